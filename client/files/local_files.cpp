@@ -1,0 +1,170 @@
+#include "files/local_files.h"
+
+#include "files/file_names.h"
+#include "link/cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace kobanza {
+
+namespace {
+constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024; // larger files are not ours
+
+bool needsQuotes(const QString &value)
+{
+    return value.contains(u',') || value.startsWith(u' ') || value.startsWith(u'\t') || value.startsWith(u'"');
+}
+} // namespace
+
+LocalFiles::LocalFiles(QString directory)
+    : m_directory(std::move(directory))
+{
+}
+
+QString LocalFiles::path(const QString &name) const
+{
+    return QDir(m_directory).filePath(name);
+}
+
+bool LocalFiles::exists(const QString &name) const
+{
+    return QFile::exists(path(name));
+}
+
+bool LocalFiles::remove(const QString &name) const
+{
+    return QFile::remove(path(name));
+}
+
+std::optional<QString> LocalFiles::readAll(const QString &name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
+        return std::nullopt;
+    return cp932::decode(file.readAll());
+}
+
+bool LocalFiles::writeAll(const QString &name, const QString &text) const
+{
+    QSaveFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray bytes = cp932::encode(text);
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QStringList LocalFiles::parseValues(const QString &text)
+{
+    QStringList values;
+    QStringView rest(text);
+    while (!rest.isEmpty()) {
+        qsizetype eol = rest.indexOf(u'\n');
+        QStringView line = eol < 0 ? rest : rest.first(eol);
+        rest = eol < 0 ? QStringView() : rest.sliced(eol + 1);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        // Each line holds one or more comma-separated values.
+        qsizetype i = 0;
+        for (;;) {
+            while (i < line.size() && (line[i] == u' ' || line[i] == u'\t'))
+                ++i;
+            if (i < line.size() && line[i] == u'"') {
+                const qsizetype close = line.indexOf(u'"', i + 1);
+                const qsizetype end = close < 0 ? line.size() : close;
+                values.append(line.sliced(i + 1, end - i - 1).toString());
+                const qsizetype comma = close < 0 ? -1 : line.indexOf(u',', close + 1);
+                if (comma < 0)
+                    break;
+                i = comma + 1;
+            } else {
+                const qsizetype comma = line.indexOf(u',', i);
+                const qsizetype end = comma < 0 ? line.size() : comma;
+                values.append(line.sliced(i, end - i).toString());
+                if (comma < 0)
+                    break;
+                i = comma + 1;
+            }
+        }
+    }
+    return values;
+}
+
+QStringList LocalFiles::readValues(const QString &name) const
+{
+    const auto text = readAll(name);
+    return text ? parseValues(*text) : QStringList();
+}
+
+QString LocalFiles::readText(const QString &name, const QString &fallback, int index) const
+{
+    const QStringList values = readValues(name);
+    return index >= 0 && index < values.size() ? values[index] : fallback;
+}
+
+std::optional<int> LocalFiles::readInt(const QString &name, int index) const
+{
+    const QStringList values = readValues(name);
+    if (index < 0 || index >= values.size())
+        return std::nullopt;
+    bool ok = false;
+    const int n = values[index].trimmed().toInt(&ok);
+    return ok ? std::optional<int>(n) : std::nullopt;
+}
+
+int LocalFiles::readInt(const QString &name, int fallback, int index) const
+{
+    return readInt(name, index).value_or(fallback);
+}
+
+bool LocalFiles::writeValues(const QString &name, const QStringList &values) const
+{
+    QString text;
+    for (const QString &v : values) {
+        if (needsQuotes(v))
+            text += u'"' + v + u'"';
+        else
+            text += v;
+        text += u"\r\n";
+    }
+    return writeAll(name, text);
+}
+
+bool LocalFiles::writeText(const QString &name, const QString &value) const
+{
+    return writeValues(name, {value});
+}
+
+bool LocalFiles::writeInt(const QString &name, int value) const
+{
+    return writeValues(name, {QString::number(value)});
+}
+
+bool LocalFiles::mark(const QString &name, bool withOne) const
+{
+    return withOne ? writeText(name, QStringLiteral("1")) : writeAll(name, QString());
+}
+
+void AddPointsRecord(const LocalFiles &files, const QString &record)
+{
+    constexpr int kMaxRecords = 2000;
+    if (!files.exists(files::PointsHistory))
+        return;
+    QString history = files.readText(files::PointsHistory);
+    qsizetype count = 0;
+    for (QChar c : history)
+        if (c == u'+' || c == u'-')
+            ++count;
+    if (count >= kMaxRecords) {
+        const qsizetype last = std::max(history.lastIndexOf(u'+'), history.lastIndexOf(u'-'));
+        history.truncate(last);
+    }
+    files.writeText(files::PointsHistory, record + history);
+}
+
+} // namespace kobanza

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace kobanza {
+
+// The program's small text files in its data directory. Every file is
+// CP932 text, one value per line, lines ended by CR LF, written whole and
+// atomically (a crash never leaves half a file).
+//
+// Reading rules: values are taken in order; a value ends at a comma or at
+// the end of its line; leading blanks are skipped; a value that starts with
+// a double quote runs to the next double quote on its line, which is
+// removed, and whatever follows it up to the comma is skipped.
+//
+// A missing, empty or unreadable file reads as no values, so callers keep
+// their defaults.
+class LocalFiles {
+public:
+    explicit LocalFiles(QString directory);
+
+    const QString &directory() const { return m_directory; }
+    QString path(const QString &name) const;
+
+    bool exists(const QString &name) const;
+    bool remove(const QString &name) const;
+
+    QStringList readValues(const QString &name) const;
+    // The value at `index` (0 = first), or `fallback` when there is none.
+    QString readText(const QString &name, const QString &fallback = {}, int index = 0) const;
+    // A decimal number, blanks around it allowed; nothing when missing or not a number.
+    std::optional<int> readInt(const QString &name, int index = 0) const;
+    int readInt(const QString &name, int fallback, int index) const;
+
+    // Each value on its own line. A value holding a comma, or starting with
+    // a blank or a double quote, is written in double quotes so that it
+    // reads back whole. False when the file cannot be written.
+    bool writeValues(const QString &name, const QStringList &values) const;
+    bool writeText(const QString &name, const QString &value) const;
+    bool writeInt(const QString &name, int value) const;
+
+    // Marker files: their presence is the setting. Written with "1" or empty.
+    bool mark(const QString &name, bool withOne = true) const;
+
+    // Whole-file access for files with their own formats.
+    std::optional<QString> readAll(const QString &name) const;
+    bool writeAll(const QString &name, const QString &text) const;
+
+    // Parses text by the reading rules (exposed for tests and for files read from elsewhere).
+    static QStringList parseValues(const QString &text);
+
+private:
+    QString m_directory;
+};
+
+// Adds a result record ("+..." or "-...") in front of the points history.
+// Nothing happens when the history file does not exist. At 2000 records or
+// more the oldest is dropped first.
+void AddPointsRecord(const LocalFiles &files, const QString &record);
+
+} // namespace kobanza

@@ -1,0 +1,162 @@
+#include "link/link.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/cp932.h"
+#include "link/scramble.h"
+#include "ports/dialogs.h"
+#include "ports/transport.h"
+
+namespace kobanza {
+
+namespace {
+const QString kSendFailed =
+    QStringLiteral("何らかのトラブルが発生しており送信出来ません。終了してください。");
+}
+
+Link::Link(Transport &transport, Dialogs &dialogs, const LocalFiles &files)
+    : m_transport(transport)
+    , m_dialogs(dialogs)
+    , m_files(files)
+    , m_inbox(1)
+{
+}
+
+QString Link::inbox(int i) const
+{
+    return i >= 1 && size_t(i) < m_inbox.size() ? m_inbox[size_t(i)] : QString();
+}
+
+void Link::setInbox(int i, const QString &text)
+{
+    if (i < 1)
+        return;
+    if (size_t(i) >= m_inbox.size())
+        m_inbox.resize(size_t(i) + 1);
+    m_inbox[size_t(i)] = text;
+}
+
+void Link::descrambleServerAddress()
+{
+    serverHost = scramble::descramble(scrambledAddress);
+}
+
+QString Link::connectHost() const
+{
+    if (m_files.exists(files::HostOverride)) {
+        const QString host = m_files.readText(files::HostOverride).trimmed();
+        if (!host.isEmpty())
+            return host;
+    }
+    return serverHost;
+}
+
+void Link::connectServer()
+{
+    m_transport.connectToHost(connectHost(), quint16(serverPort));
+}
+
+void Link::closeServer()
+{
+    m_transport.close();
+}
+
+void Link::sendMessage(const QString &text)
+{
+    // A line break inside the text would put a second command on the wire.
+    QString line = text;
+    line.replace(u'\r', u' ').replace(u'\n', u' ');
+    QByteArray bytes = cp932::encode(line);
+    bytes.append('\r');
+    if (m_transport.write(bytes))
+        return;
+    if (currentWindow == window::Game)
+        return; // the game window notices trouble by its own watchdogs
+    sendBroken = true;
+    if (!placementPending)
+        m_dialogs.inform(kSendFailed);
+}
+
+void Link::recordReceiveError(int number)
+{
+    if (pairGame)
+        return;
+    receiveErrorNumber = number;
+    receiveError = number == Transport::kWrongStateError ? 1 : 2;
+}
+
+void Link::receiveMessages()
+{
+    QByteArray chunk;
+    if (!m_transport.readAll(chunk)) {
+        recordReceiveError(m_transport.errorNumber());
+        return;
+    }
+    if (chunk.isEmpty())
+        return;
+    const bool endsLine = chunk.endsWith('\n');
+    if (recvPending)
+        recvBuffer.append(chunk);
+    else
+        recvBuffer = chunk;
+    if (!endsLine) {
+        recvPending = true;
+        recvIncomplete = true;
+        if (recvBuffer.size() > kMaxPendingBytes) {
+            // A line that never ends: drop it rather than grow without bound.
+            recvBuffer.clear();
+            recvPending = false;
+            recordReceiveError(kOutOfMemoryError);
+        }
+        return;
+    }
+    recvPending = false;
+    cut();
+}
+
+void Link::cut()
+{
+    // Message 1 runs up to the first CR; message k starts two bytes after
+    // the (k-1)-th CR (skipping its LF) and runs up to the k-th CR. What
+    // follows the last CR is dropped.
+    inboxCount = 0;
+    const char *data = recvBuffer.constData();
+    const qsizetype size = recvBuffer.size();
+    qsizetype start = 0;
+    for (qsizetype p = 0; p < size; ++p) {
+        if (data[p] != '\r')
+            continue;
+        ++inboxCount;
+        const QString message = start < p ? cp932::decode(QByteArrayView(data + start, p - start)) : QString();
+        setInbox(inboxCount, message);
+        start = p + 2;
+    }
+    recvBuffer.clear();
+}
+
+void Link::poll(const std::function<bool(const QString &)> &handle)
+{
+    while (!m_held.empty()) {
+        const QString message = m_held.front();
+        m_held.pop_front();
+        if (!handle(message))
+            return;
+    }
+    recvIncomplete = false;
+    receiveMessages();
+    if (recvIncomplete)
+        return;
+    for (int i = 1; size_t(i) < m_inbox.size() && !m_inbox[size_t(i)].isEmpty(); ++i) {
+        const QString message = m_inbox[size_t(i)];
+        m_inbox[size_t(i)].clear();
+        if (!handle(message)) {
+            for (int j = i + 1; size_t(j) < m_inbox.size() && !m_inbox[size_t(j)].isEmpty(); ++j) {
+                m_held.push_back(m_inbox[size_t(j)]);
+                m_inbox[size_t(j)].clear();
+            }
+            return;
+        }
+    }
+}
+
+} // namespace kobanza

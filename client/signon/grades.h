@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+namespace kobanza {
+
+// The grade name of a points value ("師範" down to "20級").
+QString GradeOfPoints(int points);
+
+// Starting points of a grade a member may declare (七段 to 20級); nothing
+// for grades that cannot be declared or are not grade names.
+std::optional<int> StartingPoints(const QString &grade);
+
+// 20級 = 0 ... １級 = 19, 初段 = 20 ... 十段 = 29; nothing for 師範 and for
+// texts that hold neither "段" nor "級".
+std::optional<int> GradeOrdinal(const QString &grade);
+
+struct NameAndGrade {
+    QString name;
+    QString grade;
+};
+
+// Splits "name grade" (e.g. "山田 15級") into the trimmed name and the grade.
+// A text without "段" or "級" is all name.
+NameAndGrade SplitNameAndGrade(const QString &text);
+
+} // namespace kobanza

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "ports/clock.h"
+#include "ports/dialogs.h"
+#include "ports/http.h"
+#include "ports/timers.h"
+#include "ports/transport.h"
+
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+namespace kobanza::testing {
+
+// An in-memory connection: each queued read is what one readAll returns.
+class FakeTransport final : public Transport {
+public:
+    void connectToHost(const QString &host, quint16 port) override;
+    void close() override { ++closes; connected = false; }
+    bool write(const QByteArray &bytes) override;
+    qint64 bytesAvailable() const override;
+    bool readAll(QByteArray &out) override;
+    int errorNumber() const override { return error; }
+
+    void queueRead(const QByteArray &bytes) { reads.push_back(bytes); }
+    // The next read fails with this error number.
+    void failNextRead(int number) { readFailures.push_back(number); }
+    // Every line written so far, decoded, without its CR.
+    QStringList sentLines() const;
+
+    std::deque<QByteArray> reads;
+    std::deque<int> readFailures;
+    QByteArray written;
+    QStringList connects; // "host:port"
+    int closes = 0;
+    bool connected = false;
+    bool writesFail = false;
+    int error = 0;
+};
+
+// Scripted HTTP: each get() is recorded; the test answers it.
+class FakeHttp final : public HttpClient {
+public:
+    void get(const Request &request) override { requests.push_back(request); m_body.clear(); m_pos = 0; }
+    QByteArray read(qint64 maxBytes) override;
+
+    // Runs the progress states of a successful answer with this body.
+    void answer(const QByteArray &body);
+    // Runs the progress states of a failed request.
+    void fail();
+    void state(int s) { if (onState) onState(s); }
+
+    std::vector<Request> requests;
+    qint64 largestRead = 0;
+
+private:
+    QByteArray m_body;
+    qint64 m_pos = 0;
+};
+
+class FakeTimer;
+
+// Timers on a manual clock: advance() fires every tick that falls due.
+class FakeTimers final : public Timers {
+public:
+    std::unique_ptr<Timer> create(int intervalMs) override;
+    void advance(qint64 ms);
+    qint64 now() const { return m_now; }
+
+private:
+    friend class FakeTimer;
+    std::vector<FakeTimer *> m_timers; // in creation order
+    qint64 m_now = 0;
+};
+
+// Records what was shown; answers yes/no questions from a script.
+class FakeDialogs final : public Dialogs {
+public:
+    void inform(const QString &text) override { shown.append(text); }
+    bool askYesNo(const QString &text) override;
+    QString askSaveFileName(const QString &title, const QString &suggested, const QString &filter) override;
+
+    QStringList shown;      // informs and questions, in order
+    std::deque<bool> answers;
+    bool defaultAnswer = false;
+    std::deque<QString> fileNames;
+};
+
+class FakeClock final : public Clock {
+public:
+    QDateTime now() const override { return time; }
+    QDateTime time = QDateTime(QDate(2026, 12, 13), QTime(12, 0));
+};
+
+} // namespace kobanza::testing
