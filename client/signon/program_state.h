@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+namespace kobanza {
+
+// The member's identity, shared by every window. Read from and written to
+// the identity files by the start window and the lobby.
+struct Identity {
+    static inline const QString kNonMemberId = QStringLiteral("aaa00000");
+
+    QString userId;          // 8 characters; kNonMemberId for a non-member
+    QString userPassword;    // never logged or shown
+    QString handleName;
+    QString gradeText;
+    int points = 0;
+    int rankNo = 0;
+    QString recordText;      // wins ":" losses ":" notice code ":" count
+    bool watchOnly = false;
+    bool watchOnlyEverywhere = false;
+    QString webBase;         // base URL of the club's web server, ending in "/"
+};
+
+// The room being entered or in use.
+struct RoomState {
+    QString roomCode;        // "ra", "gr", "le", "mm", "ua", "ub", "ka", "kb", "sp", "ch"
+    bool inRankingRoom = false;
+    bool inFreeRoom = false;
+    int tournamentClass = 0; // 0 none; 1 mm, 2 ua, 3 ub, 4 ka, 5 kb, 9 league
+    bool tournamentResultsOnly = false;
+    bool leagueResultsOnly = false;
+    bool flipBoardCodes = false;
+    bool spareInUse = false;
+    bool chatRefusal = false;
+    int tournamentBoard = 19;
+    int tournamentTimeMinutes = 0;
+    QString tournamentTimeKind;
+    QString unreportedResult;
+};
+
+} // namespace kobanza
