@@ -24,7 +24,12 @@ bool FakeTransport::write(const QByteArray &bytes)
 
 qint64 FakeTransport::bytesAvailable() const
 {
-    return reads.empty() ? 0 : reads.front().size();
+    if (reads.empty())
+        return 0;
+    const qint64 n = reads.front().size();
+    if (n == 0)
+        reads.pop_front();
+    return n;
 }
 
 bool FakeTransport::readAll(QByteArray &out)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printers.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/http.h"
@@ -13,6 +14,8 @@
 namespace kobanza::testing {
 
 // An in-memory connection: each queued read is what one readAll returns.
+// An empty queued read stands for a tick in which nothing arrives: asking
+// for the available bytes then answers 0 and uses it up.
 class FakeTransport final : public Transport {
 public:
     void connectToHost(const QString &host, quint16 port) override;
@@ -28,7 +31,7 @@ public:
     // Every line written so far, decoded, without its CR.
     QStringList sentLines() const;
 
-    std::deque<QByteArray> reads;
+    mutable std::deque<QByteArray> reads;
     std::deque<int> readFailures;
     QByteArray written;
     QStringList connects; // "host:port"

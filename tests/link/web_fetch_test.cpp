@@ -1,0 +1,101 @@
+#include "files/local_files.h"
+#include "link/link.h"
+#include "link/web_fetch.h"
+#include "fakes.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::testing;
+
+namespace {
+
+struct WebFixture : ::testing::Test {
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    FakeTransport transport;
+    FakeDialogs dialogs;
+    FakeHttp http;
+    Link link{transport, dialogs, files};
+    WebFetch fetch{http, link};
+    QStringList statusTexts;
+
+    void SetUp() override
+    {
+        fetch.onStatusText = [this](const QString &t) { statusTexts.append(t); };
+    }
+};
+
+TEST_F(WebFixture, CompletionIsMarkedOnceAndASecondOneIsTwo)
+{
+    fetch.fetchUrl(u"http://club/play/Information.dat"_qs);
+    http.answer("x");
+    EXPECT_EQ(fetch.webCompletion, 1);
+    http.answer("y");
+    EXPECT_EQ(fetch.webCompletion, 2);
+    fetch.webCompletion = 0;
+    http.answer("z");
+    EXPECT_EQ(fetch.webCompletion, 1);
+}
+
+TEST_F(WebFixture, ErrorStateRaisesTheFlag)
+{
+    fetch.fetchUrl(u"http://club/x"_qs);
+    http.fail();
+    EXPECT_EQ(fetch.webErrorFlag, 1);
+    EXPECT_EQ(fetch.webCompletion, 0);
+}
+
+TEST_F(WebFixture, BodyIsReadInSmallChunksAndDecodedWhole)
+{
+    // 3000 two-byte characters: chunks of 2048 bytes split one of them.
+    QByteArray body;
+    for (int i = 0; i < 3000; ++i)
+        body.append("\x8b\xe3");
+    fetch.fetchUrl(u"http://club/x"_qs);
+    http.answer(body);
+    fetch.readFetchedBody();
+    EXPECT_EQ(fetch.webBody, QString(3000, QChar(u'九')));
+    EXPECT_EQ(http.largestRead, WebFetch::kChunkBytes);
+}
+
+TEST_F(WebFixture, RequestCarriesTheCredentialsAndTheLimit)
+{
+    fetch.fetchUrl(u"http://club/cgibin/Manager.cgi?UserID=abc12345&Password=secret"_qs);
+    ASSERT_EQ(http.requests.size(), 1u);
+    EXPECT_EQ(http.requests[0].user, WebCredentials::kDefaultUser);
+    EXPECT_EQ(http.requests[0].password, WebCredentials::kDefaultPassword);
+    EXPECT_EQ(http.requests[0].maxBytes, WebFetch::kTextBodyLimit);
+}
+
+TEST_F(WebFixture, StatusTextsShowOnlyWhileTheStartWindowIsInFront)
+{
+    link.currentWindow = window::StartNotice;
+    http.answer("x");
+    EXPECT_EQ(statusTexts.first(), u"指定されたﾎｽﾄｺﾝﾋﾟｭｰﾀのIPｱﾄﾞﾚｽを調べています。"_qs);
+    EXPECT_EQ(statusTexts.last(), u"要求処理が完了し、全てのﾃﾞｰﾀが受信されました。"_qs);
+    EXPECT_EQ(statusTexts.size(), 10); // state 4 shows nothing
+    statusTexts.clear();
+    link.currentWindow = window::Lobby;
+    http.answer("x");
+    EXPECT_TRUE(statusTexts.isEmpty());
+}
+
+TEST(WebCredentials, SettingsOverrideTheDefaults)
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(u"kobanza.ini"_qs);
+    EXPECT_EQ(WebCredentials::fromSettings(ini).user, WebCredentials::kDefaultUser);
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(u"web/user"_qs, u"abc"_qs);
+        s.setValue(u"web/password"_qs, u"12345"_qs);
+    }
+    const WebCredentials c = WebCredentials::fromSettings(ini);
+    EXPECT_EQ(c.user, u"abc"_qs);
+    EXPECT_EQ(c.password, u"12345"_qs);
+}
+
+} // namespace
