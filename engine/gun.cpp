@@ -1,0 +1,761 @@
+#include "gun.h"
+
+#include "ji.h"
+#include "judge.h"
+#include "relations.h"
+
+#include <algorithm>
+
+namespace quorban {
+namespace {
+
+int leaningOf(int colour) { return colour == kBlack ? 1 : -1; }
+
+bool addIfAbsent(int16_t *list, int16_t &count, int capacity, int16_t value)
+{
+    for (int i = 0; i < count; ++i)
+        if (list[i] == value)
+            return false;
+    if (count >= capacity)
+        return false;
+    list[count++] = value;
+    return true;
+}
+
+void addEnemy(Gun &g, int16_t n) { addIfAbsent(g.enemies, g.enemyCount, kMaxEnemies, n); }
+void addRaceOpponent(Gun &g, int16_t n) { addIfAbsent(g.raceOpponents, g.raceCount, kMaxRaceOpponents, n); }
+void addLink(Gun &g, int16_t n)
+{
+    if (n == g.number)
+        return;
+    int before = g.linkCount;
+    if (addIfAbsent(g.links, g.linkCount, kMaxGunLinks, n)) {
+        if (before == 0)
+            g.linkPending = g.eyeCount;
+        g.countLinked = 1;
+    }
+}
+
+Gun *group(const Engine &e, int n) { return e.board->gunTable.get(n); }
+
+int fewestChainLiberties(const Engine &e, const Gun &gun)
+{
+    int fewest = 999;
+    for (int16_t c : gun.chains)
+        if (const Ren *r = e.board->renTable.get(c))
+            fewest = std::min(fewest, r->liberties());
+    return fewest;
+}
+
+// Rewrites the ji-status of a group's stones for their colour (alive) or for
+// the opponent (dead).
+void writeStoneStatus(Engine &e, const Gun &gun)
+{
+    int16_t v = gun.dead ? int16_t(-leaningOf(gun.colour)) : int16_t(0);
+    for (int i = 0; i < gun.stoneCount; ++i)
+        e.jiStatus[gun.xs[i]][gun.ys[i]] = v;
+}
+
+void postDeath(Engine &e, Gun &gun)
+{
+    for (int k = 0; k < gun.jiCount; ++k)
+        if (Ji *ji = e.board->jiTable.get(gun.jiNumbers[k]))
+            jiPostDeath(e, *ji);
+    writeStoneStatus(e, gun);
+}
+
+void setAlive(Engine &e, Gun &gun)
+{
+    setGroupDead(e, gun, 0);
+    for (int16_t c : gun.chains)
+        if (Ren *r = e.board->renTable.get(c))
+            r->dead = 0;
+    writeStoneStatus(e, gun);
+}
+
+// Stones standing inside the group's regions live again.
+void reviveInside(Engine &e, Gun &gun)
+{
+    Goban &g = *e.board;
+    for (int k = 0; k < gun.jiCount; ++k) {
+        Ji *ji = g.jiTable.get(gun.jiNumbers[k]);
+        if (!ji)
+            continue;
+        for (int i = 0; i < ji->pointCount; ++i) {
+            if (!ji->isStone[i])
+                continue;
+            Gun *inner = group(e, g.gunTable.numberMap[ji->xs[i]][ji->ys[i]]);
+            if (inner && inner != &gun && inner->colour != gun.colour)
+                setAlive(e, *inner);
+        }
+    }
+}
+
+void kill(Engine &e, Gun &gun)
+{
+    gun.weakKilled = 1;
+    setGroupDead(e, gun, 1);
+    postDeath(e, gun);
+}
+
+// Both groups live in seki.
+void makeSeki(Engine &e, Gun &gun)
+{
+    Goban &g = *e.board;
+    gun.seki = 1;
+    gun.dead = 0;
+    setGroupDead(e, gun, 0);
+    for (int i = 0; i < gun.enemyCount; ++i)
+        if (Gun *en = group(e, gun.enemies[i]); en && en->weakKilled) {
+            en->weakKilled = 0;
+            setAlive(e, *en);
+        }
+    for (int k = 0; k < gun.jiCount; ++k) {
+        Ji *ji = g.jiTable.get(gun.jiNumbers[k]);
+        if (!ji)
+            continue;
+        jiMarkSeki(e, *ji);
+        for (int i = 0; i < ji->pointCount; ++i)
+            if (ji->isStone[i])
+                if (Gun *inner = group(e, g.gunTable.numberMap[ji->xs[i]][ji->ys[i]]); inner && inner != &gun)
+                    setAlive(e, *inner);
+    }
+    // Liberties shared by a seki stay neutral.
+    for (int i = 0; i < gun.relationCount; ++i)
+        if (gun.relationValues[i] == 1) {
+            Point p = gun.relationPoints[i];
+            e.jiStatus[p.x][p.y] = 0;
+        }
+}
+
+// Does a relation stored at p reach a stone of one of the group's race opponents?
+bool reachesRaceOpponent(const Engine &e, const Gun &gun, Point p)
+{
+    const Goban &g = *e.board;
+    const KankeiRecord &rec = g.relations[p.x][p.y];
+    for (int i = 0; i < rec.count; ++i) {
+        Point t = rec.targets[i];
+        if (!g.onBoard(t.x, t.y))
+            continue;
+        int gn = g.gunTable.numberMap[t.x][t.y];
+        for (int k = 0; k < gun.raceCount; ++k)
+            if (gun.raceOpponents[k] == gn && rec.kinds[i] == 1)
+                return true;
+    }
+    return false;
+}
+
+void classifyRaceLiberties(Engine &e, Gun &gun)
+{
+    gun.insideXs.clear();
+    gun.insideYs.clear();
+    gun.outsideXs.clear();
+    gun.outsideYs.clear();
+    for (int i = 0; i < gun.relationCount; ++i) {
+        if (gun.relationValues[i] != 1)
+            continue;
+        Point p = gun.relationPoints[i];
+        if (reachesRaceOpponent(e, gun, p)) {
+            gun.insideXs.push_back(p.x);
+            gun.insideYs.push_back(p.y);
+        } else {
+            gun.outsideXs.push_back(p.x);
+            gun.outsideYs.push_back(p.y);
+        }
+    }
+    gun.insideLibertyCount = int16_t(gun.insideXs.size());
+    gun.outsideLibertyCount = int16_t(gun.outsideXs.size());
+}
+
+// Chain rule of a many-chain group: its chains touching the opponent decide.
+int chainRaceLiberties(const Engine &e, const Gun &gun, const Gun &opp, int fallback)
+{
+    if (gun.chainCount <= 1)
+        return fallback;
+    const RenTable &rt = e.board->renTable;
+    int result = fallback;
+    for (int16_t c : gun.chains) {
+        const Ren *r = rt.get(c);
+        if (!r)
+            continue;
+        bool touches = false;
+        for (int16_t t : r->touching)
+            if (const Ren *tr = rt.get(t); tr && tr->groupNumber == opp.number)
+                touches = true;
+        if (!touches)
+            continue;
+        if (r->liberties() == 1)
+            return 1;
+        if (r->liberties() == 2 && r->ladderVerdict == 1)
+            result = 2;
+    }
+    return result;
+}
+
+void loseRace(Engine &e, Gun &gun)
+{
+    gun.raceLost = 1;
+    setGroupDead(e, gun, 1);
+    if (gun.eyeCount <= 1)
+        postDeath(e, gun);
+    else
+        writeStoneStatus(e, gun);
+    for (int i = 0; i < gun.enemyCount; ++i)
+        if (Gun *a = group(e, gun.enemies[i]))
+            for (int j = 0; j < gun.enemyCount; ++j)
+                if (j != i)
+                    addLink(*a, gun.enemies[j]);
+    if (gun.raceCount == 1)
+        if (Gun *o = group(e, gun.raceOpponents[0]))
+            o->raceWon = 1;
+    for (int k = 0; k < gun.raceCount; ++k) {
+        Gun *o = group(e, gun.raceOpponents[k]);
+        if (!o)
+            continue;
+        for (int i = 0; i < o->enemyCount; ++i) {
+            Gun *w = group(e, o->enemies[i]);
+            if (w && w != &gun && !w->dead && !w->seki && w->eyeCount < 3 && w->freeCount <= 0) {
+                setGroupDead(e, *w, 1);
+                postDeath(e, *w);
+            }
+        }
+    }
+}
+
+// Returns true when the race of gun was decided against it.
+bool resolveRace(Engine &e, Gun &gun)
+{
+    if (gun.dead || gun.seki)
+        return false;
+    for (int k = 0; k < gun.raceCount; ++k) {
+        Gun *o = group(e, gun.raceOpponents[k]);
+        if (!o)
+            continue;
+        bool gApp = hasApproachableChain(e, gun), oApp = hasApproachableChain(e, *o);
+        if (!gApp && !oApp) {
+            makeSeki(e, gun);
+            makeSeki(e, *o);
+            return false;
+        }
+        int g = chainRaceLiberties(e, gun, *o, raceLiberties(e, gun));
+        int gi = gun.insideLibertyCount, ge = gun.eyeCount;
+        int ol = raceLiberties(e, *o), oi = o->insideLibertyCount, oe = o->eyeCount;
+        if (gun.raceCount == 1 && oi > 2 && 2 * oi >= ol && gi > 2 && 2 * gi >= g && ge == 0 && oe == 0) {
+            makeSeki(e, gun);
+            makeSeki(e, *o);
+            return false;
+        }
+        if (g == 1) {
+            if (ol == 1) {
+                for (int i = 0; i < o->enemyCount; ++i)
+                    if (Gun *x = group(e, o->enemies[i]); x && x->eyeCount > 3)
+                        return false;
+            }
+        } else if (oApp) {
+            if (ol + 1 == g) {
+                if (ge != 0 || oe != 2)
+                    return false;
+            } else {
+                if (g >= ol)
+                    return false;
+                if (ol == g + 1 && ge == 2 && oe == 0)
+                    return false;
+            }
+        }
+    }
+    loseRace(e, gun);
+    return true;
+}
+
+// Groups with 4 eye units whose regions hold enemy stones, and groups with 6
+// units in one region: stones inside that cannot make two eyes of their own
+// die; stones inside that have an eye of their own while the outside group
+// has no other eye form a seki.
+void insideStonesPass(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || gun->dead || gun->seki)
+            continue;
+        bool four = gun->eyeCount == 4;
+        bool sixInOne = gun->eyeCount == 6 && gun->jiCount == 1;
+        if (!four && !sixInOne)
+            continue;
+        for (int k = 0; k < gun->jiCount; ++k) {
+            Ji *ji = g.jiTable.get(gun->jiNumbers[k]);
+            if (!ji || ji->ownerDead)
+                continue;
+            for (int i = 0; i < ji->pointCount; ++i) {
+                if (!ji->isStone[i])
+                    continue;
+                Gun *inner = group(e, g.gunTable.numberMap[ji->xs[i]][ji->ys[i]]);
+                if (!inner || inner == gun || inner->colour == gun->colour || inner->dead)
+                    continue;
+                if (inner->eyeCount >= 2 && gun->jiCount == 1 && gun->eyeCount <= 4) {
+                    makeSeki(e, *gun);
+                    makeSeki(e, *inner);
+                } else if (inner->eyeCount < 4) {
+                    setGroupDead(e, *inner, 1);
+                    postDeath(e, *inner);
+                }
+            }
+        }
+    }
+}
+
+// Reach and ji-status of the empty points around a group, after its verdict
+// changed; no relations are recorded meanwhile.
+void recomputeSurroundings(Engine &e, const Gun &gun)
+{
+    Goban &g = *e.board;
+    e.suppressRelations = true;
+    for (int i = 0; i < gun.relationCount; ++i) {
+        Point p = gun.relationPoints[i];
+        if (g.stones[p.x][p.y] == kEmpty)
+            rerunReach(e, g, p.x, p.y);
+        e.jiStatus[p.x][p.y] = jiStatusFirstPass(e, p.x, p.y);
+    }
+    e.suppressRelations = false;
+}
+
+void settleDoubleLosses(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *b = group(e, n);
+        if (!b || b->colour != kBlack || !b->inRace || !b->raceLost)
+            continue;
+        for (int k = 0; k < b->raceCount; ++k) {
+            Gun *w = group(e, b->raceOpponents[k]);
+            if (!w || !w->inRace || !w->raceLost || !w->dead)
+                continue;
+            int bv = std::min(raceLiberties(e, *b), fewestChainLiberties(e, *b));
+            int wv = std::min(raceLiberties(e, *w), fewestChainLiberties(e, *w));
+            if (bv == wv)
+                continue;
+            Gun *winner = bv > wv ? b : w;
+            winner->raceLost = 0;
+            winner->raceWon = 1;
+            setAlive(e, *winner);
+            for (int j = 0; j < winner->jiCount; ++j)
+                if (Ji *ji = g.jiTable.get(winner->jiNumbers[j]))
+                    ji->ownerDead = 0;
+            recomputeSurroundings(e, *b);
+            recomputeSurroundings(e, *w);
+        }
+    }
+}
+
+} // namespace
+
+void resetGunTable(Goban &g)
+{
+    GunTable &t = g.gunTable;
+    for (auto &o : t.objects)
+        o.reset();
+    t.count = 0;
+    for (auto &row : t.numberMap)
+        for (auto &v : row)
+            v = 0;
+}
+
+void buildGroups(Engine &e)
+{
+    Goban &g = *e.board;
+    GunTable &t = g.gunTable;
+    RenTable &rt = g.renTable;
+    const int n = g.size;
+    std::vector<char> gathered(rt.count + 1, 0);
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+            int c = g.stones[x][y];
+            if ((c != kBlack && c != kWhite) || t.numberMap[x][y])
+                continue;
+            auto gun = std::make_unique<Gun>();
+            gun->number = int16_t(t.count + 1);
+            gun->colour = int16_t(c);
+            int16_t first = rt.numberAt(x, y);
+            gun->chains.push_back(first);
+            gathered[first] = 1;
+            for (size_t k = 0; k < gun->chains.size(); ++k) {
+                Ren *r = rt.get(gun->chains[k]);
+                if (!r)
+                    continue;
+                r->groupNumber = gun->number;
+                for (int l = 0; l < r->linkCount; ++l) {
+                    int16_t m = r->links[l];
+                    const Ren *mr = rt.get(m);
+                    if (!mr || gathered[m] || mr->colour != c)
+                        continue;
+                    gathered[m] = 1;
+                    gun->chains.push_back(m);
+                }
+            }
+            gun->chainCount = int16_t(gun->chains.size());
+            for (int16_t cn : gun->chains)
+                if (const Ren *r = rt.get(cn))
+                    for (int i = 0; i < r->pointCount; ++i) {
+                        gun->xs.push_back(r->xs[i]);
+                        gun->ys.push_back(r->ys[i]);
+                        t.numberMap[r->xs[i]][r->ys[i]] = gun->number;
+                    }
+            gun->stoneCount = int16_t(gun->xs.size());
+            if (int(t.objects.size()) < gun->number + 1)
+                t.objects.resize(gun->number + 1);
+            t.count = gun->number;
+            t.objects[gun->number] = std::move(gun);
+        }
+}
+
+void buildRelationLists(Engine &e)
+{
+    Goban &g = *e.board;
+    const int n = g.size;
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+            if (g.stones[x][y] != kEmpty)
+                continue;
+            const KankeiRecord &rec = g.relations[x][y];
+            for (int i = 0; i < rec.count; ++i) {
+                Point t = rec.targets[i];
+                if (!g.onBoard(t.x, t.y))
+                    continue;
+                int tc = g.stones[t.x][t.y];
+                if (tc != kBlack && tc != kWhite)
+                    continue;
+                Gun *gun = group(e, g.gunTable.numberMap[t.x][t.y]);
+                if (!gun)
+                    continue;
+                int16_t value = rec.kinds[i];
+                int found = -1;
+                for (int k = 0; k < gun->relationCount; ++k)
+                    if (gun->relationPoints[k].x == x && gun->relationPoints[k].y == y) {
+                        found = k;
+                        break;
+                    }
+                if (found >= 0) {
+                    if (value < gun->relationValues[found]) {
+                        gun->relationValues[found] = value;
+                        gun->relationTargets[found] = t;
+                        if (value == 1)
+                            ++gun->libertyCount;
+                    }
+                } else if (gun->relationCount < kMaxGunRelations) {
+                    int k = gun->relationCount++;
+                    gun->relationPoints[k] = {int16_t(x), int16_t(y)};
+                    gun->relationTargets[k] = t;
+                    gun->relationValues[k] = value;
+                    if (value == 1)
+                        ++gun->libertyCount;
+                }
+            }
+        }
+}
+
+void buildEnemyLists(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun)
+            continue;
+        int oc = opponent(gun->colour);
+        for (int i = 0; i < gun->stoneCount; ++i) {
+            const KankeiRecord &rec = g.relations[gun->xs[i]][gun->ys[i]];
+            for (int k = 0; k < rec.count; ++k) {
+                Point t = rec.targets[k];
+                if (g.colourAt(t.x, t.y) == oc)
+                    addEnemy(*gun, g.gunTable.numberMap[t.x][t.y]);
+            }
+            // Opponent stones next to the stone are enemies as well, whatever
+            // relations were recorded for it.
+            for (int d = 0; d < 4; ++d) {
+                int qx = gun->xs[i] + kDx4[d], qy = gun->ys[i] + kDy4[d];
+                if (g.colourAt(qx, qy) == oc)
+                    addEnemy(*gun, g.gunTable.numberMap[qx][qy]);
+            }
+        }
+    }
+}
+
+void setGroupDead(Engine &e, Gun &gun, int value)
+{
+    Goban &g = *e.board;
+    gun.dead = uint8_t(value);
+    if (value) {
+        if (gun.eyeCount >= 4)
+            gun.eyeCount = 0;
+        for (int k = 0; k < gun.jiCount; ++k)
+            if (Ji *ji = g.jiTable.get(gun.jiNumbers[k]))
+                ji->ownerDead = 1;
+    }
+    for (int16_t c : gun.chains)
+        if (Ren *r = g.renTable.get(c))
+            r->groupDead = uint8_t(value);
+    for (int i = 0; i < gun.stoneCount; ++i)
+        g.dead[gun.xs[i]][gun.ys[i]] = uint8_t(value);
+}
+
+bool allChainsDead(Engine &e, Gun &gun)
+{
+    for (int16_t c : gun.chains) {
+        const Ren *r = e.board->renTable.get(c);
+        if (!r || !r->dead)
+            return false;
+    }
+    gun.dead = 1;
+    return true;
+}
+
+void evaluateAllJi(Engine &e)
+{
+    for (int n = 1; n <= e.board->gunTable.count; ++n)
+        if (Gun *gun = group(e, n))
+            evaluateGroupJi(e, *gun);
+}
+
+void countEyes(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun)
+            continue;
+        int sum = 0;
+        for (int k = 0; k < gun->jiCount; ++k)
+            if (Ji *ji = g.jiTable.get(gun->jiNumbers[k]))
+                sum += ji->ownerDead ? ji->eyeValue : eyeValueOf(e, *ji);
+        if (gun->dead && sum >= 4)
+            sum = 0;
+        gun->eyeCount = int16_t(sum);
+    }
+}
+
+void collectFreePoints(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun)
+            continue;
+        gun->freeCount = 0;
+        if (gun->eyeCount >= 4)
+            continue;
+        for (int i = 0; i < gun->relationCount && gun->freeCount < kMaxFreePoints; ++i) {
+            Point p = gun->relationPoints[i];
+            bool ok = (gun->relationValues[i] == 3 && farFreePoint(e, gun->colour, p.x, p.y)) ||
+                      (gun->relationValues[i] == 2 && nearFreePoint(e, gun->colour, p.x, p.y));
+            if (!ok)
+                continue;
+            bool dup = false;
+            for (int k = 0; k < gun->freeCount; ++k)
+                dup = dup || gun->freePoints[k] == p;
+            if (!dup)
+                gun->freePoints[gun->freeCount++] = p;
+        }
+    }
+}
+
+namespace {
+
+// Returns 0 (no), 1 (kill in general) or 2 (kill by the chain-liberty steps).
+int weakCheck(Engine &e, Gun &gun)
+{
+    const RenTable &rt = e.board->renTable;
+    if (gun.killProtected || gun.dead || gun.seki)
+        return 0;
+    if (gun.stoneCount > 2 && gun.eyeCount >= 1)
+        return 0;
+    if (gun.eyeCount >= 2)
+        return 0;
+    if (allChainsDead(e, gun)) {
+        gun.dead = 0; // the kill below sets it together with the chains
+        return 1;
+    }
+    if (gun.chainCount == 1) {
+        const Ren *r = rt.get(gun.chains[0]);
+        if (r && r->liberties() == 2 && r->ladderVerdict == 1)
+            return 2;
+        if (gun.stoneCount == 1 && gun.eyeCount == 0)
+            return 2;
+    }
+    int weak = 0;
+    for (int16_t c : gun.chains)
+        if (const Ren *r = rt.get(c))
+            if (r->liberties() == 1 || (r->liberties() == 2 && r->ladderVerdict == 1))
+                ++weak;
+    if (weak == gun.chainCount)
+        return 2;
+    if (gun.freeCount > 0)
+        return 0;
+    if (gun.enemyCount > 1)
+        return 0;
+    if (gun.chainCount == 1) {
+        const Ren *r = rt.get(gun.chains[0]);
+        if (r && r->liberties() == 1)
+            for (int16_t t : r->touching)
+                if (const Ren *tr = rt.get(t); tr && tr->colour != 0 && tr->liberties() == 1)
+                    return 0;
+    }
+    return 1;
+}
+
+bool weakGroupPass(Engine &e)
+{
+    Goban &g = *e.board;
+    // Linked groups count their eyes together.
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || !gun->countLinked)
+            continue;
+        evaluateGroupJi(e, *gun);
+        for (int i = 0; i < gun->linkCount; ++i)
+            if (Gun *l = group(e, gun->links[i]))
+                evaluateGroupJi(e, *l);
+        int sum = 0;
+        for (int k = 0; k < gun->jiCount; ++k)
+            if (Ji *ji = g.jiTable.get(gun->jiNumbers[k]))
+                sum += eyeValueOf(e, *ji);
+        for (int i = 0; i < gun->linkCount; ++i)
+            if (Gun *l = group(e, gun->links[i]))
+                for (int k = 0; k < l->jiCount; ++k)
+                    if (Ji *ji = g.jiTable.get(l->jiNumbers[k]))
+                        sum += eyeValueOf(e, *ji);
+        gun->eyeCount = int16_t(sum);
+    }
+    bool killed = false;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun)
+            continue;
+        int how = weakCheck(e, *gun);
+        if (!how)
+            continue;
+        kill(e, *gun);
+        killed = true;
+        if (how == 2)
+            for (int i = 0; i < gun->enemyCount; ++i)
+                if (Gun *en = group(e, gun->enemies[i]); en && en->eyeCount < 3)
+                    en->killProtected = 1;
+    }
+    return killed;
+}
+
+} // namespace
+
+void weakGroupStep(Engine &e)
+{
+    if (weakGroupPass(e)) {
+        // Once more, and only once: a group whose chains are all dead would
+        // otherwise be killed on every pass.
+        countEyes(e);
+        weakGroupPass(e);
+    }
+}
+
+int raceLiberties(Engine &e, const Gun &gun)
+{
+    int libs = gun.libertyCount;
+    if (gun.outsideLibertyCount > 0) {
+        int16_t jn = e.board->jiTable.numberMap[gun.outsideXs[0]][gun.outsideYs[0]];
+        if (const Ji *ji = e.board->jiTable.get(jn); ji && ji->pointCount == 5)
+            ++libs;
+    }
+    for (int i = 0; i < gun.linkCount; ++i)
+        if (const Gun *l = group(e, gun.links[i]))
+            libs += l->libertyCount;
+    return libs;
+}
+
+bool hasApproachableChain(const Engine &e, const Gun &gun)
+{
+    const Goban &g = *e.board;
+    int o = opponent(gun.colour);
+    for (int16_t c : gun.chains) {
+        const Ren *r = g.renTable.get(c);
+        if (!r)
+            continue;
+        for (int i = 0; i < r->liberties(); ++i) {
+            int x = r->libertyXs[i], y = r->libertyYs[i];
+            if (!g.utenai[o - 1][x][y] && !g.utuTrr[o - 1][x][y])
+                return true;
+        }
+    }
+    return false;
+}
+
+void lifeAndDeath(Engine &e)
+{
+    Goban &g = *e.board;
+    GunTable &t = g.gunTable;
+    for (int n = 1; n <= t.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun)
+            continue;
+        if (gun->eyeCount >= 3 || gun->weakKilled || gun->seki)
+            continue;
+        bool chainsDead = true;
+        for (int16_t c : gun->chains)
+            if (const Ren *r = g.renTable.get(c); !r || !r->dead)
+                chainsDead = false;
+        if (chainsDead)
+            continue;
+        int before = gun->raceCount;
+        for (int i = 0; i < gun->enemyCount; ++i)
+            if (Gun *en = group(e, gun->enemies[i]); en && en->eyeCount < 3 && !en->weakKilled)
+                addRaceOpponent(*gun, en->number);
+        if (gun->raceCount > before) {
+            gun->inRace = 1;
+            continue;
+        }
+        if (gun->raceCount > 0)
+            continue; // still in the races recorded earlier
+        gun->inRace = 0;
+        setGroupDead(e, *gun, 1);
+        reviveInside(e, *gun);
+        postDeath(e, *gun);
+        for (int i = 0; i < gun->enemyCount; ++i)
+            if (Gun *en = group(e, gun->enemies[i]); en && en->dead)
+                setAlive(e, *en);
+    }
+    for (int n = 1; n <= t.count; ++n)
+        if (Gun *gun = group(e, n); gun && gun->inRace)
+            classifyRaceLiberties(e, *gun);
+    // First race pass.
+    for (int n = 1; n <= t.count; ++n)
+        if (Gun *gun = group(e, n); gun && gun->inRace)
+            resolveRace(e, *gun);
+    // Second race pass: a race that neither side lost stays open only when
+    // both can still approach each other; two groups that cannot approach
+    // each other any more share their liberties in seki.
+    for (int n = 1; n <= t.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || !gun->inRace || gun->dead || gun->seki)
+            continue;
+        for (int k = 0; k < gun->raceCount; ++k) {
+            Gun *o = group(e, gun->raceOpponents[k]);
+            if (!o || o->dead || o->seki)
+                continue;
+            if (!hasApproachableChain(e, *gun) && !hasApproachableChain(e, *o)) {
+                makeSeki(e, *gun);
+                makeSeki(e, *o);
+            }
+        }
+    }
+    // Eye spaces again (steps 22 to 24 as one round).
+    countEyes(e);
+    collectFreePoints(e);
+    weakGroupPass(e);
+    settleDoubleLosses(e);
+    insideStonesPass(e);
+    for (int n = 1; n <= t.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || gun->eyeCount <= 3)
+            continue;
+        for (int i = 0; i < gun->stoneCount; ++i)
+            g.dead[gun->xs[i]][gun->ys[i]] = gun->dead;
+    }
+}
+
+} // namespace quorban
