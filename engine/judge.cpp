@@ -239,6 +239,83 @@ bool nextToDeadGroup(const Engine &e, int x, int y)
     return false;
 }
 
+// Eye marks were written while group verdicts were still open; once they are
+// settled, each mark is read again against the final ji-status: marks in the
+// regions of dead groups are void, and a point of a living group keeps a
+// false, doubtful or nobody's mark only while the final position still says so.
+void settleEyeMarks(Engine &e)
+{
+    Goban &g = *e.board;
+    const JiTable &t = g.jiTable;
+    for (int n = 1; n <= t.count; ++n) {
+        const Ji *ji = t.get(n);
+        if (!ji || ji->neutral)
+            continue;
+        const Gun *owner = g.gunTable.get(ji->groupNumber);
+        const bool dead = ji->ownerDead || !owner || owner->dead;
+        const int b = owner ? owner->colour : ji->colour;
+        const int o = opponent(b);
+        for (int i = 0; i < ji->pointCount; ++i) {
+            int x = ji->xs[i], y = ji->ys[i];
+            int16_t &mark = g.eyeMark[x][y];
+            if (mark != 1 && mark != 2 && mark != 4)
+                continue;
+            if (dead) {
+                mark = 0;
+                continue;
+            }
+            if (g.stones[x][y] != kEmpty)
+                continue;
+            if (mark == 4) {
+                int z = 0, empties = 0;
+                Point only{};
+                for (int d = 0; d < 4; ++d) {
+                    int qx = x + kDx4[d], qy = y + kDy4[d];
+                    if (g.colourAt(qx, qy) != kEmpty)
+                        continue;
+                    ++empties;
+                    only = {int16_t(qx), int16_t(qy)};
+                    z += e.jiStatus[qx][qy] == 0;
+                }
+                bool nobody = z >= 2;
+                if (!nobody && empties == 1) {
+                    int byO = 0, byB = 0;
+                    for (int d = 0; d < 4; ++d) {
+                        int c = g.colourAt(only.x + kDx4[d], only.y + kDy4[d]);
+                        byO += c == o;
+                        byB += c == b;
+                    }
+                    nobody = byO >= 2 && byB == 0;
+                }
+                if (!nobody)
+                    mark = 0;
+                continue;
+            }
+            // In the final position an eye point still has to be filled only
+            // when the opponent could take a chain next to it: it captures
+            // there at once, or a chain next to it falls to a ladder.
+            bool mustFill = g.toru[o - 1][x][y] != 0;
+            bool openNext = false;
+            for (int d = 0; d < 4; ++d) {
+                int qx = x + kDx4[d], qy = y + kDy4[d];
+                int c = g.colourAt(qx, qy);
+                openNext = openNext || c == kEmpty;
+                if (c == b)
+                    if (const Ren *r = g.renTable.at(qx, qy); r && r->liberties() == 2 && r->ladderVerdict == 1)
+                        mustFill = true;
+            }
+            if (openNext || !mustFill) {
+                mark = 0;
+                continue;
+            }
+            int r = classifyEyePoint(e, x, y, b);
+            if (r == 2 && std::abs(e.jiStatus[x][y]) == 1)
+                r = 1;
+            mark = int16_t(r == 1 || r == 2 ? r : 0);
+        }
+    }
+}
+
 } // namespace
 
 int16_t jiStatusFirstPass(const Engine &e, int x, int y)
@@ -594,6 +671,7 @@ void runAnalysis(Engine &e)
     lifeAndDeath(e);                        // 25
     buildNeedsMove(e);                      // 26
     finishJiStatus(e);                      // 27
+    settleEyeMarks(e);
     e.selector = 1;
 }
 

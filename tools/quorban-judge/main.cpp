@@ -1,6 +1,6 @@
 // quorban-judge: counts finished games with the Quorban engine.
 //
-//   quorban-judge [--board] [--symmetry] [--repeat N] INPUT...
+//   quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] INPUT...
 //
 // INPUT is an SGF file, a folder of SGF files, or a tab-separated list
 // ("file<TAB>expected score[<TAB>note]", paths relative to the list). The
@@ -205,6 +205,20 @@ int symmetryDifferences(const Position &pos, const Verdict &base, std::string &d
     return diffs;
 }
 
+// Ji-status of every point as the engine left it after the last judgement.
+void printJiStatus(const Position &pos) {
+    const int n = pos.size;
+    for (int y = 1; y <= n; ++y) {
+        std::string row = "    ";
+        for (int x = 1; x <= n; ++x) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "%3d", GetJiSts(static_cast<int16_t>(x), static_cast<int16_t>(y)));
+            row += buf;
+        }
+        std::cout << row << '\n';
+    }
+}
+
 void printBoard(const Position &pos, const Verdict &v) {
     const int n = pos.size;
     for (int y = 1; y <= n; ++y) {
@@ -217,7 +231,7 @@ void printBoard(const Position &pos, const Verdict &v) {
             else if (c == 2)
                 ch = (s == 3 || s == 6) ? 'o' : 'O';
             else
-                ch = "-bw??45+78"[s >= 0 && s <= 9 ? s : 3];
+                ch = "-bw?45?78?"[s >= 0 && s <= 9 ? s : 3];
             row += ch;
             row += ' ';
         }
@@ -236,25 +250,27 @@ double median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char **argv) {
-    bool board = false, symmetry = false;
+    bool board = false, symmetry = false, jiStatus = false;
     int repeat = 1;
     std::vector<Entry> entries;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--board")
             board = true;
+        else if (a == "--ji-status")
+            jiStatus = true;
         else if (a == "--symmetry")
             symmetry = true;
         else if (a == "--repeat" && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (a == "-h" || a == "--help") {
-            std::cout << "usage: quorban-judge [--board] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
+            std::cout << "usage: quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
             return 0;
         } else
             collect(a, entries);
     }
     if (entries.empty()) {
-        std::cerr << "usage: quorban-judge [--board] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
+        std::cerr << "usage: quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
         return 2;
     }
 
@@ -314,6 +330,10 @@ int main(int argc, char **argv) {
         std::cout << '\n';
         if (board)
             printBoard(pos, v);
+        if (jiStatus) {
+            judgePosition(pos);
+            printJiStatus(pos);
+        }
     }
     QuorEnd();
 
