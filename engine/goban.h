@@ -256,7 +256,7 @@ struct Goban {
     bool setSize(int n);
     bool onBoard(int x, int y) const { return x >= 1 && x <= size && y >= 1 && y <= size; }
     // The one colour accessor: 3 for anything outside 1..n.
-    int colourAt(int x, int y) const { return onBoard(x, y) ? stones[x][y] : kEdge; }
+    int colourAt(int x, int y) const { return onBoard(x, y) ? int(stones[x][y]) : int(kEdge); }
 };
 
 // Breadth-first point list (flood fill, capture list). Holds a whole board.
