@@ -51,6 +51,10 @@ void QtHttpClient::get(const Request &request)
     QNetworkReply *reply = m_manager.get(req);
     m_reply = reply;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [this] { report(6); });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this](qint64 received, qint64 total) {
+        if (onProgress)
+            onProgress(received, total);
+    });
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [this, reply] {
         if (!m_receiving) {
             m_receiving = true;

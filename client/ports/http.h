@@ -33,6 +33,8 @@ public:
 
     // Called with each progress state as the request advances.
     std::function<void(int state)> onState;
+    // Called as the body arrives: bytes so far, and the total (-1 when unknown).
+    std::function<void(qint64 received, qint64 total)> onProgress;
 };
 
 } // namespace kobanza

@@ -1,0 +1,23 @@
+#include "signon/client_settings.h"
+
+#include "signon/notice.h"
+
+#include <QSettings>
+
+namespace kobanza {
+
+ClientSettings ClientSettings::load(const QString &iniPath)
+{
+    const QSettings ini(iniPath, QSettings::IniFormat);
+    ClientSettings s;
+    const QString home = ini.value(QStringLiteral("web/home"), kDefaultWebHome).toString();
+    if (IsWebBaseUrl(home))
+        s.webHome = home;
+    const QString nonMember = ini.value(QStringLiteral("signon/nonMemberPassword"), kDefaultNonMemberPassword).toString();
+    if (nonMember.size() >= 4)
+        s.nonMemberPassword = nonMember;
+    s.upgradePublicKey = ini.value(QStringLiteral("upgrade/publicKey")).toString();
+    return s;
+}
+
+} // namespace kobanza

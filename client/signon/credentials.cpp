@@ -1,0 +1,29 @@
+#include "signon/credentials.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+
+#include <QFile>
+
+namespace kobanza {
+
+std::optional<QString> FileCredentialStore::loadPassword()
+{
+    if (!m_files.exists(files::UserPassword))
+        return std::nullopt;
+    return m_files.readText(files::UserPassword);
+}
+
+bool FileCredentialStore::savePassword(const QString &password)
+{
+    if (!m_files.writeText(files::UserPassword, password))
+        return false;
+    return QFile::setPermissions(m_files.path(files::UserPassword), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+void FileCredentialStore::forgetPassword()
+{
+    m_files.remove(files::UserPassword);
+}
+
+} // namespace kobanza

@@ -1,0 +1,409 @@
+// The room-choice panel of the start window: each room's checks, the
+// connect, the greeting and the login line, and a pending game found by
+// the start button.
+
+#include "signon/start_window.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/greeting.h"
+#include "link/link.h"
+#include "ports/clock.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "signon/grades.h"
+#include "signon/room_rules.h"
+
+namespace kobanza {
+
+namespace {
+const QString kBoardDirection =
+    QStringLiteral("碁盤方向が逆方向になっていませんので、このままでは対局できません。観戦のみの機能となります。");
+const QString kServerStopped = QStringLiteral("現在対局サーバ停止中ですのでご利用できません。");
+} // namespace
+
+std::optional<int> StartWindow::readPoints() const
+{
+    return m_ports.files.readInt(files::Points);
+}
+
+// --- room buttons --------------------------------------------------------------
+
+bool StartWindow::rankingChecks()
+{
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    if (m_state.notice.serverStopped == 1 && !f.exists(files::HostOverride)) {
+        m_ports.dialogs.inform(QStringLiteral("現在ランキング対局サーバ停止中です。他の対局室をご利用ください。"));
+        return false;
+    }
+    if (f.exists(files::BoardSameDirection)) {
+        m_ports.dialogs.inform(kBoardDirection);
+        id.watchOnly = true;
+    }
+    if (f.exists(files::UserId)) {
+        id.userId = f.readText(files::UserId).trimmed();
+        if (room::IdLooksInvalid(id.userId)) {
+            m_ports.dialogs.inform(QStringLiteral("IDが不正です。"));
+            return false;
+        }
+    } else {
+        id.userId = Identity::kNonMemberId;
+    }
+    if (f.exists(files::UnreportedResult))
+        f.remove(files::PendingGame);
+    id.points = readPoints().value_or(id.points);
+    if (id.points >= 9000) {
+        m_ports.dialogs.inform(QStringLiteral("師範格の方はこの部屋はご利用できません。"));
+        return false;
+    }
+    m_state.room.inRankingRoom = true;
+    m_state.room.roomCode = QStringLiteral("ra");
+    return true;
+}
+
+void StartWindow::rankingClicked()
+{
+    if (m_view.busy)
+        return;
+    if (rankingChecks())
+        enterRoom();
+}
+
+void StartWindow::generalClicked()
+{
+    if (m_view.busy)
+        return;
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    if (m_state.notice.serverStopped == 2) {
+        m_ports.dialogs.inform(kServerStopped);
+        return;
+    }
+    if (id.watchOnlyEverywhere)
+        id.watchOnly = true;
+    if (!f.exists(files::UserId))
+        id.userId = Identity::kNonMemberId;
+    m_state.room.inFreeRoom = true;
+    m_state.room.roomCode = QStringLiteral("gr");
+    m_state.room.flipBoardCodes = f.exists(files::BoardSameDirection);
+    enterRoom();
+}
+
+void StartWindow::clubClicked()
+{
+    if (m_view.busy)
+        return;
+    const LocalFiles &f = m_ports.files;
+    const NoticeValues &n = m_state.notice;
+    if (n.clubRoomKey != QStringLiteral("XXX")) {
+        if (!f.exists(files::ClubRoomKey)) {
+            m_ports.dialogs.inform(QStringLiteral("この対局室は現在特殊利用で通常の方は利用できません。"));
+            return;
+        }
+        if (f.readText(files::ClubRoomKey).trimmed() != n.clubRoomKey) {
+            m_ports.dialogs.inform(QStringLiteral("この対局室利用のキーが合致しません。"));
+            return;
+        }
+    }
+    m_state.room.roomCode = QStringLiteral("sp");
+    m_state.room.inFreeRoom = true;
+    if (n.serverStopped == 2) {
+        m_ports.dialogs.inform(kServerStopped);
+        return;
+    }
+    if (f.exists(files::BoardSameDirection)) {
+        m_ports.dialogs.inform(kBoardDirection);
+        m_state.identity.watchOnly = true;
+    }
+    if (!f.exists(files::UserId))
+        m_state.identity.userId = Identity::kNonMemberId;
+    enterRoom();
+}
+
+void StartWindow::tournamentClicked()
+{
+    if (m_view.busy)
+        return;
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    RoomState &r = m_state.room;
+    const NoticeValues &n = m_state.notice;
+    if (id.watchOnly) {
+        m_ports.dialogs.inform(QStringLiteral("非会員の方は大会・リーグ戦対局室をご利用できません。"));
+        return;
+    }
+    if (f.exists(files::BoardSameDirection)) {
+        m_ports.dialogs.inform(kBoardDirection);
+        id.watchOnly = true;
+    }
+    if (n.serverStopped == 2) {
+        m_ports.dialogs.inform(kServerStopped);
+        return;
+    }
+    r.tournamentResultsOnly = false;
+    r.leagueResultsOnly = false;
+    if (n.clubRoomRealName && f.exists(files::FullName))
+        id.handleName = f.readText(files::FullName).trimmed();
+    id.points = readPoints().value_or(id.points);
+    if (!room::MeetsEntryCondition(n.tournamentEntryCode, id.points)) {
+        m_ports.dialogs.inform(QStringLiteral("条件に合いませんので参加できません。"));
+        return;
+    }
+    if (id.points >= 9000)
+        return;
+    if (n.tournamentBoardSize == 13 || n.tournamentBoardSize == 9)
+        r.tournamentBoard = n.tournamentBoardSize;
+
+    const bool league = m_view.tournamentCaption.contains(QStringLiteral("ﾘｰｸﾞ"));
+    if (f.exists(files::TournamentClass)) {
+        if (league) {
+            r.roomCode = QStringLiteral("le");
+            r.tournamentClass = 9;
+        } else {
+            const QStringList cls = f.readValues(files::TournamentClass);
+            const QString code = cls.value(0).trimmed();
+            if (room::ClassNumber(code) == 0 || room::ClassNumber(code) == 9) {
+                f.remove(files::TournamentClass); // not a tournament class: ask again next time
+                return;
+            }
+            r.roomCode = code;
+            id.gradeText = cls.value(1).trimmed();
+            r.tournamentClass = room::ClassNumber(code);
+            m_ports.dialogs.inform(room::ClassMessage(code));
+        }
+    } else if (!room::InTournamentPeriod(m_ports.clock.now().date(), n.startMonth, n.startDay, n.endMonth, n.endDay)) {
+        if (league) {
+            if (!m_ports.dialogs.askYesNo(QStringLiteral("現在ﾘｰｸﾞ戦は催されていませんが、前回ﾘｰｸﾞ戦の成績は見れます。成績を見ますか。？")))
+                return;
+            r.roomCode = QStringLiteral("le");
+            r.tournamentClass = 9;
+            r.leagueResultsOnly = true;
+        } else {
+            if (!m_ports.dialogs.askYesNo(QStringLiteral("現在大会は催されていませんが、前回大会の成績は見れます。成績を見ますか。？")))
+                return;
+            r.roomCode = QStringLiteral("mm");
+            r.tournamentClass = 1;
+            r.tournamentResultsOnly = true;
+        }
+    } else {
+        if (!m_ports.dialogs.askYesNo(QStringLiteral("エントリーしますか？。")))
+            return;
+        id.gradeText = f.readText(files::GradeText).trimmed();
+        const QString code = league ? QStringLiteral("le") : room::ClassForPoints(id.points);
+        r.roomCode = code;
+        r.tournamentClass = room::ClassNumber(code);
+        f.writeValues(files::TournamentClass, {code, id.gradeText});
+        f.writeInt(files::TournamentEndMonth, n.endMonth);
+        f.writeInt(files::TournamentEndDay, n.endDay);
+        f.writeAll(files::TournamentTable, QString());
+        if (const QString message = room::ClassMessage(code); !message.isEmpty())
+            m_ports.dialogs.inform(message);
+    }
+    const QString time = n.tournamentTimeCode;
+    r.nhkTime = time == QStringLiteral("NHK");
+    if (!r.nhkTime && time.size() == 3) {
+        r.tournamentTimeMinutes = time.left(2).toInt();
+        r.tournamentTimeKind = time[2] == u'X' ? QStringLiteral("BB") : QStringLiteral("CC");
+    }
+    if (!f.exists(files::UserId))
+        id.userId = Identity::kNonMemberId;
+    enterRoom();
+}
+
+void StartWindow::chatClicked()
+{
+    if (m_view.busy)
+        return;
+    if (m_state.notice.serverStopped == 2) {
+        m_ports.dialogs.inform(kServerStopped);
+        return;
+    }
+    m_state.room.roomCode = QStringLiteral("ch");
+    if (!m_ports.files.exists(files::UserId))
+        m_state.identity.userId = Identity::kNonMemberId;
+    enterRoom();
+}
+
+void StartWindow::roomEndClicked()
+{
+    if (m_greetingTimer->isActive()) {
+        m_greetingTimer->stop();
+        m_ports.link.closeServer();
+    }
+    emit reloadRequested(true);
+}
+
+// --- connecting and the greeting ---------------------------------------------------
+
+void StartWindow::enterRoom()
+{
+    const LocalFiles &f = m_ports.files;
+    const bool ranking = m_state.room.roomCode == QStringLiteral("ra");
+    setBusy(true);
+    Link &link = m_ports.link;
+    const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
+    const QString fromNotice = ranking ? m_state.notice.rankingAddress : m_state.notice.generalAddress;
+    link.scrambledAddress = f.exists(file) ? f.readText(file).trimmed() : fromNotice;
+    link.descrambleServerAddress();
+    if (link.serverPort <= 0)
+        link.serverPort = f.readInt(files::ServerPort, 0, 0);
+    if (m_state.identity.userId == Identity::kNonMemberId)
+        m_state.identity.userPassword = m_settings.nonMemberPassword;
+    m_closeOnNextTick = false;
+    m_greeting->begin(ranking);
+    m_greetingTimer->start();
+}
+
+void StartWindow::greetingTick()
+{
+    if (m_closeOnNextTick) {
+        m_closeOnNextTick = false;
+        m_greetingTimer->stop();
+        m_ports.link.closeServer();
+        setBusy(false);
+        return;
+    }
+    switch (m_greeting->tick()) {
+    case GreetingWatch::Step::Greeted:
+        sendLogin();
+        break;
+    case GreetingWatch::Step::GaveUp:
+        greetingFailed();
+        break;
+    default:
+        m_state.room.spareInUse = m_greeting->spareInUse();
+        break;
+    }
+}
+
+void StartWindow::greetingFailed()
+{
+    const LocalFiles &f = m_ports.files;
+    m_greetingTimer->stop();
+    if (m_resumeRunning && m_state.room.roomCode == QStringLiteral("ra")) {
+        m_ports.dialogs.inform(QStringLiteral("対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"));
+        f.writeText(files::ResumeFailed, QStringLiteral("utitugifail"));
+        f.remove(files::PendingGame);
+        f.remove(files::AbandonedGameCredentials);
+    }
+    m_resumeRunning = false;
+    m_pending.reset();
+    setBusy(false);
+}
+
+void StartWindow::sendLogin()
+{
+    const LocalFiles &f = m_ports.files;
+    Link &link = m_ports.link;
+    Identity &id = m_state.identity;
+    RoomState &r = m_state.room;
+    const QDate today = m_ports.clock.now().date();
+    const bool ranking = r.roomCode == QStringLiteral("ra");
+
+    // A resume that failed earlier is reported as lost.
+    if (f.exists(files::ResumeFailed)) {
+        if (const auto stored = f.readAll(files::InterruptedGame)) {
+            QString record = stored->section(u'\n', 0, 0).remove(u'\r');
+            if (record.size() >= 6) {
+                record.replace(4, 2, QStringLiteral("UF"));
+                const int score = m_pending ? m_pending->scoreValue : 0;
+                link.sendMessage(QStringLiteral("/SAIKAIBATU@") + id.userId + ForfeitRecord(score + 10, today, record));
+            }
+        }
+        f.remove(files::ResumeFailed);
+    }
+
+    // A pending ranking game of more than 10 moves is forfeited; no login.
+    if (m_pending && m_pending->moveCount > 10) {
+        if (ranking && !m_pending->exempt) {
+            const QString record = ForfeitRecord(10 - m_pending->scoreValue, today, m_pending->interruptedRecord);
+            link.sendMessage(QStringLiteral("/SAIKAIBATU@") + id.userId + record);
+            AddPointsRecord(f, record);
+            f.remove(files::InterruptedGame);
+        }
+        m_pending.reset();
+        m_resumeRunning = false;
+        m_closeOnNextTick = true;
+        return;
+    }
+    m_pending.reset();
+    m_resumeRunning = false;
+
+    if (f.exists(files::GradeText))
+        id.gradeText = f.readText(files::GradeText).trimmed();
+    if (const auto rank = f.readInt(files::RankNo))
+        id.rankNo = *rank;
+    if (const auto points = f.readInt(files::Points))
+        id.points = *points;
+    if (f.exists(files::RecordText))
+        id.recordText = f.readText(files::RecordText).trimmed();
+
+    QString name = id.handleName;
+    if (ranking) {
+        r.unreportedResult.clear();
+        if (f.exists(files::UnreportedResult)) {
+            r.unreportedResult = f.readText(files::UnreportedResult).trimmed();
+            f.remove(files::UnreportedResult);
+            f.remove(files::UnreportedResultName);
+        }
+        if (f.exists(files::ScoreNotRecorded))
+            r.unreportedResult = f.readText(files::ScoreNotRecorded).trimmed();
+        name = id.handleName + id.gradeText;
+        if (r.chatRefusal)
+            name += u'\\';
+        link.sendMessage(room::RankingLoginLine(id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText,
+                                                r.unreportedResult));
+        // From here on the grade shown is the rank.
+        id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
+    } else {
+        if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
+            name += u'\\';
+        link.sendMessage(room::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
+    }
+
+    const bool spare = m_greeting->spareInUse();
+    if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
+        && !id.userId.startsWith(QStringLiteral("zzz"))) {
+        link.sendMessage(QStringLiteral("/GRFDATA") + id.userId);
+    }
+    if (spare)
+        m_greeting->promoteSpare();
+    f.remove(files::ScoreNotRecorded);
+    r.spareInUse = false;
+    m_greetingTimer->stop();
+    setBusy(false);
+    emit roomEntered(r.roomCode);
+}
+
+// --- a pending game found by the start button ---------------------------------------
+
+// True when the start button's work ends here.
+bool StartWindow::handlePendingGame()
+{
+    const LocalFiles &f = m_ports.files;
+    const auto text = f.readAll(files::PendingGame);
+    const auto game = text ? ParsePendingGame(*text) : std::nullopt;
+    f.remove(files::PendingGame);
+    if (!game) {
+        startClicked(); // unreadable: dropped, and the start goes on normally
+        return true;
+    }
+    if (const auto port = f.readInt(files::ServerPort); port && *port >= 1 && *port <= 65535)
+        m_ports.link.serverPort = *port;
+    if (!f.exists(files::InterruptedGame))
+        f.writeText(files::InterruptedGame, game->interruptedRecord);
+    if (game->roomCode != QStringLiteral("ra"))
+        return true;
+    m_pending = game;
+    m_resumeRunning = true;
+    if (rankingChecks()) {
+        enterRoom();
+    } else {
+        m_pending.reset();
+        m_resumeRunning = false;
+    }
+    return true;
+}
+
+} // namespace kobanza

@@ -1,0 +1,800 @@
+#include "signon/start_window.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/cp932.h"
+#include "link/greeting.h"
+#include "link/link.h"
+#include "link/web_fetch.h"
+#include "ports/clock.h"
+#include "ports/desktop.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "signon/credentials.h"
+#include "signon/grades.h"
+#include "signon/member_data.h"
+#include "signon/notice.h"
+#include "signon/room_rules.h"
+#include "signon/upgrader.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace kobanza {
+
+namespace {
+constexpr int kPollMs = 100;
+constexpr int kBlinkMs = 700;
+constexpr int kGreetingMs = 1000;
+constexpr int kDelayedCloseMs = 2000;
+constexpr int kPollGiveUpTicks = 600;
+
+const QString kNoticePath = QStringLiteral("play/Information.dat");
+
+const char16_t kIdPanelText[] = u"ユーザＩＤ、パスワードを入力して「送信」ボタンをクリックしてください。"
+                                u"入力しないで「送信」すると、観戦は可能ですが対局はできません。";
+const char16_t kGuideText[] =
+    u"対局を始めるに当たって以下のことを確認ください。\n"
+    u"・ユーザＩＤとパスワードは「開  始」をクリックすると入力できます。入力しないと観戦のみとなります。\n"
+    u"・対局室を選ぶとロビーに入ります。ロビーでは対局の相手を待つか、待っている方に申し込みます。\n"
+    u"・碁盤の色、背景、石の種類などは「設　　定」で変えられます。\n"
+    u"・対局中の回線の切断は打継ぎで再開できます。途中で終了すると負けとなることがあります。";
+
+QString text(const char16_t *t) { return QString::fromUtf16(t); }
+
+const QStringList kDefaultPhrases = {
+    QStringLiteral("よろしくお願いします。"),
+    QStringLiteral("こちらこそよろしくお願いします。"),
+    QStringLiteral("あなたの番ですよ。"),
+    QStringLiteral("はい、承知しました。"),
+    QStringLiteral("どうも有り難うございました。また宜しくお願いします。"),
+    QStringLiteral("こちらこそどうも有り難うございました。また宜しくお願いします。"),
+    QStringLiteral("またこのつぎも教えて下さい。"),
+    QStringLiteral("ちょっと中座します。そのままでお願いします。"),
+    QStringLiteral("途中で電話が入り、切れた場合は誠に申し訳ありません。"),
+    QStringLiteral("途中打ち掛けにしてよろしいですか。？"),
+    QStringLiteral("もう終わりですね。計算に入りましょう。"),
+    QStringLiteral("いい手を打たれて弱りました。"),
+    QStringLiteral("そろそろ投了しようと思います。"),
+    QStringLiteral("もっと早く投了すべきところ、申し訳ございませんでした。"),
+    QStringLiteral("回線状態が悪いようなので、中止しましょう。"),
+    QStringLiteral("手が滑りました。待ったさせてもらってよろしいですか。"),
+};
+} // namespace
+
+QString StartWindow::rankingDescription()
+{
+    return QStringLiteral("勝敗結果は一部の条件を除いてランキング点数に反映されます。手合いはコンピュータが決定、時間切れは即負けです。");
+}
+QString StartWindow::generalDescription()
+{
+    return QStringLiteral("勝敗結果が点数に反映されない自由対局室です。手合いや持ち時間、碁盤ｻｲｽﾞ等も自由に設定できます。"
+                          "指導を目的とした局後の検討手直し機能や更にはペア碁の機能も付いています。");
+}
+QString StartWindow::chatDescription()
+{
+    return QStringLiteral("対局とは関係なく会員同志自由に会話をし、コミュニケーションを図る部屋です。");
+}
+QString StartWindow::defaultClubDescription()
+{
+    return QStringLiteral("個人で対局室を開くことが出来る対局室です。名称も自由に変えられます。入室制限の機能も付いています。"
+                          "この対局室ご利用希望の方は事務局までご連絡ください。");
+}
+QString StartWindow::defaultClubCaption() { return QStringLiteral("同好会対局室"); }
+
+StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, ScreenMetrics screen, bool reloadedByRoomPanel)
+    : m_ports(ports)
+    , m_state(state)
+    , m_settings(std::move(settings))
+    , m_screen(screen)
+    , m_layout(ComputeScreenLayout(screen))
+    , m_reloadedByRoomPanel(reloadedByRoomPanel)
+{
+    m_poll = m_ports.timers.create(kPollMs);
+    m_poll->onTick = [this] { pollTick(); };
+    m_blink = m_ports.timers.create(kBlinkMs);
+    m_blink->onTick = [this] { blinkTick(); };
+    m_greetingTimer = m_ports.timers.create(kGreetingMs);
+    m_greetingTimer->onTick = [this] { greetingTick(); };
+    m_delayedClose = m_ports.timers.create(kDelayedCloseMs);
+    m_delayedClose->onTick = [this] {
+        m_delayedClose->stop();
+        m_ports.link.closeServer();
+    };
+    m_greeting = std::make_unique<GreetingWatch>(m_ports.link, m_ports.files, m_ports.dialogs);
+    m_ports.web.onStatusText = [this](const QString &t) {
+        m_view.statusText = t;
+        notify();
+    };
+    fillRoomTexts();
+}
+
+StartWindow::~StartWindow()
+{
+    m_ports.web.onStatusText = nullptr;
+}
+
+bool StartWindow::webPollActive() const { return m_poll->isActive(); }
+bool StartWindow::greetingActive() const { return m_greetingTimer->isActive(); }
+
+QString StartWindow::webBase() const
+{
+    const QString base = m_ports.files.readText(files::WebBase).trimmed();
+    return IsWebBaseUrl(base) ? base : m_settings.webHome;
+}
+
+// --- program start ---------------------------------------------------------
+
+bool StartWindow::load()
+{
+    const LocalFiles &f = m_ports.files;
+    if (!f.exists(files::UserId)) {
+        if (!f.exists(files::NewMember))
+            f.mark(files::NewMember, false);
+        firstRunInitialisation();
+    }
+
+    // Display settings with their defaults.
+    if (!f.exists(files::StoneType))
+        f.writeText(files::StoneType, QStringLiteral("nn"));
+    if (!f.exists(files::BoardColour))
+        f.writeValues(files::BoardColour, {QStringLiteral("210"), QStringLiteral("156"), QStringLiteral("92")});
+    if (!f.exists(files::BackgroundColour))
+        f.writeValues(files::BackgroundColour, {QStringLiteral("230"), QStringLiteral("210"), QStringLiteral("190")});
+    m_state.room.chatRefusal = f.readText(files::ChatRefusal).trimmed() == QStringLiteral("1");
+
+    // A tournament class lapses once its tournament is over.
+    if (f.exists(files::TournamentClass)) {
+        const int endMonth = f.readInt(files::TournamentEndMonth, 0, 0);
+        const int endDay = f.readInt(files::TournamentEndDay, 0, 0);
+        if (room::TournamentClassExpired(m_ports.clock.now().date(), endMonth, endDay))
+            f.remove(files::TournamentClass);
+    }
+
+    const QString format = f.readText(files::RecordFormat).trimmed();
+    if (format == QStringLiteral("1") || format == QStringLiteral("dokuji"))
+        f.writeText(files::RecordFormat, QStringLiteral("kbf"));
+
+    if (!IsWebBaseUrl(f.readText(files::WebBase).trimmed()))
+        f.writeText(files::WebBase, m_settings.webHome);
+    m_state.identity.webBase = webBase();
+
+    // Login flags.
+    m_state.room.roomCode.clear();
+    m_state.room.inRankingRoom = false;
+    m_state.room.inFreeRoom = false;
+    m_state.room.tournamentClass = 0;
+    m_state.room.spareInUse = false;
+    m_state.room.tournamentBoard = 19;
+    m_state.identity.watchOnly = false;
+    m_ports.link.sendBroken = false;
+    notify();
+    return true;
+}
+
+void StartWindow::firstRunInitialisation()
+{
+    const LocalFiles &f = m_ports.files;
+    if (!f.exists(files::BoardColour))
+        f.writeValues(files::BoardColour, {QStringLiteral("210"), QStringLiteral("156"), QStringLiteral("92")});
+    if (!f.exists(files::BackgroundColour))
+        f.writeValues(files::BackgroundColour, {QStringLiteral("230"), QStringLiteral("210"), QStringLiteral("190")});
+    f.writeInt(files::FirstRunMonth, m_ports.clock.now().date().month());
+    if (!f.exists(files::GamePhrases))
+        f.writeValues(files::GamePhrases, kDefaultPhrases);
+    if (!f.exists(files::WebBase))
+        f.writeText(files::WebBase, m_settings.webHome);
+    if (!f.exists(files::RecordFormat))
+        f.writeText(files::RecordFormat, QStringLiteral("kbf"));
+    if (!f.exists(files::RemovableDrive))
+        f.writeText(files::RemovableDrive, QStringLiteral("F"));
+    QDir dir(f.directory());
+    for (const QString &folder : {files::OwnRecordsFolder, files::WatchedRecordsFolder, files::ArrangedRecordsFolder})
+        dir.mkpath(folder);
+    if (!f.exists(files::SavedRecordCount)) {
+        const QString kept = files::OwnRecordsFolder + u'/' + files::SavedRecordCount;
+        if (const auto count = f.readAll(kept))
+            f.writeAll(files::SavedRecordCount, *count);
+        else
+            f.writeInt(files::SavedRecordCount, 0);
+    }
+}
+
+void StartWindow::activate()
+{
+    const LocalFiles &f = m_ports.files;
+    if (m_screen.colourDepth <= 8) {
+        m_ports.dialogs.inform(QStringLiteral("画面が２５６色設定になっていますので、このままでは使えません。True ColorかHigh Colorに設定してください。"));
+        return;
+    }
+    if (m_state.room.returning) {
+        m_view.startControls = false;
+        nextClicked();
+        m_state.room.returning = false;
+        return;
+    }
+    if (!m_reloadedByRoomPanel)
+        f.remove(files::Refusers);
+    if (m_layout.screenClass < 3 && !m_layout.wideEnough)
+        m_ports.dialogs.inform(QStringLiteral("画面サイズは１０２４×７６８以上にしてお使いください。"));
+    if (!f.exists(files::StartGuideSeen)) {
+        m_view.guideText = text(kGuideText);
+        m_view.guidePanel = true;
+    }
+    if (f.exists(files::CloseSocketLater)) {
+        f.remove(files::CloseSocketLater);
+        m_delayedClose->start();
+    }
+    notify();
+}
+
+// --- start button and the ID panel -----------------------------------------
+
+void StartWindow::startClicked()
+{
+    const LocalFiles &f = m_ports.files;
+    if (f.exists(files::UnreportedResultName)) {
+        if (!f.exists(files::UnreportedResult)) {
+            m_ports.dialogs.inform(QStringLiteral("ファイル操作をされた可能性がありますので、事務局までご連絡ください。"));
+            return;
+        }
+        f.remove(files::UnreportedResultName);
+    }
+    if (f.exists(files::AbandonedGameCredentials)) {
+        if (!f.exists(files::PendingGame)) {
+            m_ports.dialogs.inform(QStringLiteral("前の対局でファイル操作の可能性がありますので、事務局までご連絡ください。"));
+            return;
+        }
+        f.remove(files::AbandonedGameCredentials);
+    }
+    if (m_view.busy)
+        return;
+    if (f.exists(files::PendingGame)) {
+        if (handlePendingGame())
+            return;
+    }
+    // Font sizes are normalised to 15 or 12 twips per pixel: no refusal here.
+    if (f.exists(files::UserId)) {
+        Identity &id = m_state.identity;
+        id.userId = f.readText(files::UserId).trimmed();
+        if (const auto password = m_ports.credentials.loadPassword()) {
+            id.userPassword = *password;
+            if (id.userPassword.size() < 4) {
+                m_ports.dialogs.inform(QStringLiteral("パスワードの文字数を４文字以上にしてください。"));
+                return;
+            }
+        }
+        setBusy(true);
+        requestNotice(false);
+        m_view.statusText.clear();
+        m_ports.link.currentWindow = window::StartNotice;
+        startPoll();
+        notify();
+        return;
+    }
+    m_view.idPanelText = text(kIdPanelText);
+    m_view.idPanel = true;
+    m_view.focusIdBox = true;
+    notify();
+    m_view.focusIdBox = false;
+}
+
+void StartWindow::sendClicked(const QString &idText, const QString &passwordText)
+{
+    if (m_view.busy)
+        return;
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    const QString userId = idText.trimmed();
+    if (!userId.isEmpty() && !passwordText.isEmpty()) {
+        id.userId = userId;
+        id.userPassword = passwordText;
+        if (!IsWebBaseUrl(f.readText(files::WebBase).trimmed()))
+            f.writeText(files::WebBase, m_settings.webHome);
+        id.webBase = webBase();
+        requestMemberData(true);
+        return;
+    }
+    // Entry without ID and password: watching, or play in the general room.
+    if (!f.exists(files::HandleName)) {
+        m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので使用できません。"));
+        return;
+    }
+    id.handleName = f.readText(files::HandleName).trimmed();
+    if (f.exists(files::GradeText)) {
+        if (!m_ports.dialogs.askYesNo(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので、ランキング対局では観戦のみの機能となります。一般対局では対局も可能です。よろしいですか。")))
+            return;
+    } else {
+        m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので、どの対局室でも観戦のみの機能となります。"));
+        id.watchOnlyEverywhere = true;
+    }
+    id.watchOnly = true;
+    id.userId.clear();
+    id.userPassword.clear();
+    requestNotice(true);
+    m_ports.link.currentWindow = window::StartNotice;
+    startPoll();
+}
+
+void StartWindow::idBackClicked()
+{
+    m_view.idPanel = false;
+    notify();
+}
+
+// --- requests and the web poll ---------------------------------------------
+
+void StartWindow::requestNotice(bool fromHome)
+{
+    const QString base = fromHome ? m_settings.webHome : webBase();
+    m_ports.web.webCompletion = 0;
+    m_ports.web.webErrorFlag = 0;
+    m_ports.web.fetchUrl(base + kNoticePath);
+    m_pollTicks = 0;
+}
+
+QString StartWindow::memberUrl() const
+{
+    const Identity &id = m_state.identity;
+    auto enc = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
+    return webBase() + QStringLiteral("cgibin/") + kManagerCgi + QStringLiteral("?UserID=") + enc(id.userId)
+        + QStringLiteral("&Password=") + enc(id.userPassword);
+}
+
+void StartWindow::requestMemberData(bool verify)
+{
+    m_verifying = verify;
+    setBusy(true);
+    m_ports.web.webCompletion = 0;
+    m_ports.web.webErrorFlag = 0;
+    m_ports.web.fetchUrl(memberUrl());
+    m_pollTicks = 0;
+    if (!verify)
+        m_ports.link.currentWindow = window::StartMemberData;
+    startPoll();
+}
+
+void StartWindow::startPoll()
+{
+    m_poll->start();
+}
+
+void StartWindow::stopPoll()
+{
+    m_poll->stop();
+}
+
+void StartWindow::pollTick()
+{
+    WebFetch &web = m_ports.web;
+    ++m_pollTicks;
+    if (web.webErrorFlag) {
+        web.webErrorFlag = 0;
+        if (m_state.identity.userId.isEmpty()) {
+            stopPoll();
+            setBusy(false);
+            m_ports.dialogs.inform(QStringLiteral("インターネットに接続出来ていません。"));
+            return;
+        }
+        localFallback();
+        return;
+    }
+    if (web.webCompletion == 1) {
+        web.webCompletion = 0;
+        web.readFetchedBody();
+        const QString body = web.webBody;
+        if (m_verifying) {
+            setBusy(false);
+            // Only a member line confirms the ID: an error page or a page
+            // from a captive portal must not store a password as confirmed.
+            if (body.contains(QStringLiteral("not found")) || !ParseMemberData(body)) {
+                m_view.idPanel = false;
+                stopPoll();
+                notify();
+                m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ又はパスワードが確認できません。もう一度入力を確かめて下さい。"));
+                return;
+            }
+            onVerified();
+            return;
+        }
+        if (m_ports.link.currentWindow == window::StartNotice)
+            handleNotice(body);
+        else if (m_ports.link.currentWindow == window::StartMemberData)
+            handleMemberData(body);
+        return;
+    }
+    if (m_pollTicks >= kPollGiveUpTicks)
+        localFallback();
+}
+
+void StartWindow::onVerified()
+{
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    m_view.idPanel = false;
+    notify();
+    m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ、パスワードが確認されました。"));
+    f.writeText(files::UserId, id.userId);
+    m_ports.credentials.savePassword(id.userPassword);
+    m_verifying = false;
+    id.justLoggedIn = true;
+    m_ports.link.currentWindow = window::StartNotice;
+    setBusy(true);
+    requestNotice(false);
+}
+
+// --- the notice --------------------------------------------------------------
+
+void StartWindow::handleNotice(const QString &body)
+{
+    m_view.idPanel = false;
+    const ParsedNotice parsed = ParseNotice(body);
+    StoreNotice(parsed, m_ports.files);
+    NoticeValues &n = m_state.notice;
+    n = parsed.values;
+    if (n.serverPort > 0)
+        m_ports.link.serverPort = n.serverPort;
+    else
+        m_ports.link.serverPort = m_ports.files.readInt(files::ServerPort, 0, 0);
+    setBusy(false);
+    fillRoomTexts();
+
+    const LocalFiles &f = m_ports.files;
+    if (!n.hasUrgent) {
+        versionCheck([this] {
+            if (m_state.notice.hasNoticeText)
+                showNoticesPanel();
+        });
+        notify();
+        return;
+    }
+    m_view.startControls = false;
+    stopPoll();
+    m_view.urgentText = n.urgentText;
+    bool show = true;
+    if (f.exists(files::UrgentNotice)) {
+        if (f.readText(files::UrgentNotice) != n.urgentText) {
+            f.writeText(files::UrgentNotice, n.urgentText);
+            f.remove(files::UrgentNoticeSeen);
+        } else if (f.exists(files::UrgentNoticeSeen)) {
+            show = false;
+        }
+    } else {
+        f.writeText(files::UrgentNotice, n.urgentText);
+    }
+    m_view.urgentSuppressed = f.exists(files::UrgentNoticeSeen);
+    if (show) {
+        m_view.urgentPanel = true;
+        m_view.urgentHeading = true;
+        m_blink->start();
+        notify();
+        return;
+    }
+    // The same urgent notice, suppressed: go on as after its "ＯＫ".
+    notify();
+    urgentOkClicked();
+}
+
+void StartWindow::showNoticesPanel()
+{
+    m_view.noticesText += u'\n' + m_state.notice.noticeText;
+    m_view.startControls = false;
+    m_view.urgentPanel = false;
+    m_view.noticesPanel = true;
+    stopPoll();
+    notify();
+}
+
+bool StartWindow::versionCheck(std::function<void()> then)
+{
+    const NoticeValues &n = m_state.notice;
+    if (n.newVersion.isEmpty() || n.newVersion == kVersionLabel || !m_ports.upgrader) {
+        then();
+        return false;
+    }
+    const bool mandatory = n.versionMandatory == QStringLiteral("1");
+    if (mandatory) {
+        m_ports.dialogs.inform(QStringLiteral("ソフトのバージョンをアップましたので、このままでは使えません。ここでバージョンアップします。もし不成功の場合はKobanzaのホームページから行ってください。"));
+    } else if (!m_ports.dialogs.askYesNo(QStringLiteral("ご使用ソフトのバージョンは最新のものではありません。ここでバージョンアップします。よろしいですか。"))) {
+        then();
+        return false;
+    }
+    setBusy(true);
+    stopPoll();
+    m_view.downloadPanel = true;
+    m_view.downloadText = QStringLiteral("ダウンロードしています。このまま完了のメッセージが出るまでお待ちください。時間がかかります。");
+    m_view.downloadPercent = 0;
+    notify();
+    Upgrader &up = *m_ports.upgrader;
+    up.onProgress = [this](int percent) {
+        m_view.downloadPercent = percent;
+        notify();
+    };
+    up.onFinished = [this, mandatory, then](bool started) {
+        m_view.downloadPanel = false;
+        setBusy(false);
+        if (started || mandatory) {
+            emit quitRequested();
+            return;
+        }
+        then();
+    };
+    up.start(m_settings.webHome);
+    return true;
+}
+
+void StartWindow::blinkTick()
+{
+    m_view.urgentHeading = !m_view.urgentHeading;
+    notify();
+}
+
+void StartWindow::urgentSuppressToggled(bool checked)
+{
+    if (checked)
+        m_ports.files.writeText(files::UrgentNoticeSeen, QStringLiteral("1"));
+    else
+        m_ports.files.remove(files::UrgentNoticeSeen);
+    m_view.urgentSuppressed = checked;
+    notify();
+}
+
+void StartWindow::urgentOkClicked()
+{
+    m_blink->stop();
+    m_view.urgentHeading = true;
+    versionCheck([this] {
+        if (m_state.notice.hasNoticeText) {
+            showNoticesPanel();
+            return;
+        }
+        m_view.urgentPanel = false;
+        m_ports.link.currentWindow = window::StartMemberData;
+        requestMemberData(false);
+        notify();
+    });
+}
+
+// --- "次  へ" and the member data ------------------------------------------------
+
+void StartWindow::nextClicked()
+{
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    QString handle = f.readText(files::HandleName).trimmed();
+    id.handleName = handle;
+    if (const qsizetype paren = handle.indexOf(u'('); paren >= 0)
+        handle = handle.left(paren);
+    if (cp932::byteLength(handle) > 12) {
+        m_ports.dialogs.inform(QStringLiteral("ハンドル名が規定の長さを超えていますので、変更してください。"));
+        return;
+    }
+    fillRoomTexts();
+    // The member data are fetched for a new member, after an ID change, and
+    // at every start of a member with an ID: the club's game server admits a
+    // member only after a recent member check.
+    const bool member = !id.userId.isEmpty() && id.userId != Identity::kNonMemberId;
+    if (!m_state.room.returning && !id.watchOnly
+        && (f.exists(files::NewMember) || f.exists(files::IdChanged) || member)) {
+        f.remove(files::IdChanged);
+        m_ports.link.currentWindow = window::StartMemberData;
+        requestMemberData(false);
+        notify();
+        return;
+    }
+    showRoomPanel();
+}
+
+void StartWindow::noticesEndClicked()
+{
+    emit reloadRequested(false);
+}
+
+void StartWindow::handleMemberData(const QString &body)
+{
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    if (body.contains(QStringLiteral("not found")) && (!id.userId.isEmpty() || !id.userPassword.isEmpty())) {
+        stopPoll();
+        setBusy(false);
+        m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードを確かめて下さい。"));
+        return;
+    }
+    if (body.contains(QStringLiteral("unusable"))) {
+        stopPoll();
+        setBusy(false);
+        m_ports.dialogs.inform(QStringLiteral("送信した名前は既に使われていますので、別の名前にして下さい。"));
+        return;
+    }
+    const auto data = ParseMemberData(body);
+    if (!data) {
+        localFallback(); // malformed member data: nothing of it is taken
+        return;
+    }
+    if (!id.watchOnly)
+        f.remove(files::NewMember);
+    id.justLoggedIn = true;
+
+    id.fullName = data->fullName;
+    f.writeText(files::FullName, data->fullName);
+    id.recordText = QStringLiteral("%1:%2:0:0").arg(data->wins).arg(data->losses);
+    f.writeText(files::RecordText, id.recordText);
+
+    // The profile keeps the full name and the second item of the member data.
+    const QString profileLine = data->fullName + u';' + data->profileItem + QStringLiteral(";;;;");
+    if (const auto profile = f.readAll(files::Profile); !profile) {
+        m_ports.dialogs.inform(QStringLiteral("あなたの自己紹介が何も登録されていませんので後日登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"));
+        f.writeAll(files::Profile, profileLine + QStringLiteral("\r\n"));
+        f.remove(files::ProfileSent);
+    } else {
+        QString line = *profile;
+        line = line.section(u'\n', 0, 0).remove(u'\r');
+        QStringList items = line.split(u';');
+        if (items.size() == 6) {
+            if (items[2].isEmpty() && items[3].isEmpty() && items[4].isEmpty() && items[5].isEmpty())
+                m_ports.dialogs.inform(QStringLiteral("あなたの自己紹介が何も登録されていませんので出来れば登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"));
+            if (items[0].isEmpty() || items[0] != data->fullName || items[1].isEmpty() || items[1] != data->profileItem) {
+                items[0] = data->fullName;
+                items[1] = data->profileItem;
+                f.writeAll(files::Profile, items.join(u';') + QStringLiteral("\r\n"));
+                f.remove(files::ProfileSent);
+            }
+        }
+    }
+
+    if (data->handleName.size() > 19) {
+        localFallback();
+        return;
+    }
+    if (HandleHasForbiddenText(data->handleName)) {
+        stopPoll();
+        setBusy(false);
+        m_ports.dialogs.inform(QStringLiteral("ハンドル名にシステムで禁止している文字や記号が使われていますので、変更してください。記号は使わないでください。"));
+        return;
+    }
+    if (!data->handleName.isEmpty()) {
+        id.handleName = data->handleName;
+        f.writeText(files::HandleName, id.handleName);
+    } else {
+        id.handleName = f.readText(files::HandleName).trimmed();
+    }
+
+    if (data->points > 0 && data->points < 10000) {
+        id.points = data->points;
+        id.gradeText = GradeOfPoints(id.points);
+        f.writeText(files::GradeText, id.gradeText);
+        f.writeInt(files::Points, id.points);
+    } else if (const auto stored = f.readInt(files::Points)) {
+        id.points = *stored;
+    } else {
+        stopPoll();
+        setBusy(false);
+        m_ports.dialogs.inform(QStringLiteral("点数が読みこまれませんでしたので、「設定」をクリックし、段級を入力して「保存」をクリックしてください。"));
+        f.writeText(files::AskGrade, QStringLiteral("1"));
+        return;
+    }
+    if (data->rankNo != 0) {
+        id.rankNo = data->rankNo;
+        f.writeInt(files::RankNo, id.rankNo);
+    } else {
+        id.rankNo = f.readInt(files::RankNo, 0, 0);
+    }
+    stopPoll();
+    setBusy(false);
+    showRoomPanel();
+}
+
+void StartWindow::localFallback()
+{
+    const LocalFiles &f = m_ports.files;
+    Identity &id = m_state.identity;
+    stopPoll();
+    setBusy(false);
+    const auto points = f.readInt(files::Points);
+    if (!points && !id.watchOnly) {
+        m_ports.dialogs.inform(QStringLiteral("点数が読みこまれませんでしたので、「設定」をクリックし、段級を入力して「保存」をクリックしてください。"));
+        f.writeText(files::AskGrade, QStringLiteral("1"));
+        notify();
+        return;
+    }
+    if (points) {
+        id.points = *points;
+        id.gradeText = GradeOfPoints(id.points);
+    }
+    if (f.exists(files::HandleName))
+        id.handleName = f.readText(files::HandleName).trimmed();
+    if (const auto rank = f.readInt(files::RankNo))
+        id.rankNo = *rank;
+    if (const auto port = f.readInt(files::ServerPort); port && *port >= 1 && *port <= 65535)
+        m_ports.link.serverPort = *port;
+    showRoomPanel();
+}
+
+void StartWindow::fillRoomTexts()
+{
+    const LocalFiles &f = m_ports.files;
+    m_view.clubCaption = defaultClubCaption();
+    m_view.clubDescription = defaultClubDescription();
+    const QStringList club = f.readValues(files::ClubRoom);
+    if (club.size() >= 1 && !club[0].isEmpty())
+        m_view.clubCaption = club[0];
+    if (club.size() >= 2)
+        m_view.clubDescription = club[1];
+    const room::TournamentTexts t = room::TournamentDescription(m_state.notice);
+    m_view.tournamentCaption = t.caption;
+    m_view.tournamentDescription = t.description;
+}
+
+void StartWindow::showRoomPanel()
+{
+    fillRoomTexts();
+    m_view.startControls = false;
+    m_view.noticesPanel = false;
+    m_view.urgentPanel = false;
+    m_view.idPanel = false;
+    m_view.roomPanel = true;
+    m_ports.link.currentWindow = 0;
+    notify();
+}
+
+// --- small controls ------------------------------------------------------------
+
+void StartWindow::guideSeenToggled(bool checked)
+{
+    if (checked)
+        m_ports.files.writeText(files::StartGuideSeen, QStringLiteral("1"));
+}
+
+void StartWindow::guideCloseClicked()
+{
+    m_view.guidePanel = false;
+    notify();
+    if (m_screen.colourDepth <= 8)
+        m_ports.dialogs.inform(QStringLiteral("画面が２５６色設定になっていますので、このままでは使えません。画面の設定を行いTrue ColorかHigh Colorに設定してください。"));
+}
+
+void StartWindow::endClicked()
+{
+    emit quitRequested();
+}
+
+void StartWindow::settingsClicked()
+{
+    emit settingsRequested();
+}
+
+void StartWindow::editorClicked()
+{
+    if (m_ports.files.readText(files::RecordFormat).trimmed() != QStringLiteral("kbf")) {
+        m_ports.dialogs.inform(QStringLiteral("SGF形式では本機能は使用出来ません。"));
+        return;
+    }
+    emit editorRequested();
+}
+
+void StartWindow::recordsClicked()
+{
+    if (m_ports.files.readText(files::RecordFormat).trimmed() != QStringLiteral("kbf")) {
+        m_ports.dialogs.inform(QStringLiteral("独自形式の棋譜のみが対象となります。"));
+        return;
+    }
+    emit recordWindowRequested();
+}
+
+void StartWindow::manualClicked()
+{
+    m_ports.desktop.openUrl(webBase() + QStringLiteral("play/manual.exe"));
+}
+
+void StartWindow::softOperationClicked()
+{
+    m_ports.desktop.openUrl(webBase() + QStringLiteral("play/SoftOperation.html"));
+}
+
+void StartWindow::setBusy(bool busy)
+{
+    m_view.busy = busy;
+    notify();
+}
+
+} // namespace kobanza

@@ -1,0 +1,193 @@
+#pragma once
+
+#include "signon/client_settings.h"
+#include "signon/pending_game.h"
+#include "signon/program_state.h"
+#include "signon/screen_layout.h"
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kobanza {
+
+class Clock;
+class CredentialStore;
+class Desktop;
+class Dialogs;
+class GreetingWatch;
+class Link;
+class LocalFiles;
+class Timer;
+class Timers;
+class Upgrader;
+class WebFetch;
+
+// The start window: start-up checks, the member's ID and password, the
+// notice file, the member data, the local fallback, the room choice and
+// the way into a room (greeting and login line).
+//
+// The view draws the state below and forwards clicks; every decision is
+// made here.
+class StartWindow : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kVersionLabel = QStringLiteral("VER N2.52");
+    static inline const QString kTitle = QStringLiteral("開始画面");
+    static inline const QString kTitleLabel = QStringLiteral("Kobanza通信対局");
+    static inline const QString kManagerCgi = QStringLiteral("Manager.cgi");
+
+    struct Ports {
+        Link &link;
+        WebFetch &web;
+        const LocalFiles &files;
+        Timers &timers;
+        Dialogs &dialogs;
+        Clock &clock;
+        Desktop &desktop;
+        CredentialStore &credentials;
+        Upgrader *upgrader = nullptr; // optional: without it no upgrade is offered
+    };
+    struct State {
+        Identity &identity;
+        RoomState &room;
+        NoticeValues &notice;
+    };
+
+    StartWindow(Ports ports, State state, ClientSettings settings, ScreenMetrics screen,
+                bool reloadedByRoomPanel = false);
+    ~StartWindow() override;
+
+    // --- what the view shows ---
+    struct View {
+        bool startControls = true;
+        bool idPanel = false;
+        bool noticesPanel = false;
+        bool urgentPanel = false;
+        bool urgentHeading = true;  // blinks while the urgent panel shows
+        bool guidePanel = false;
+        bool roomPanel = false;
+        bool downloadPanel = false;
+        bool busy = false;          // the hourglass: a request is running
+        QString statusText;
+        QString idPanelText;
+        QString noticesText;
+        QString urgentText;
+        bool urgentSuppressed = false; // state of chkkyuukoku
+        QString guideText;
+        QString downloadText;
+        int downloadPercent = 0;
+        QString clubCaption;
+        QString clubDescription;
+        QString tournamentCaption;
+        QString tournamentDescription;
+        bool focusIdBox = false;    // the view puts the focus on the ID box once
+    };
+    const View &view() const { return m_view; }
+    const ScreenLayout &layout() const { return m_layout; }
+
+    static QString rankingDescription();
+    static QString generalDescription();
+    static QString chatDescription();
+    static QString defaultClubDescription();
+    static QString defaultClubCaption();
+
+    // --- life cycle ---
+    // Program start (once per load of the window). False when the program must end.
+    bool load();
+    // Each time the window comes to the front.
+    void activate();
+
+    // --- controls ---
+    void startClicked();                                        // cmdkaisi
+    void sendClicked(const QString &id, const QString &password); // cmdsousin
+    void idBackClicked();                                       // cmdidentrymodoru
+    void nextClicked();                                         // cmdtaikyoku
+    void noticesEndClicked();                                   // cmdsetudan
+    void guideSeenToggled(bool checked);                        // chkhyouji
+    void guideCloseClicked();                                   // cmdsetumeitojiru
+    void urgentSuppressToggled(bool checked);                   // chkkyuukoku
+    void urgentOkClicked();                                     // cmdkyuukokuok
+    void endClicked();                                          // cmdend
+    void settingsClicked();                                     // cmdsettei
+    void editorClicked();                                       // cmdkifsak
+    void recordsClicked();                                      // cmdkifkentou
+    void manualClicked();                                       // lbltensak
+    void softOperationClicked();                                // lblsoftoperation
+    void rankingClicked();                                      // cmdranking
+    void generalClicked();                                      // cmdippan
+    void tournamentClicked();                                   // cmdtaikai
+    void clubClicked();                                         // cmddoukoukai
+    void chatClicked();                                         // cmdchatroom
+    void roomEndClicked();                                      // cmdrsetudan
+
+    // --- seen by tests ---
+    bool webPollActive() const;
+    bool greetingActive() const;
+    int webPollTicks() const { return m_pollTicks; }
+
+signals:
+    void changed();
+    void quitRequested();
+    // A fresh load of the start window; `byRoomPanel` keeps the refused-members file.
+    void reloadRequested(bool byRoomPanel);
+    // The login line went out: the room (lobby or chat room) takes over.
+    void roomEntered(const QString &roomCode);
+    void settingsRequested();
+    void editorRequested();
+    void recordWindowRequested();
+
+private:
+    void firstRunInitialisation();
+    void requestNotice(bool fromHome);
+    void requestMemberData(bool verify);
+    void startPoll();
+    void stopPoll();
+    void pollTick();
+    void onVerified();
+    void handleNotice(const QString &body);
+    void handleMemberData(const QString &body);
+    void showNoticesPanel();
+    void afterNotices();
+    void localFallback();
+    void showRoomPanel();
+    void fillRoomTexts();
+    bool versionCheck(std::function<void()> then);
+    void blinkTick();
+    void setBusy(bool busy);
+    void notify() { emit changed(); }
+    QString memberUrl() const;
+    QString webBase() const;
+
+    // room entry
+    bool rankingChecks();
+    void enterRoom();
+    void greetingTick();
+    void sendLogin();
+    void greetingFailed();
+    bool handlePendingGame();
+    std::optional<int> readPoints() const;
+
+    Ports m_ports;
+    State m_state;
+    ClientSettings m_settings;
+    ScreenMetrics m_screen;
+    ScreenLayout m_layout;
+    View m_view;
+    bool m_reloadedByRoomPanel = false;
+
+    std::unique_ptr<Timer> m_poll;
+    std::unique_ptr<Timer> m_blink;
+    std::unique_ptr<Timer> m_greetingTimer;
+    std::unique_ptr<Timer> m_delayedClose;
+    std::unique_ptr<GreetingWatch> m_greeting;
+    int m_pollTicks = 0;
+    bool m_verifying = false;
+    bool m_closeOnNextTick = false;
+    bool m_resumeRunning = false;   // a ranking forfeit of a pending game is on its way
+    std::optional<PendingGame> m_pending;
+};
+
+} // namespace kobanza

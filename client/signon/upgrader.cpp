@@ -1,0 +1,162 @@
+#include "signon/upgrader.h"
+
+#include "files/local_files.h"
+#include "ports/desktop.h"
+#include "ports/dialogs.h"
+#include "ports/http.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+
+namespace kobanza {
+
+namespace {
+constexpr int kStateError = 11;
+constexpr int kStateComplete = 12;
+constexpr qint64 kMaxSignatureBytes = 16 * 1024;
+
+QByteArray readAllBody(HttpClient &http)
+{
+    QByteArray body;
+    for (;;) {
+        const QByteArray chunk = http.read(64 * 1024);
+        if (chunk.isEmpty())
+            return body;
+        body.append(chunk);
+    }
+}
+} // namespace
+
+bool VerifySignature(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKeyPem)
+{
+    if (publicKeyPem.isEmpty() || signature.isEmpty())
+        return false;
+    BIO *bio = BIO_new_mem_buf(publicKeyPem.constData(), int(publicKeyPem.size()));
+    if (!bio)
+        return false;
+    EVP_PKEY *key = PEM_read_bio_PUBKEY(bio, nullptr, nullptr, nullptr);
+    BIO_free(bio);
+    if (!key)
+        return false;
+    bool ok = false;
+    if (EVP_MD_CTX *ctx = EVP_MD_CTX_new()) {
+        // Ed25519 signs the message itself; the others a SHA-256 digest.
+        const EVP_MD *md = EVP_PKEY_get_id(key) == EVP_PKEY_ED25519 ? nullptr : EVP_sha256();
+        if (EVP_DigestVerifyInit(ctx, nullptr, md, nullptr, key) == 1) {
+            ok = EVP_DigestVerify(ctx, reinterpret_cast<const unsigned char *>(signature.constData()),
+                                  size_t(signature.size()), reinterpret_cast<const unsigned char *>(data.constData()),
+                                  size_t(data.size()))
+                == 1;
+        }
+        EVP_MD_CTX_free(ctx);
+    }
+    EVP_PKEY_free(key);
+    return ok;
+}
+
+Upgrader::Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath)
+    : m_http(http)
+    , m_files(files)
+    , m_dialogs(dialogs)
+    , m_desktop(desktop)
+    , m_publicKeyPath(std::move(publicKeyPemPath))
+{
+    m_http.onState = [this](int state) { onState(state); };
+    m_http.onProgress = [this](qint64 received, qint64 total) {
+        if (m_phase == 1 && total > 0 && onProgress)
+            onProgress(int(received * 100 / total));
+    };
+}
+
+Upgrader::~Upgrader()
+{
+    m_http.onState = nullptr;
+    m_http.onProgress = nullptr;
+}
+
+void Upgrader::start(const QString &webHome)
+{
+    m_webHome = webHome;
+    m_program.clear();
+    m_phase = 1;
+    HttpClient::Request request;
+    request.url = QUrl(webHome + kProgramPath);
+    request.maxBytes = kMaxProgramBytes;
+    request.timeoutMs = 10 * 60 * 1000;
+    m_http.get(request);
+}
+
+void Upgrader::onState(int state)
+{
+    if (m_phase == 0)
+        return;
+    if (state == kStateError) {
+        finish(false);
+        return;
+    }
+    if (state != kStateComplete)
+        return;
+    if (m_phase == 1) {
+        m_program = readAllBody(m_http);
+        if (onProgress)
+            onProgress(100);
+        m_phase = 2;
+        HttpClient::Request request;
+        request.url = QUrl(m_webHome + kSignaturePath);
+        request.maxBytes = kMaxSignatureBytes;
+        m_http.get(request);
+        return;
+    }
+    verifyAndRun();
+}
+
+void Upgrader::verifyAndRun()
+{
+    const QByteArray signature = readAllBody(m_http);
+    QByteArray key;
+    if (!m_publicKeyPath.isEmpty()) {
+        QFile file(m_publicKeyPath);
+        if (file.open(QIODevice::ReadOnly))
+            key = file.read(64 * 1024);
+    }
+    if (!VerifySignature(m_program, signature, key)) {
+        finish(false);
+        return;
+    }
+    const QString folder = m_files.path(kFolder);
+    QDir().mkpath(folder);
+    const QString path = folder + QStringLiteral("/verup.exe");
+    QSaveFile out(path);
+    bool written = out.open(QIODevice::WriteOnly) && out.write(m_program) == m_program.size() && out.commit();
+    written = written && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    m_dialogs.inform(QStringLiteral("ダウンロード完了しました。あとは「ＯＫ」か「はい」をクリックしてください。"));
+    const bool started = written && m_desktop.startProgram(path);
+    QFile::remove(path);
+    QDir().rmdir(folder);
+    if (!started) {
+        finish(false);
+        return;
+    }
+    m_phase = 0;
+    if (onFinished)
+        onFinished(true);
+}
+
+void Upgrader::finish(bool started)
+{
+    m_phase = 0;
+    m_program.clear();
+    if (!started) {
+        if (m_dialogs.askYesNo(QStringLiteral("バージョンアップのプログラムを確認できませんでしたので、実行しません。"
+                                              "Kobanzaのホームページからバージョンアップしてください。ホームページを開きますか。")))
+            m_desktop.openUrl(m_webHome);
+    }
+    if (onFinished)
+        onFinished(started);
+}
+
+} // namespace kobanza
