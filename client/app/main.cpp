@@ -1,0 +1,69 @@
+// Kobanza: the member client of the club.
+
+#include "app/keychain_store.h"
+#include "app/qt_desktop.h"
+#include "app/qt_dialogs.h"
+#include "app/qt_http_client.h"
+#include "app/qt_timers.h"
+#include "app/qt_transport.h"
+#include "app/single_instance.h"
+#include "app/window_switcher.h"
+#include "files/data_directory.h"
+#include "files/local_files.h"
+#include "link/link.h"
+#include "link/web_fetch.h"
+#include "signon/client_settings.h"
+#include "signon/upgrader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+
+using namespace kobanza;
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Kobanza"));
+    QApplication::setApplicationName(QStringLiteral("Kobanza"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kobanza"));
+    QtDialogs dialogs;
+
+    const QString directory = dataDirectoryPath();
+    if (const QString problem = prepareDataDirectory(directory); !problem.isEmpty()) {
+        dialogs.inform(problem);
+        return 1;
+    }
+    // The directory holds the member's password when no credential store runs.
+    QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    SingleInstance instance(directory);
+    if (!instance.acquire()) {
+        dialogs.inform(SingleInstance::kAlreadyRunning);
+        return 1;
+    }
+
+    const QString ini = QDir(directory).filePath(ClientSettings::kFileName);
+    LocalFiles files(directory);
+    QtTransport transport;
+    QtHttpClient http;
+    QtHttpClient upgradeHttp;
+    QtTimers timers;
+    SystemClock clock;
+    QtDesktop desktop;
+    const bool useKeychain = qEnvironmentVariable("KOBANZA_NO_KEYCHAIN").isEmpty();
+    KeychainCredentialStore credentials(files, directory, useKeychain);
+
+    Link link(transport, dialogs, files);
+    WebFetch web(http, link, WebCredentials::fromSettings(ini));
+    const ClientSettings settings = ClientSettings::load(ini);
+    Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey);
+
+    AppContext context{files, link, web, timers, dialogs, clock, desktop, credentials, &upgrader, settings, {}, {}, {}};
+    WindowSwitcher switcher(context);
+    QObject::connect(&switcher, &WindowSwitcher::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    switcher.openStart();
+    return QApplication::exec();
+}

@@ -1,0 +1,90 @@
+#include "app/window_switcher.h"
+
+#include "link/link.h"
+#include "signon/screen_probe.h"
+#include "signon/start_window.h"
+#include "signon/start_window_view.h"
+
+#include <QWidget>
+
+namespace kobanza {
+
+namespace {
+// The start window's view, owning its controller.
+class StartWindowHost final : public StartWindowView {
+public:
+    StartWindowHost(std::unique_ptr<StartWindow> controller)
+        : StartWindowView(*controller)
+        , m_controller(std::move(controller))
+    {
+    }
+
+private:
+    std::unique_ptr<StartWindow> m_controller;
+};
+} // namespace
+
+WindowSwitcher::WindowSwitcher(AppContext &app)
+    : m_app(app)
+{
+}
+
+WindowSwitcher::~WindowSwitcher()
+{
+    delete m_current;
+}
+
+void WindowSwitcher::show(std::unique_ptr<QWidget> window)
+{
+    if (m_current) {
+        // The old window may be the one whose click brought us here.
+        m_current->hide();
+        m_current->deleteLater();
+    }
+    m_current = window.release();
+    m_current->showMaximized();
+    emit windowChanged(m_current);
+}
+
+void WindowSwitcher::openStart(bool reloadedByRoomPanel)
+{
+    StartWindow::Ports ports{m_app.link, m_app.web, m_app.files, m_app.timers, m_app.dialogs,
+                             m_app.clock, m_app.desktop, m_app.credentials, m_app.upgrader};
+    StartWindow::State state{m_app.identity, m_app.room, m_app.notice};
+    auto controller = std::make_unique<StartWindow>(ports, state, m_app.settings, ProbeScreen(), reloadedByRoomPanel);
+    StartWindow *c = controller.get();
+    if (!c->load()) {
+        quit();
+        return;
+    }
+    connect(c, &StartWindow::quitRequested, this, &WindowSwitcher::quit, Qt::QueuedConnection);
+    connect(c, &StartWindow::reloadRequested, this, [this](bool byRoomPanel) { openStart(byRoomPanel); },
+            Qt::QueuedConnection);
+    connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
+        if (code != QStringLiteral("ch"))
+            openLobby();
+    }, Qt::QueuedConnection);
+    show(std::make_unique<StartWindowHost>(std::move(controller)));
+}
+
+void WindowSwitcher::returnToStart()
+{
+    m_app.link.closeServer();
+    m_app.room.returning = true;
+    openStart();
+}
+
+void WindowSwitcher::openLobby()
+{
+    if (!m_lobbyFactory)
+        return; // no lobby in this build: the start window stays
+    show(m_lobbyFactory(m_app, *this));
+}
+
+void WindowSwitcher::quit()
+{
+    m_app.link.closeServer();
+    emit quitRequested();
+}
+
+} // namespace kobanza

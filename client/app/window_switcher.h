@@ -1,0 +1,90 @@
+#pragma once
+
+#include "signon/client_settings.h"
+#include "signon/program_state.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+#include <QWidget>
+
+namespace kobanza {
+
+class Clock;
+class CredentialStore;
+class Desktop;
+class Dialogs;
+class Link;
+class LocalFiles;
+class Timers;
+class Upgrader;
+class WebFetch;
+
+// Everything the program owns once and hands to its windows.
+struct AppContext {
+    const LocalFiles &files;
+    Link &link;
+    WebFetch &web;
+    Timers &timers;
+    Dialogs &dialogs;
+    Clock &clock;
+    Desktop &desktop;
+    CredentialStore &credentials;
+    Upgrader *upgrader = nullptr;
+    ClientSettings settings;
+    Identity identity;
+    RoomState room;
+    NoticeValues notice;
+};
+
+// Navigation between the windows: exactly one is in front. Each window is
+// a view that owns its controller; the switcher creates it and disposes of
+// the previous one once control has returned to the event loop.
+//
+// The lobby plugs in with one call, made in main() before the start window
+// opens:
+//
+//     switcher.setLobbyFactory([](AppContext &app, WindowSwitcher &switcher) {
+//         return std::unique_ptr<QWidget>(new LobbyWindow(...));  // view owning its controller
+//     });
+//
+// The lobby leaves through switcher.returnToStart(), which sets the return
+// mark so the start window shows the room panel at once.
+class WindowSwitcher : public QObject {
+    Q_OBJECT
+public:
+    using WindowFactory = std::function<std::unique_ptr<QWidget>(AppContext &, WindowSwitcher &)>;
+
+    explicit WindowSwitcher(AppContext &app);
+    ~WindowSwitcher() override;
+
+    void setLobbyFactory(WindowFactory factory) { m_lobbyFactory = std::move(factory); }
+    bool hasLobby() const { return bool(m_lobbyFactory); }
+
+    // A fresh load of the start window (program start and its reloads).
+    void openStart(bool reloadedByRoomPanel = false);
+    // Back from a room: the start window opens on the room panel.
+    void returnToStart();
+    // The login line went out: the lobby takes over.
+    void openLobby();
+    // Ends the program.
+    void quit();
+
+    QWidget *current() const { return m_current; }
+    AppContext &app() { return m_app; }
+
+signals:
+    void windowChanged(QWidget *window);
+    void quitRequested();
+
+private:
+    void show(std::unique_ptr<QWidget> window);
+
+    AppContext &m_app;
+    WindowFactory m_lobbyFactory;
+    QPointer<QWidget> m_current;
+};
+
+} // namespace kobanza
