@@ -1,0 +1,798 @@
+#include "gameserver.h"
+
+#include "commands.h"
+#include "grades.h"
+#include "link/cp932.h"
+#include "link/portcode.h"
+#include "membercheck.h"
+#include "memberstore.h"
+
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace kobanza::club {
+
+namespace {
+
+constexpr int kMaxProfileChars = 1000;
+constexpr int kMaxTalkChars = 500;
+constexpr int kMaxResumeChars = 24;
+constexpr qsizetype kMaxNonMemberNameBytes = 12;
+
+// Ports the notice file can carry when the config asks for any free port.
+constexpr int kFreePortFirst = 2400;
+constexpr int kFreePortLast = 11700;
+
+bool isGradeName(const QString &text)
+{
+    static const QStringList names = [] {
+        QStringList out = {QStringLiteral("師範"), QStringLiteral("十段"), QStringLiteral("九段"),
+                           QStringLiteral("八段"), QStringLiteral("七段"), QStringLiteral("六段"),
+                           QStringLiteral("五段"), QStringLiteral("四段"), QStringLiteral("三段"),
+                           QStringLiteral("二段"), QStringLiteral("初段")};
+        const QString wide = QStringLiteral("１２３４５６７８９");
+        for (int k = 1; k <= 9; ++k)
+            out.append(wide.mid(k - 1, 1) + QStringLiteral("級"));
+        for (int k = 10; k <= 20; ++k)
+            out.append(QString::number(k) + QStringLiteral("級"));
+        return out;
+    }();
+    return names.contains(text);
+}
+
+// A non-member chooses his own name: keep it to what a handle may hold.
+QString cleanNonMemberName(const QString &name)
+{
+    QString out;
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || QStringLiteral("/$\\!#%?:;@-+,*\"() 　").contains(c))
+            continue;
+        if (cp932::byteLength(out + c) > kMaxNonMemberNameBytes)
+            break;
+        out.append(c);
+    }
+    for (const QString &word : {QStringLiteral("対"), QStringLiteral("段"), QStringLiteral("級"),
+                                QStringLiteral("位"), QStringLiteral("師範"), QStringLiteral("nage"),
+                                QStringLiteral("DATA")})
+        out.remove(word);
+    return out.isEmpty() ? QStringLiteral("ゲスト") : out;
+}
+
+// Text a member sent that the server puts into its own lines: no line
+// breaks, bounded length.
+QString cleanText(const QString &text, int maxChars)
+{
+    QString out = text.left(maxChars);
+    out.replace(u'\r', u' ');
+    out.replace(u'\n', u' ');
+    return out;
+}
+
+// The text after the client's own name: "name:text" -> "text".
+QString afterClaimedName(const QString &body)
+{
+    const qsizetype colon = body.indexOf(u':');
+    return colon < 0 ? body : body.mid(colon + 1);
+}
+
+} // namespace
+
+GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
+                       Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_config(config)
+    , m_members(members)
+    , m_checks(checks)
+    , m_clock(std::move(clock))
+    , m_server(new QTcpServer(this))
+    , m_sweepTimer(new QTimer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &GameServer::accept);
+    connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
+    m_sweepTimer->start(5000);
+}
+
+GameServer::~GameServer()
+{
+    for (auto &entry : m_sessions) {
+        entry.first->disconnect(this);
+        entry.first->abort();
+        entry.first->deleteLater();
+    }
+}
+
+bool GameServer::listen(QString &error)
+{
+    m_server->setListenBacklogSize(1024);
+    if (m_config.gamePort != 0) {
+        if (!portcode::encodePort(m_config.gamePort)) {
+            error = QStringLiteral("game/port %1 cannot be written into the notice file; choose another port "
+                                   "between %2 and %3")
+                        .arg(m_config.gamePort)
+                        .arg(kFreePortFirst)
+                        .arg(kFreePortLast);
+            return false;
+        }
+        if (!m_server->listen(m_config.gameAddress, quint16(m_config.gamePort))) {
+            error = QStringLiteral("game server cannot listen on %1 port %2: %3")
+                        .arg(m_config.gameAddress.toString())
+                        .arg(m_config.gamePort)
+                        .arg(m_server->errorString());
+            return false;
+        }
+        return true;
+    }
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int port = kFreePortFirst + int(QRandomGenerator::global()->bounded(kFreePortLast - kFreePortFirst));
+        if (portcode::encodePort(port) && m_server->listen(m_config.gameAddress, quint16(port)))
+            return true;
+    }
+    error = QStringLiteral("game server found no free port on %1").arg(m_config.gameAddress.toString());
+    return false;
+}
+
+quint16 GameServer::port() const
+{
+    return m_server->serverPort();
+}
+
+QHostAddress GameServer::address() const
+{
+    return m_server->serverAddress();
+}
+
+// ---------------------------------------------------------------- connections
+
+void GameServer::accept()
+{
+    while (m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        const QString key = MemberCheckLog::addressKey(socket->peerAddress());
+        if (int(m_sessions.size()) >= m_config.maxConnections
+            || m_perAddress.value(key) >= m_config.maxConnectionsPerAddress) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto session = std::make_unique<Session>();
+        session->socket = socket;
+        session->peer = socket->peerAddress();
+        session->peerKey = key;
+        session->connectedMs = session->lastLineMs = m_clock();
+        m_perAddress[key] += 1;
+        Session &s = *session;
+        m_sessions.emplace(socket, std::move(session));
+
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); },
+                Qt::QueuedConnection);
+        send(s, QStringLiteral("SelectCorner"));
+    }
+}
+
+void GameServer::readFrom(QTcpSocket *socket)
+{
+    const auto found = m_sessions.find(socket);
+    if (found == m_sessions.end())
+        return;
+    Session &s = *found->second;
+    if (s.closing) {
+        socket->readAll();
+        return;
+    }
+    s.input.append(socket->readAll());
+    while (!s.closing) {
+        const qsizetype cr = s.input.indexOf('\r');
+        if (cr < 0) {
+            if (s.input.size() > m_config.maxLineBytes)
+                drop(s); // a line that never ends
+            return;
+        }
+        QByteArray bytes = s.input.left(cr);
+        s.input.remove(0, cr + 1);
+        while (bytes.startsWith('\n'))
+            bytes.remove(0, 1);
+        if (bytes.size() > m_config.maxLineBytes) {
+            drop(s);
+            return;
+        }
+        const qint64 now = m_clock();
+        if (now - s.windowStartMs >= 1000) {
+            s.windowStartMs = now;
+            s.linesInWindow = 0;
+        }
+        if (++s.linesInWindow > m_config.maxLinesPerSecond) {
+            drop(s); // flooding
+            return;
+        }
+        s.lastLineMs = now;
+        if (bytes.isEmpty())
+            continue;
+        handleLine(s, cp932::decode(bytes));
+    }
+}
+
+void GameServer::sweep()
+{
+    const qint64 now = m_clock();
+    for (auto &entry : m_sessions) {
+        Session &s = *entry.second;
+        if (s.closing)
+            continue;
+        if (!s.loggedIn && now - s.connectedMs > qint64(m_config.loginTimeoutSeconds) * 1000)
+            drop(s);
+        else if (now - s.lastLineMs > qint64(m_config.idleTimeoutSeconds) * 1000)
+            drop(s);
+    }
+}
+
+QByteArray GameServer::encodeLine(const QString &line)
+{
+    QString text = line;
+    text.replace(u'\r', u' ');
+    text.replace(u'\n', u' ');
+    return cp932::encode(text) + "\r\n";
+}
+
+void GameServer::send(Session &s, const QString &line)
+{
+    sendBytes(s, encodeLine(line));
+}
+
+void GameServer::sendBytes(Session &s, const QByteArray &bytes)
+{
+    if (s.closing)
+        return;
+    if (s.socket->bytesToWrite() + bytes.size() > m_config.maxOutputBytes) {
+        drop(s); // the client does not read what it is sent
+        return;
+    }
+    s.socket->write(bytes);
+}
+
+void GameServer::broadcast(Room &room, const QString &line, const Session *except, bool skipRefusers)
+{
+    const QByteArray bytes = encodeLine(line);
+    const QList<Session *> targets = room.sessions; // a slow reader may be dropped meanwhile
+    for (Session *t : targets)
+        if (t != except && !(skipRefusers && t->refusesTalk))
+            sendBytes(*t, bytes);
+}
+
+void GameServer::refuseAndClose(Session &s, const QString &notice)
+{
+    send(s, notice);
+    s.closing = true;
+    QTcpSocket *socket = s.socket;
+    QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });
+    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
+}
+
+void GameServer::drop(Session &s)
+{
+    if (s.closing)
+        return;
+    s.closing = true;
+    QTcpSocket *socket = s.socket;
+    // Leave the room and close outside of whatever loop found the fault.
+    QTimer::singleShot(0, this, [this, socket] {
+        const auto found = m_sessions.find(socket);
+        if (found == m_sessions.end())
+            return;
+        detach(*found->second);
+        socket->abort();
+    });
+}
+
+void GameServer::forget(QTcpSocket *socket)
+{
+    const auto found = m_sessions.find(socket);
+    if (found == m_sessions.end())
+        return;
+    Session &s = *found->second;
+    s.closing = true;
+    detach(s);
+    if (--m_perAddress[s.peerKey] <= 0)
+        m_perAddress.remove(s.peerKey);
+    m_sessions.erase(found);
+    socket->deleteLater();
+}
+
+void GameServer::detach(Session &s)
+{
+    if (s.detached || !s.loggedIn) {
+        s.detached = true;
+        return;
+    }
+    s.detached = true;
+    leaveWatch(s, true);
+    leaveSeat(s, true);
+    leaveEntrants(s);
+    auto room = m_rooms.find(s.room);
+    if (room != m_rooms.end())
+        room->second.sessions.removeAll(&s);
+}
+
+Session *GameServer::sessionOf(const QString &room, const QString &userId)
+{
+    auto r = m_rooms.find(room);
+    if (r == m_rooms.end())
+        return nullptr;
+    for (Session *s : r->second.sessions)
+        if (s->userId == userId && !s->closing)
+            return s;
+    return nullptr;
+}
+
+Session *GameServer::liveSession(const QString &userId)
+{
+    for (auto &entry : m_sessions) {
+        Session &s = *entry.second;
+        if (s.loggedIn && !s.closing && s.userId == userId)
+            return &s;
+    }
+    return nullptr;
+}
+
+QString GameServer::allocateTempId()
+{
+    for (int tries = 0; tries < 100000; ++tries) {
+        const QString id = QStringLiteral("zzz%1").arg(m_nextTempId, 5, 10, QLatin1Char('0'));
+        m_nextTempId = m_nextTempId >= 99999 ? 1 : m_nextTempId + 1;
+        if (!liveSession(id))
+            return id;
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------- lines
+
+void GameServer::handleLine(Session &s, const QString &line)
+{
+    if (!s.loggedIn) {
+        handleLogin(s, line);
+        return;
+    }
+    handleCommand(s, recognise(line));
+}
+
+void GameServer::handleLogin(Session &s, const QString &line)
+{
+    const auto login = parseLogin(line);
+    if (!login || !isUserIdShape(login->userId)) {
+        drop(s); // not a client of this club
+        return;
+    }
+    const bool nonMember = login->userId == u"aaa00000" || login->userId.startsWith(QStringLiteral("zzz"));
+    QString tempIdNotice;
+    if (nonMember) {
+        QString id = login->userId;
+        if (id == u"aaa00000" || liveSession(id))
+            id = allocateTempId();
+        if (id.isEmpty()) {
+            drop(s);
+            return;
+        }
+        if (id != login->userId && login->room != u"ch")
+            tempIdNotice = (login->room == u"ra" ? QStringLiteral("ratid@") : QStringLiteral("grtid@")) + id;
+        const QString name = cleanNonMemberName(login->name);
+        const QString grade = isGradeName(login->grade) ? login->grade : QString();
+        s.userId = id;
+        s.member = false;
+        s.talkName = name;
+        s.display = name + u' ' + grade;
+        s.points = 0;
+    } else {
+        const auto member = m_members.find(login->userId);
+        if (!member || member->blocked) {
+            refuseAndClose(s, QStringLiteral("noscr"));
+            return;
+        }
+        if (!m_checks.passedRecently(member->userId, s.peer, m_clock(),
+                                     qint64(m_config.memberCheckWindowSeconds) * 1000)) {
+            refuseAndClose(s, QStringLiteral("deltid"));
+            return;
+        }
+        if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
+            refuseAndClose(s, QStringLiteral("idlogin"));
+            return;
+        }
+        const QString grade = gradeOfPoints(member->points);
+        s.userId = member->userId;
+        s.member = true;
+        s.points = qBound(0, member->points, 9999);
+        if (login->room == u"ra") {
+            s.talkName = member->handle + grade;
+            s.display = s.talkName + u' ' + QString::number(m_members.rankOf(member->userId)) + u'位';
+        } else {
+            s.talkName = member->handle;
+            s.display = member->handle + u' ' + grade;
+        }
+    }
+    s.loggedIn = true;
+    s.room = login->room;
+    s.refusesTalk = login->refusesTalk && login->room != u"ch";
+
+    auto roomIt = m_rooms.find(s.room);
+    if (roomIt == m_rooms.end())
+        roomIt = m_rooms.emplace(s.room, Room::make(s.room)).first;
+    Room &room = roomIt->second;
+    room.sessions.append(&s);
+
+    if (!tempIdNotice.isEmpty())
+        send(s, tempIdNotice);
+    if (s.member && s.room == u"ra") {
+        const auto member = m_members.find(s.userId);
+        const QString grade = gradeOfPoints(member->points);
+        send(s, QStringLiteral("newscr@%1 %2@%3%4%5:%6:0:0")
+                    .arg(member->handle, grade)
+                    .arg(s.points, 4, 10, QLatin1Char('0'))
+                    .arg(qBound(0, m_members.rankOf(s.userId), 9999), 4, 10, QLatin1Char('0'))
+                    .arg(member->wins)
+                    .arg(member->losses));
+    }
+    enterEntrants(s, false);
+    QString list = QStringLiteral("/ENTRYNAME;");
+    for (const Session *e : room.entrants)
+        list += u'@' + entrantText(*e) + u';';
+    send(s, list);
+    for (const auto &[channel, t] : room.tables)
+        if (t.state != Table::State::Vacant)
+            send(s, t.statusLine());
+}
+
+void GameServer::handleCommand(Session &s, const RecognisedLine &line)
+{
+    switch (line.command) {
+    case Command::KeepAlive:
+        return;
+    case Command::LobbyChat:
+        return lobbyChat(s, line.argument);
+    case Command::ChatEnd:
+        return chatEnd(s, line.argument);
+    case Command::LobbyOut:
+        return lobbyOut(s);
+    case Command::LobbyIn:
+        return lobbyIn(s, line.argument);
+    case Command::Profile:
+        return profile(s, line.argument);
+    case Command::ProfileRequest:
+        return profileRequest(s, line.argument);
+    case Command::History:
+        return history(s, line.argument);
+    case Command::DeleteTempId:
+        return; // temporary IDs live only as long as their connection
+    case Command::ChannelOut:
+        return channelOut(s, line.argument);
+    case Command::Fight:
+        return fight(s, line.argument);
+    case Command::TableEntry:
+        return tableEntry(s, line.argument);
+    case Command::TableTalk:
+        return tableTalk(s, line.argument);
+    }
+}
+
+// ---------------------------------------------------------------- entrants
+
+QString GameServer::entrantText(const Session &s) const
+{
+    QString mark;
+    if (s.refusesTalk)
+        mark = QStringLiteral("\\");
+    else if (s.talking)
+        mark = QStringLiteral("C");
+    return s.userId + mark + s.display;
+}
+
+void GameServer::enterEntrants(Session &s, bool announceToSelf)
+{
+    if (s.inEntrants)
+        return;
+    Room &room = m_rooms[s.room];
+    s.inEntrants = true;
+    room.entrants.append(&s);
+    broadcast(room, QStringLiteral("/LOBYIN@") + entrantText(s), announceToSelf ? nullptr : &s);
+}
+
+void GameServer::leaveEntrants(Session &s)
+{
+    if (!s.inEntrants)
+        return;
+    Room &room = m_rooms[s.room];
+    s.inEntrants = false;
+    room.entrants.removeAll(&s);
+    broadcast(room, QStringLiteral("/LOBYOUT@") + s.userId);
+}
+
+void GameServer::lobbyOut(Session &s)
+{
+    leaveEntrants(s);
+    leaveWatch(s, true);
+    // A waiting member keeps his table: he may watch a game while he waits.
+    if (s.seatChannel != 0) {
+        Table &t = m_rooms[s.room].table(s.seatChannel);
+        if (!(t.state == Table::State::Waiting && t.first == &s))
+            leaveSeat(s, true);
+    }
+}
+
+void GameServer::lobbyIn(Session &s, const QString &rest)
+{
+    // "@" ID name ["\"] " " grade: only the refusal mark is taken from the client.
+    if (s.room != u"ch")
+        s.refusesTalk = rest.mid(9).contains(u'\\');
+    s.talking = false;
+    enterEntrants(s, true);
+}
+
+// ---------------------------------------------------------------- talk
+
+void GameServer::lobbyChat(Session &s, const QString &rest)
+{
+    if (!s.member)
+        return; // members only
+    Room &room = m_rooms[s.room];
+    const bool chatRoom = s.room == u"ch";
+    if (!rest.startsWith(u'@')) {
+        const QString text = cleanText(afterClaimedName(rest), kMaxTalkChars);
+        broadcast(room, QStringLiteral("/LOBYCHAT;") + s.talkName + u':' + text, nullptr, !chatRoom);
+        return;
+    }
+    const QString receiverId = rest.mid(1, 8);
+    Session *receiver = sessionOf(s.room, receiverId);
+    if (!receiver || receiver == &s || (receiver->refusesTalk && !chatRoom))
+        return;
+    // The lobby puts its own ID after the receiver's; the chat room does not.
+    const QString body = (!chatRoom && rest.mid(9, 8) == s.userId) ? rest.mid(17) : rest.mid(9);
+    const QString text = cleanText(afterClaimedName(body), kMaxTalkChars);
+    const bool wasTalking = s.talking && receiver->talking;
+    s.talking = receiver->talking = true;
+    if (chatRoom) {
+        send(*receiver, QStringLiteral("/LOBYCHAT;@") + receiverId + s.talkName + u':' + text);
+        return;
+    }
+    const QString full = QStringLiteral("/LOBYCHAT;@") + receiverId + s.userId + s.talkName + u':' + text;
+    send(*receiver, full);
+    send(s, full);
+    if (!wasTalking) {
+        // The others learn only who talks with whom, never what is said.
+        const QByteArray mark = encodeLine(QStringLiteral("/LOBYCHAT;@") + receiverId + s.userId);
+        const QList<Session *> targets = room.sessions;
+        for (Session *t : targets)
+            if (t != &s && t != receiver && !t->refusesTalk)
+                sendBytes(*t, mark);
+    }
+}
+
+void GameServer::chatEnd(Session &s, const QString &rest)
+{
+    s.talking = false;
+    if (!rest.startsWith(u'@'))
+        return;
+    const QString receiverId = rest.mid(1, 8);
+    Session *receiver = sessionOf(s.room, receiverId);
+    if (!receiver || receiver == &s)
+        return;
+    const QString line = QStringLiteral("/CHATEND;@") + receiverId + s.userId;
+    if (s.room == u"ch")
+        send(*receiver, line);
+    else
+        broadcast(m_rooms[s.room], line, &s, true);
+}
+
+// ---------------------------------------------------------------- profiles
+
+void GameServer::profile(Session &s, const QString &text)
+{
+    if (s.member)
+        m_members.setProfile(s.userId, cleanText(text, kMaxProfileChars));
+}
+
+void GameServer::profileRequest(Session &s, const QString &id)
+{
+    const auto member = m_members.find(id.left(8));
+    const QString text = member && !member->blocked ? member->profile : QStringLiteral(";;;;;");
+    send(s, QStringLiteral("/SNDPFL") + text);
+}
+
+void GameServer::history(Session &s, const QString &id)
+{
+    const auto member = m_members.find(id.left(8));
+    send(s, QStringLiteral("/grfdata") + (member ? member->history : QString()));
+}
+
+// ---------------------------------------------------------------- tables
+
+void GameServer::broadcastTable(Room &room, const Table &table)
+{
+    broadcast(room, table.statusLine());
+}
+
+void GameServer::relayToTable(const Table &table, const Session &from, const QString &text)
+{
+    const QByteArray bytes = encodeLine(from.display + u':' + text);
+    for (Session *t : table.everyone())
+        if (t != &from)
+            sendBytes(*t, bytes);
+}
+
+void GameServer::tableEntry(Session &s, const QString &line)
+{
+    const auto entry = parseTableEntry(line);
+    Room &room = m_rooms[s.room];
+    if (!entry || !room.acceptsChannel(entry->channel))
+        return;
+    Table &t = room.table(entry->channel);
+    const auto grant = [&](int code) {
+        send(s, QStringLiteral("/CHANNELIN:%1;%2;%3")
+                    .arg(code, 3, 10, QLatin1Char('0'))
+                    .arg(entry->channel, 3, 10, QLatin1Char('0'))
+                    .arg(s.display));
+    };
+    const auto watch = [&] {
+        if (s.watchChannel == entry->channel)
+            return;
+        leaveWatch(s, true);
+        t.spectators.append(&s);
+        s.watchChannel = entry->channel;
+        grant(4);
+        relayToTable(t, s, QStringLiteral("/CHANNELIN"));
+        broadcastTable(room, t);
+    };
+
+    if (entry->watchWhileWaiting) {
+        if (t.state == Table::State::Playing && s.seatChannel != entry->channel)
+            watch();
+        return;
+    }
+    if (s.seatChannel == entry->channel) { // asked again for his own table
+        grant(t.first == &s ? 1 : 2);
+        return;
+    }
+    switch (t.state) {
+    case Table::State::Vacant: {
+        if (!s.member) {
+            grant(3);
+            return;
+        }
+        leaveWatch(s, true);
+        leaveSeat(s, true);
+        t.clear();
+        t.state = Table::State::Waiting;
+        t.first = &s;
+        t.firstId = s.userId;
+        t.firstDisplay = s.display;
+        t.firstPoints = s.points;
+        t.sameDirection = entry->sameDirection;
+        static const QRegularExpression plainOption(
+            QStringLiteral("^(#09|#13|#21|%6|%[1245][ 0-9]{4})$"));
+        if (entry->options.isEmpty() || plainOption.match(entry->options).hasMatch()) {
+            t.options = entry->options;
+            if (t.options.size() == 6) // the points are the server's, right-aligned
+                t.options = t.options.left(2) + QStringLiteral("%1").arg(s.points, 4);
+        } else {
+            QString opponent = cleanText(entry->options, kMaxResumeChars);
+            opponent.remove(QRegularExpression(QStringLiteral("[:;@*%#()]")));
+            t.resumeOpponent = opponent;
+        }
+        s.seatChannel = entry->channel;
+        grant(1);
+        broadcastTable(room, t);
+        return;
+    }
+    case Table::State::Waiting:
+        if (!s.member || t.first == nullptr) {
+            grant(3);
+            return;
+        }
+        leaveWatch(s, true);
+        leaveSeat(s, true);
+        t.state = Table::State::Negotiating;
+        t.second = &s;
+        t.secondId = s.userId;
+        t.secondDisplay = s.display;
+        s.seatChannel = entry->channel;
+        grant(2);
+        broadcastTable(room, t);
+        return;
+    case Table::State::Negotiating:
+        grant(3); // somebody applied first
+        return;
+    case Table::State::Playing:
+        watch();
+        return;
+    }
+}
+
+void GameServer::leaveWatch(Session &s, bool announce)
+{
+    if (s.watchChannel == 0)
+        return;
+    Room &room = m_rooms[s.room];
+    Table &t = room.table(s.watchChannel);
+    s.watchChannel = 0;
+    t.spectators.removeAll(&s);
+    if (announce)
+        relayToTable(t, s, QStringLiteral("/CHANNELOUT"));
+    if (t.state != Table::State::Vacant)
+        broadcastTable(room, t);
+}
+
+void GameServer::leaveSeat(Session &s, bool announce)
+{
+    if (s.seatChannel == 0)
+        return;
+    Room &room = m_rooms[s.room];
+    Table &t = room.table(s.seatChannel);
+    s.seatChannel = 0;
+    if (t.first != &s && t.second != &s)
+        return;
+    if (announce)
+        relayToTable(t, s, QStringLiteral("/CHANNELOUT"));
+    if (t.state == Table::State::Playing) {
+        if (t.first == &s)
+            t.first = nullptr;
+        if (t.second == &s)
+            t.second = nullptr;
+        if (t.first || t.second) {
+            broadcastTable(room, t);
+            return;
+        }
+    } else if (t.second == &s) {
+        // The applicant gave up: the waiting member waits again.
+        t.second = nullptr;
+        t.secondId.clear();
+        t.secondDisplay.clear();
+        t.state = Table::State::Waiting;
+        broadcastTable(room, t);
+        return;
+    }
+    // The waiting member left, or the last player: the table is free.
+    for (Session *other : t.everyone()) {
+        if (other->seatChannel == t.channel)
+            other->seatChannel = 0;
+        if (other->watchChannel == t.channel)
+            other->watchChannel = 0;
+    }
+    t.clear();
+    broadcastTable(room, t);
+}
+
+void GameServer::channelOut(Session &s, const QString &suffix)
+{
+    const bool backToLobby = suffix.startsWith(u'*');
+    leaveWatch(s, true);
+    if (s.seatChannel != 0) {
+        relayToTable(m_rooms[s.room].table(s.seatChannel), s, QStringLiteral("/CHANNELOUT") + suffix.left(1));
+        leaveSeat(s, false);
+    }
+    if (backToLobby)
+        enterEntrants(s, true);
+}
+
+void GameServer::fight(Session &s, const QString &)
+{
+    if (s.seatChannel == 0)
+        return;
+    Room &room = m_rooms[s.room];
+    Table &t = room.table(s.seatChannel);
+    if (t.state != Table::State::Negotiating || !t.first || !t.second)
+        return;
+    t.state = Table::State::Playing;
+    t.moves = 0;
+    broadcastTable(room, t);
+}
+
+void GameServer::tableTalk(Session &s, const QString &line)
+{
+    const int channel = s.seatChannel != 0 ? s.seatChannel : s.watchChannel;
+    if (channel == 0)
+        return; // nobody to hear it
+    relayToTable(m_rooms[s.room].table(channel), s, cleanText(line, m_config.maxLineBytes));
+}
+
+} // namespace kobanza::club

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "clock.h"
+#include "clubconfig.h"
+#include "room.h"
+#include "session.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+class QTcpServer;
+class QTcpSocket;
+class QTimer;
+
+namespace kobanza::club {
+
+class MemberStore;
+class MemberCheckLog;
+struct RecognisedLine;
+
+// The club's game server: TCP connections, login lines, rooms with their
+// entrants and tables, lobby talk, profiles and table relays.
+// Lines arrive ended by CR and leave ended by CR LF, in CP932.
+class GameServer : public QObject {
+    Q_OBJECT
+public:
+    GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
+               Clock clock = systemClock(), QObject *parent = nullptr);
+    ~GameServer() override;
+
+    // Listens on the configured address and port. Port 0 picks a free port
+    // that the notice file can carry.
+    bool listen(QString &error);
+    quint16 port() const;
+    QHostAddress address() const;
+
+    // Drops connections that never logged in or went silent (the program
+    // calls this every few seconds; tests call it after moving their clock).
+    void sweep();
+
+    int connectionCount() const { return int(m_sessions.size()); }
+
+private:
+    void accept();
+    void readFrom(QTcpSocket *socket);
+    void handleLine(Session &s, const QString &line);
+    void handleLogin(Session &s, const QString &line);
+    void handleCommand(Session &s, const RecognisedLine &line);
+
+    void lobbyChat(Session &s, const QString &rest);
+    void chatEnd(Session &s, const QString &rest);
+    void lobbyOut(Session &s);
+    void lobbyIn(Session &s, const QString &rest);
+    void profile(Session &s, const QString &text);
+    void profileRequest(Session &s, const QString &id);
+    void history(Session &s, const QString &id);
+    void tableEntry(Session &s, const QString &line);
+    void channelOut(Session &s, const QString &line);
+    void fight(Session &s, const QString &suffix);
+    void tableTalk(Session &s, const QString &line);
+
+    void enterEntrants(Session &s, bool announceToSelf);
+    void leaveEntrants(Session &s);
+    void leaveSeat(Session &s, bool announce);
+    void leaveWatch(Session &s, bool announce);
+    void broadcastTable(Room &room, const Table &table);
+    QString entrantText(const Session &s) const;
+
+    void send(Session &s, const QString &line);
+    void sendBytes(Session &s, const QByteArray &bytes);
+    void broadcast(Room &room, const QString &line, const Session *except = nullptr,
+                   bool skipRefusers = false);
+    void relayToTable(const Table &table, const Session &from, const QString &text);
+    Session *sessionOf(const QString &room, const QString &userId);
+    Session *liveSession(const QString &userId);
+    QString allocateTempId();
+
+    void refuseAndClose(Session &s, const QString &notice);
+    void drop(Session &s);
+    void detach(Session &s);
+    void forget(QTcpSocket *socket);
+
+    static QByteArray encodeLine(const QString &line);
+
+    const ClubConfig &m_config;
+    MemberStore &m_members;
+    MemberCheckLog &m_checks;
+    Clock m_clock;
+    QTcpServer *m_server = nullptr;
+    QTimer *m_sweepTimer = nullptr;
+    std::unordered_map<QTcpSocket *, std::unique_ptr<Session>> m_sessions;
+    QHash<QString, int> m_perAddress;
+    std::map<QString, Room> m_rooms;
+    int m_nextTempId = 1;
+};
+
+} // namespace kobanza::club

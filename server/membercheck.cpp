@@ -1,0 +1,37 @@
+#include "membercheck.h"
+
+namespace kobanza::club {
+
+QString MemberCheckLog::addressKey(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+void MemberCheckLog::record(const QString &userId, const QHostAddress &address, qint64 nowMs)
+{
+    QMutexLocker lock(&m_mutex);
+    auto &byAddress = m_checks[userId];
+    byAddress.insert(addressKey(address), nowMs);
+    if (byAddress.size() > 16) { // keep the table small: forget the oldest
+        auto oldest = byAddress.begin();
+        for (auto it = byAddress.begin(); it != byAddress.end(); ++it)
+            if (it.value() < oldest.value())
+                oldest = it;
+        byAddress.erase(oldest);
+    }
+}
+
+bool MemberCheckLog::passedRecently(const QString &userId, const QHostAddress &address,
+                                    qint64 nowMs, qint64 windowMs) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_checks.constFind(userId);
+    if (found == m_checks.constEnd())
+        return false;
+    const auto at = found->constFind(addressKey(address));
+    return at != found->constEnd() && nowMs - at.value() <= windowMs && nowMs >= at.value();
+}
+
+} // namespace kobanza::club

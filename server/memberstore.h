@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace kobanza::club {
+
+struct Member {
+    QString userId;      // three lower-case letters and five digits
+    QString fullName;
+    QString handle;      // the name other members see
+    int points = 0;
+    int wins = 0;
+    int losses = 0;
+    QString profile;     // six items separated by ";"
+    QString history;     // results history records, newest first
+    bool blocked = false;
+    QString passwordHash;
+};
+
+// The club's members in SQLite. Every statement binds its values.
+class MemberStore {
+public:
+    explicit MemberStore(QString path);
+    ~MemberStore();
+    MemberStore(const MemberStore &) = delete;
+    MemberStore &operator=(const MemberStore &) = delete;
+
+    bool open(QString &error);
+
+    std::optional<Member> find(const QString &userId) const;
+    QList<Member> list() const;
+
+    // Why a new member or a change was refused; empty when it was stored.
+    QString add(const Member &member, const QString &password, int iterations);
+    QString setPassword(const QString &userId, const QString &password, int iterations);
+    bool setBlocked(const QString &userId, bool blocked);
+    bool setProfile(const QString &userId, const QString &profile);
+    bool setHistory(const QString &userId, const QString &history);
+
+    // 1 + the number of members (not blocked) with more points.
+    int rankOf(const QString &userId) const;
+
+    // Checks of the texts a member is shown by; empty when acceptable.
+    static QString checkHandle(const QString &handle);
+    static QString checkFullName(const QString &name);
+    static QString checkPassword(const QString &password);
+
+private:
+    QString m_path;
+    QString m_connection;
+};
+
+} // namespace kobanza::club

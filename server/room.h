@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <map>
+
+namespace kobanza::club {
+
+struct Session;
+
+// A table (channel) of a room and the people at it.
+struct Table {
+    enum class State { Vacant, Waiting, Negotiating, Playing };
+
+    int channel = 0;
+    State state = State::Vacant;
+    Session *first = nullptr;   // the waiting member, then the first player
+    Session *second = nullptr;  // the applicant, then the second player
+    QString firstId, firstDisplay, secondId, secondDisplay;
+    int firstPoints = 0;
+    QList<Session *> spectators;
+
+    // What the waiting member offered.
+    bool sameDirection = false;
+    QString options;            // waiting options field ("%21234", "#13", ...)
+    QString resumeOpponent;     // set for the resumption of an adjourned game
+    int moves = 0;
+
+    int people() const;
+    QList<Session *> everyone() const;
+    void clear();
+
+    // The table-status line the room is sent for this table.
+    QString statusLine() const;
+};
+
+// A game room: its sessions, the entrants list in arrival order and its tables.
+struct Room {
+    QString code;
+    int firstChannel = 0;       // accepted channels (none for the chat room)
+    int lastChannel = -1;
+    QList<Session *> sessions;
+    QList<Session *> entrants;
+    std::map<int, Table> tables; // only tables that were ever used
+
+    bool acceptsChannel(int channel) const { return channel >= firstChannel && channel <= lastChannel; }
+    Table &table(int channel);
+
+    static Room make(const QString &code);
+};
+
+} // namespace kobanza::club
