@@ -1,0 +1,413 @@
+// kobanza-club end to end: the real program on free loopback ports, clients
+// speaking CP932 lines over TCP, and HTTP requests to its web server.
+#include "club_harness.h"
+
+#include "link/cp932.h"
+#include "link/portcode.h"
+#include "link/scramble.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::club::testing;
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+const TestMember kYamada{u"abc12345"_qs, u"山田太郎"_qs, u"山田"_qs, 2430, u"secret1"_qs};
+const TestMember kSato{u"abc12346"_qs, u"佐藤花子"_qs, u"佐藤"_qs, 2150, u"pw22"_qs};
+const TestMember kSuzuki{u"abc12347"_qs, u"鈴木一郎"_qs, u"鈴木"_qs, 1000, u"pw33"_qs};
+const QList<TestMember> kMembers = {kYamada, kSato, kSuzuki};
+
+// Signs the member on over HTTP, then enters the room; returns after /ENTRYNAME.
+bool enter(ClubProcess &club, LineClient &client, const TestMember &m, const QString &loginLine,
+           QString *entryName = nullptr)
+{
+    if (!memberCheck(club.webPort, m.id, m.password) || !client.login(club.gamePort, loginLine))
+        return false;
+    const auto list = client.waitFor(u"/ENTRYNAME"_qs);
+    if (entryName && list)
+        *entryName = *list;
+    return list.has_value();
+}
+
+// The entries of the notice file as the client reads them.
+struct ParsedNotice {
+    QString version, mandatory, kanri, addresses[4], clock, noticeText, urgent, taikai, bansize;
+    int port = 0;
+};
+
+ParsedNotice parseNotice(const QString &body)
+{
+    ParsedNotice n;
+    const qsizetype k = body.indexOf(u"kanri"_qs);
+    n.kanri = body.mid(k).section(u';', 1, 1);
+    const qsizetype v = body.indexOf(u"version"_qs);
+    const qsizetype c1 = body.indexOf(u':', v), c2 = body.indexOf(u':', c1 + 1);
+    n.version = body.mid(c1 + 1, c2 - c1 - 1);
+    n.mandatory = body.mid(c2 + 1, 1);
+    const QString rest = body.mid(c2 + 2); // later entries are searched here only
+    const QString addressLine = rest.mid(rest.indexOf(u"N0K0hc"_qs)).section(u'\r', 0, 0);
+    for (int i = 0; i < 4; ++i)
+        n.addresses[i] = addressLine.section(u'y', i + 1, i + 1);
+    const qsizetype t = rest.indexOf(u"TOLVAR"_qs);
+    n.port = portcode::decodePort(rest[t + 6], rest[t + 7]).value_or(0);
+    const qsizetype clock = rest.indexOf(u"tokeishudou"_qs);
+    const qsizetype semi = rest.indexOf(u';', clock);
+    n.clock = rest.mid(semi + 1, 2);
+    n.bansize = rest.mid(rest.indexOf(u"bansize"_qs) + 8, 2);
+    n.taikai = rest.mid(rest.indexOf(u"taikai;"_qs) + 7, 7);
+    if (const qsizetype u = rest.indexOf(u"急告："_qs); u >= 0)
+        n.urgent = rest.mid(u + 3, rest.indexOf(u'！', u) - u - 3);
+    n.noticeText = rest.mid(rest.indexOf(u"表示："_qs) + 5);
+    return n;
+}
+
+TEST(ClubWeb, NoticeFileParsesBackToTheConfiguredValues)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({}, {u"rankingStopped=true"_qs, u"generalSpareHost=localhost"_qs},
+                           {u"urgentNotice=本日は点検日です"_qs, u"tournamentKind=L"_qs,
+                            u"tournamentTimeCode=NHK"_qs, u"sameOpponentLimit=2"_qs}));
+    const HttpAnswer a = httpGet(club.webPort, u"play/Information.dat"_qs);
+    ASSERT_EQ(a.status, 200);
+    const QString body = cp932::decode(a.body);
+    ASSERT_TRUE(body.startsWith(u"version:"_qs)) << body.toStdString();
+    const ParsedNotice n = parseNotice(body);
+    EXPECT_EQ(n.version, u"VER N2.52"_qs);
+    EXPECT_EQ(n.mandatory, u"0"_qs);
+    EXPECT_EQ(n.kanri, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
+    ASSERT_TRUE(n.addresses[0].startsWith(u'n')); // the ranking server is stopped
+    EXPECT_EQ(scramble::descramble(n.addresses[0].mid(1)), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.addresses[1]), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.addresses[2]), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.addresses[3]), u"localhost"_qs);
+    EXPECT_EQ(n.port, club.gamePort);
+    EXPECT_EQ(n.clock, u"13"_qs);
+    EXPECT_EQ(n.bansize, u"19"_qs);
+    EXPECT_EQ(n.taikai, u"xx2LNHK"_qs);
+    EXPECT_EQ(n.urgent, u"本日は点検日です"_qs);
+    EXPECT_EQ(n.noticeText, u"お知らせです。"_qs);
+}
+
+TEST(ClubWeb, EveryRequestNeedsTheAuthenticationPair)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada}));
+    const struct {
+        const char *path;
+        QString user, password;
+    } cases[] = {
+        {"play/Information.dat", {}, {}},
+        {"play/Information.dat", u"kbz"_qs, u"wrong"_qs},
+        {"cgibin/Manager.cgi?UserID=abc12345&Password=secret1", u"abc"_qs, u"gosrv"_qs},
+        {"cgibin/MemberStatus.cgi?ID=abc12345&Handlename=x&Jouhou=y", {}, {}},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(httpGet(club.webPort, QString::fromLatin1(c.path), c.user, c.password).status, 401) << c.path;
+}
+
+TEST(ClubWeb, MemberCheckAnswersBothWays)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    const struct {
+        const char *query;
+        QString expected;
+    } cases[] = {
+        {"UserID=abc12345&Password=secret1", u"山田太郎,山田,2430,0,0,,,1"_qs},
+        {"UserID=abc12346&Password=pw22", u"佐藤花子,佐藤,2150,0,0,,,2"_qs},
+        {"UserID=abc12345&Password=secret2", u"not found"_qs},
+        {"UserID=abc12345&Password=", u"not found"_qs},
+        {"UserID=zzz99999&Password=secret1", u"not found"_qs},
+        {"UserID=abc12345'--&Password=secret1", u"not found"_qs},
+    };
+    for (const auto &c : cases) {
+        const HttpAnswer a = httpGet(club.webPort, u"cgibin/Manager.cgi?"_qs + QString::fromLatin1(c.query));
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(cp932::decode(a.body), c.expected) << c.query;
+    }
+    // A blocked member is not found any more.
+    ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, kSato.id}, {}), 0);
+    EXPECT_EQ(cp932::decode(httpGet(club.webPort, u"cgibin/Manager.cgi?UserID=abc12346&Password=pw22"_qs).body),
+              u"not found"_qs);
+}
+
+TEST(ClubWeb, UnsafeAddressesAreRefusedAtStart)
+{
+    ClubProcess club;
+    // "x" at the first place scrambles to "y" (a separator); "m" to "n" (the stop mark).
+    for (const char *host : {"x.example", "mhost", "a-very-long-host-name.example"}) {
+        ASSERT_TRUE(club.start({}, {QStringLiteral("generalHost=%1").arg(QLatin1String(host))}) == false)
+            << host;
+    }
+    QProcess p;
+    p.start(QStringLiteral(KOBANZA_CLUB_BINARY), {u"--config"_qs, club.configPath});
+    ASSERT_TRUE(p.waitForFinished(kWaitMs));
+    EXPECT_NE(p.exitCode(), 0);
+    EXPECT_TRUE(p.readAllStandardError().contains("cannot be written into the notice file"));
+}
+
+TEST(ClubGame, TwoMembersSeeEachOtherArriveAndLeave)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b, c;
+    QString list;
+    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs, &list));
+    EXPECT_EQ(list, u"/ENTRYNAME;@abc12345山田 初段;"_qs);
+
+    ASSERT_TRUE(enter(club, b, kSato, u"gr;abc12346;佐藤\\ ２級"_qs, &list));
+    EXPECT_EQ(list, u"/ENTRYNAME;@abc12345山田 初段;@abc12346\\佐藤 ２級;"_qs);
+    EXPECT_EQ(a.next(), u"/LOBYIN@abc12346\\佐藤 ２級"_qs);
+
+    ASSERT_TRUE(enter(club, c, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    EXPECT_EQ(a.next(), u"/LOBYIN@abc12347鈴木 10級"_qs);
+    EXPECT_EQ(b.next(), u"/LOBYIN@abc12347鈴木 10級"_qs);
+
+    b.send(u"/LOBYOUT@abc12346"_qs);
+    EXPECT_EQ(a.next(), u"/LOBYOUT@abc12346"_qs);
+    EXPECT_EQ(c.next(), u"/LOBYOUT@abc12346"_qs);
+
+    c.abort(); // vanishes without a word
+    EXPECT_EQ(a.next(), u"/LOBYOUT@abc12347"_qs);
+}
+
+TEST(ClubGame, LoginsThatAreRefused)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers, {}, {u"exemptStaffId=abc12347"_qs}));
+
+    // No member check from this address: refused.
+    LineClient unchecked;
+    ASSERT_TRUE(unchecked.login(club.gamePort, u"gr;abc12345;山田 初段"_qs));
+    EXPECT_EQ(unchecked.next(), u"deltid"_qs);
+    EXPECT_TRUE(unchecked.waitClosed());
+
+    // A second login with the same ID: "idlogin"; the first stays in.
+    LineClient first, second;
+    ASSERT_TRUE(enter(club, first, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(second.login(club.gamePort, u"ra;abc1234524300001;山田初段!secr;0:0:0:0;"_qs));
+    EXPECT_EQ(second.next(), u"idlogin"_qs);
+    EXPECT_TRUE(second.waitClosed());
+    EXPECT_TRUE(first.isOpen());
+
+    // The exempt staff ID may be in twice.
+    LineClient staff1, staff2;
+    ASSERT_TRUE(enter(club, staff1, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    ASSERT_TRUE(enter(club, staff2, kSuzuki, u"sp;abc12347;鈴木 10級"_qs));
+
+    // A blocked member: "noscr".
+    ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, kSato.id}, {}), 0);
+    LineClient blocked;
+    ASSERT_TRUE(blocked.login(club.gamePort, u"gr;abc12346;佐藤 ２級"_qs));
+    EXPECT_EQ(blocked.next(), u"noscr"_qs);
+
+    // Garbage instead of a login line: closed.
+    LineClient garbage;
+    ASSERT_TRUE(garbage.login(club.gamePort, u"GET / HTTP/1.0"_qs));
+    EXPECT_TRUE(garbage.waitClosed());
+}
+
+TEST(ClubGame, NonMembersGetATemporaryIdAndMayOnlyWatch)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient guest, rankingGuest;
+    ASSERT_TRUE(guest.login(club.gamePort, u"gr;aaa00000;お客 ５級"_qs));
+    const auto id = guest.next();
+    ASSERT_TRUE(id && id->startsWith(u"grtid@zzz"_qs)) << id.value_or(u"(none)"_qs).toStdString();
+    const QString tempId = id->mid(6);
+    EXPECT_EQ(guest.next(), u"/ENTRYNAME;@"_qs + tempId + u"お客 ５級;"_qs);
+
+    ASSERT_TRUE(rankingGuest.login(club.gamePort, u"ra;aaa0000000000000;お客!kqzv;0:0:0:0;"_qs));
+    const auto rid = rankingGuest.next();
+    ASSERT_TRUE(rid && rid->startsWith(u"ratid@zzz"_qs));
+    EXPECT_NE(rid->mid(6), tempId);
+
+    // Watching only: no seat at a vacant table, no talk.
+    guest.send(u"/3;お客 ５級"_qs);
+    EXPECT_EQ(guest.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:003;003;お客 ５級"_qs);
+    guest.send(u"/LOBYCHAT;お客:こんにちは"_qs);
+    guest.send(u"/RQEPFLabc12345"_qs); // a marker: the answer comes next
+    EXPECT_TRUE(guest.next()->startsWith(u"/SNDPFL"_qs));
+}
+
+TEST(ClubGame, WaitingApplyingAndLeavingATable)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b;
+    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(enter(club, b, kSato, u"gr;abc12346;佐藤 ２級"_qs));
+    ASSERT_EQ(a.next(), u"/LOBYIN@abc12346佐藤 ２級"_qs);
+
+    // Yamada waits at table 5 wishing for a player of the same level.
+    a.send(u"/LOBYOUT@abc12345"_qs);
+    a.send(u"/5;山田 初段;%22430"_qs);
+    EXPECT_EQ(a.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:001;005;山田 初段"_qs);
+    EXPECT_EQ(b.next(), u"/LOBYOUT@abc12345"_qs);
+    EXPECT_EQ(b.next(), u"005wait*abc123452430:%22430:山田 初段:1"_qs);
+
+    // A newcomer is sent the table as it stands.
+    LineClient c;
+    QStringList skipped;
+    ASSERT_TRUE(memberCheck(club.webPort, kSuzuki.id, kSuzuki.password));
+    ASSERT_TRUE(c.login(club.gamePort, u"gr;abc12347;鈴木 10級"_qs));
+    EXPECT_EQ(c.waitFor(u"005"_qs, &skipped), u"005wait*abc123452430:%22430:山田 初段:1"_qs);
+
+    // Sato applies; a late applicant is told somebody came first.
+    b.send(u"/LOBYOUT@abc12346"_qs);
+    b.send(u"/5;佐藤 ２級"_qs);
+    EXPECT_EQ(b.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:002;005;佐藤 ２級"_qs);
+    const QString nego = u"005nego*abc12345abc12346::山田 初段対佐藤 ２級:2"_qs;
+    EXPECT_EQ(a.waitFor(u"005nego"_qs), nego);
+    EXPECT_EQ(b.waitFor(u"005nego"_qs), nego);
+    c.send(u"/5;鈴木 10級"_qs);
+    EXPECT_EQ(c.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:003;005;鈴木 10級"_qs);
+
+    // Lines at the table go to the other side with the sender's name from the server.
+    b.send(u"/CONDITION@abc12346;佐藤;２級;2150;00;30;BB"_qs);
+    EXPECT_EQ(a.next(), u"佐藤 ２級:/CONDITION@abc12346;佐藤;２級;2150;00;30;BB"_qs);
+    a.send(u"鈴木 10級:OK@abc12345佐藤２級;00K00"_qs); // a forged name stays text
+    EXPECT_EQ(b.next(), u"山田 初段:鈴木 10級:OK@abc12345佐藤２級;00K00"_qs);
+
+    // The applicant gives up: the table waits again and he is back in the entrants.
+    b.send(u"/CHANNELOUT*"_qs);
+    EXPECT_EQ(a.next(), u"佐藤 ２級:/CHANNELOUT*"_qs);
+    EXPECT_EQ(a.next(), u"005wait*abc123452430:%22430:山田 初段:1"_qs);
+    EXPECT_EQ(a.next(), u"/LOBYIN@abc12346佐藤 ２級"_qs);
+
+    // The waiting member's connection drops: the table is free.
+    a.abort();
+    EXPECT_EQ(b.waitFor(u"005vacant"_qs), u"005vacant"_qs);
+}
+
+TEST(ClubGame, TalkReachesTheRightMembersOnly)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b, c;
+    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(enter(club, b, kSato, u"gr;abc12346;佐藤 ２級"_qs));
+    ASSERT_TRUE(enter(club, c, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    a.waitFor(u"abc12347"_qs);
+    b.waitFor(u"abc12347"_qs);
+
+    // Private: the two talkers get the line, the third learns only who talks.
+    a.send(u"/LOBYCHAT;@abc12346abc12345山田:こんにちは"_qs);
+    const QString line = u"/LOBYCHAT;@abc12346abc12345山田:こんにちは"_qs;
+    EXPECT_EQ(b.next(), line);
+    EXPECT_EQ(a.next(), line);
+    EXPECT_EQ(c.next(), u"/LOBYCHAT;@abc12346abc12345"_qs);
+
+    // Room talk reaches everybody, under the sender's own name.
+    c.send(u"/LOBYCHAT;山田:偽物です"_qs);
+    for (LineClient *x : {&a, &b, &c})
+        EXPECT_EQ(x->next(), u"/LOBYCHAT;鈴木:偽物です"_qs);
+
+    // A private line claiming another sender carries the real one.
+    c.send(u"/LOBYCHAT;@abc12346abc12345山田:偽"_qs);
+    EXPECT_EQ(b.next(), u"/LOBYCHAT;@abc12346abc12347鈴木:偽"_qs);
+    EXPECT_EQ(c.next(), u"/LOBYCHAT;@abc12346abc12347鈴木:偽"_qs);
+    EXPECT_EQ(a.next(), u"/LOBYCHAT;@abc12346abc12347"_qs);
+
+    // The end of a private talk reaches the room.
+    a.send(u"/CHATEND;@abc12346abc12345"_qs);
+    EXPECT_EQ(b.next(), u"/CHATEND;@abc12346abc12345"_qs);
+    EXPECT_EQ(c.next(), u"/CHATEND;@abc12346abc12345"_qs);
+}
+
+TEST(ClubGame, ChatRoomPrivateLinesGoToTheAddresseeAlone)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b, c;
+    ASSERT_TRUE(enter(club, a, kYamada, u"ch;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(enter(club, b, kSato, u"ch;abc12346;佐藤 ２級"_qs));
+    ASSERT_TRUE(enter(club, c, kSuzuki, u"ch;abc12347;鈴木 10級"_qs));
+    a.waitFor(u"abc12347"_qs);
+    b.waitFor(u"abc12347"_qs);
+
+    a.send(u"/LOBYCHAT;@abc12346山田:内緒です"_qs);
+    EXPECT_EQ(b.next(), u"/LOBYCHAT;@abc12346山田:内緒です"_qs);
+    a.send(u"/CHATEND;@abc12346"_qs);
+    EXPECT_EQ(b.next(), u"/CHATEND;@abc12346abc12345"_qs);
+    a.send(u"/LOBYCHAT;山田:皆さん"_qs);
+    // Suzuki's next line is the room line: the private ones never reached him.
+    EXPECT_EQ(c.next(), u"/LOBYCHAT;山田:皆さん"_qs);
+    EXPECT_EQ(b.next(), u"/LOBYCHAT;山田:皆さん"_qs);
+}
+
+TEST(ClubGame, RankingRoomScoreHistoryAndProfiles)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b;
+    ASSERT_TRUE(memberCheck(club.webPort, kYamada.id, kYamada.password));
+    ASSERT_TRUE(a.login(club.gamePort, u"ra;abc1234524300001;山田初段!secr;0:0:0:0;"_qs));
+    EXPECT_EQ(a.next(), u"newscr@山田 初段@243000010:0:0:0"_qs);
+    EXPECT_EQ(a.next(), u"/ENTRYNAME;@abc12345山田初段 1位;"_qs);
+    a.send(u"/GRFDATAabc12345"_qs);
+    EXPECT_EQ(a.next(), u"/grfdata"_qs);
+
+    // The profile sent in the lobby is what others are answered.
+    a.send(u"/PROFIL山田太郎;東京都;;;10;よろしく"_qs);
+    ASSERT_TRUE(enter(club, b, kSato, u"ra;abc1234621500002;佐藤２級!pw22;0:0:0:0;"_qs));
+    b.send(u"/RQEPFLabc12345"_qs);
+    EXPECT_EQ(b.waitFor(u"/SNDPFL"_qs), u"/SNDPFL山田太郎;東京都;;;10;よろしく"_qs);
+
+    // The web script stores a profile only for an ID checked from this address.
+    EXPECT_EQ(httpGet(club.webPort, u"cgibin/MemberStatus.cgi?ID=abc12347&Handlename=x&Jouhou=x"_qs).status, 403);
+    const QByteArray jouhou = QByteArray("佐藤花子;大阪府;;;5;") .toPercentEncoding();
+    EXPECT_EQ(httpGet(club.webPort, u"cgibin/MemberStatus.cgi?ID=abc12346&Handlename=x&Jouhou="_qs
+                                        + QString::fromLatin1(jouhou))
+                  .status,
+              200);
+    EXPECT_EQ(cp932::decode(httpGet(club.webPort, u"cgibin/Manager.cgi?UserID=abc12346&Password=pw22"_qs).body),
+              u"佐藤花子,佐藤,2150,0,0,,大阪府,2"_qs);
+}
+
+TEST(ClubGame, MisbehavingClientsAreDroppedAndOthersServed)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers, {u"maxLinesPerSecond=50"_qs}));
+    LineClient a, longLine, flood;
+    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs));
+
+    ASSERT_TRUE(enter(club, longLine, kSato, u"gr;abc12346;佐藤 ２級"_qs));
+    longLine.sendRaw(QByteArray(9000, 'x'));
+    EXPECT_TRUE(longLine.waitClosed());
+    EXPECT_EQ(a.waitFor(u"/LOBYOUT"_qs), u"/LOBYOUT@abc12346"_qs);
+
+    ASSERT_TRUE(enter(club, flood, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    QByteArray lines;
+    for (int i = 0; i < 500; ++i)
+        lines += "nyuusitu\r";
+    flood.sendRaw(lines);
+    EXPECT_TRUE(flood.waitClosed());
+    EXPECT_EQ(a.waitFor(u"/LOBYOUT"_qs), u"/LOBYOUT@abc12347"_qs);
+
+    // Bytes that are not CP932 do no harm.
+    a.sendRaw(QByteArray("/LOBYCHAT;\x81\xff\x80:\xfd\r"));
+    EXPECT_TRUE(a.next()->startsWith(u"/LOBYCHAT;山田:"_qs));
+}
+
+TEST(ClubGame, ConnectionsPerAddressAreBounded)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({}, {u"maxConnectionsPerAddress=3"_qs}));
+    LineClient clients[4];
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(clients[i].login(club.gamePort, u"gr;aaa00000;客 ５級"_qs));
+    ASSERT_TRUE(clients[3].connectTo(club.gamePort));
+    EXPECT_FALSE(clients[3].next().has_value());
+    EXPECT_TRUE(clients[3].waitClosed());
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// kobanza-club pieces without the network: password hashes, the member
+// check window, line recognition, table-status lines, the port code.
+#include "commands.h"
+#include "link/portcode.h"
+#include "membercheck.h"
+#include "passwordhash.h"
+#include "room.h"
+#include "session.h"
+#include "webserver.h"
+
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::club;
+
+void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+TEST(ClubPasswordHash, VerifiesOnlyTheRightPassword)
+{
+    const QString stored = passwordhash::make(u"secret1"_qs, 1000);
+    ASSERT_TRUE(stored.startsWith(u"pbkdf2-sha256$1000$"_qs));
+    EXPECT_FALSE(stored.contains(u"secret1"_qs));
+    EXPECT_TRUE(passwordhash::verify(u"secret1"_qs, stored));
+    EXPECT_FALSE(passwordhash::verify(u"secret2"_qs, stored));
+    EXPECT_FALSE(passwordhash::verify(u""_qs, stored));
+    // Two hashes of one password differ by their salt.
+    EXPECT_NE(passwordhash::make(u"secret1"_qs, 1000), stored);
+    for (const QString &bad : {u""_qs, u"secret1"_qs, u"pbkdf2-sha256$x$AAAA$AAAA"_qs,
+                               u"pbkdf2-sha256$0$AAAA$AAAA"_qs, u"md5$1000$AAAA$AAAA"_qs})
+        EXPECT_FALSE(passwordhash::verify(u"secret1"_qs, bad)) << bad.toStdString();
+}
+
+TEST(ClubMemberCheck, OpensTheGameServerToTheCheckedAddressForAWhile)
+{
+    MemberCheckLog log;
+    const QHostAddress here(u"127.0.0.1"_qs);
+    log.record(u"abc12345"_qs, here, 1'000'000);
+    const qint64 hour = 3'600'000;
+    const struct {
+        const char *id;
+        QHostAddress address;
+        qint64 now;
+        bool passes;
+    } cases[] = {
+        {"abc12345", here, 1'000'000, true},
+        {"abc12345", here, 1'000'000 + hour, true},
+        {"abc12345", here, 1'000'001 + hour, false},           // too late
+        {"abc12345", QHostAddress(u"127.0.0.2"_qs), 1'000'000, false}, // another address
+        {"abc12345", QHostAddress(u"::ffff:127.0.0.1"_qs), 1'000'000, true}, // the same host as IPv6
+        {"abc12346", here, 1'000'000, false},                  // another ID
+        {"abc12345", here, 999'999, false},                    // a clock that went back
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(log.passedRecently(QString::fromLatin1(c.id), c.address, c.now, hour), c.passes)
+            << c.id << " " << c.address.toString().toStdString() << " " << c.now;
+}
+
+TEST(ClubCommands, EachLineIsRecognisedOnceByItsLeadingKeyword)
+{
+    const struct {
+        const char16_t *line;
+        Command command;
+        const char16_t *argument;
+    } cases[] = {
+        {u"nyuusitu", Command::KeepAlive, u""},
+        {u"rank", Command::KeepAlive, u""},
+        {u"ranking talk", Command::TableTalk, u"ranking talk"},
+        {u"/LOBYCHAT;山田:deltid", Command::LobbyChat, u"山田:deltid"},
+        {u"/CHATEND;@abc12346abc12345", Command::ChatEnd, u"@abc12346abc12345"},
+        {u"/LOBYOUT@abc12345", Command::LobbyOut, u"@abc12345"},
+        {u"/LOBYIN@abc12345山田 初段", Command::LobbyIn, u"@abc12345山田 初段"},
+        {u"/PROFIL山田;;;;;", Command::Profile, u"山田;;;;;"},
+        {u"/RQEPFL@abc12345", Command::ProfileRequest, u"abc12345"},
+        {u"/RQEPFLabc12345", Command::ProfileRequest, u"abc12345"},
+        {u"/GRFDATAabc12345", Command::History, u"abc12345"},
+        {u"/DELTIDzzz00001", Command::DeleteTempId, u"zzz00001"},
+        {u"/CHANNELOUT*", Command::ChannelOut, u"*"},
+        {u"/FIGHT#13", Command::Fight, u"#13"},
+        {u"/5;山田 初段;%22430", Command::TableEntry, u"/5;山田 初段;%22430"},
+        {u"#105;山田 初段", Command::TableEntry, u"#105;山田 初段"},
+        {u"/DATA:$K1604!", Command::TableTalk, u"/DATA:$K1604!"},
+        {u"山田:/LOBYOUT@abc12345", Command::TableTalk, u"山田:/LOBYOUT@abc12345"},
+    };
+    for (const auto &c : cases) {
+        const RecognisedLine r = recognise(QString::fromUtf16(c.line));
+        EXPECT_EQ(r.command, c.command) << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(r.argument, QString::fromUtf16(c.argument)) << QString::fromUtf16(c.line).toStdString();
+    }
+}
+
+TEST(ClubCommands, TableEntriesAndLoginLines)
+{
+    const auto e = parseTableEntry(u"/12;#山田 初段;#13"_qs);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->channel, 12);
+    EXPECT_TRUE(e->sameDirection);
+    EXPECT_FALSE(e->watchWhileWaiting);
+    EXPECT_EQ(e->options, u"#13"_qs);
+    EXPECT_FALSE(parseTableEntry(u"/1234;x"_qs));
+    EXPECT_FALSE(parseTableEntry(u"/LOBYOUT@abc12345"_qs));
+
+    const auto ranking = parseLogin(u"ra;abc1234524300007;山田初段\\!secr;12:3:0:0;"_qs);
+    ASSERT_TRUE(ranking);
+    EXPECT_EQ(ranking->room, u"ra"_qs);
+    EXPECT_EQ(ranking->userId, u"abc12345"_qs);
+    EXPECT_EQ(ranking->name, u"山田初段"_qs);
+    EXPECT_TRUE(ranking->refusesTalk);
+
+    const auto general = parseLogin(u"gr;aaa00000;お客 ５級"_qs);
+    ASSERT_TRUE(general);
+    EXPECT_EQ(general->name, u"お客"_qs);
+    EXPECT_EQ(general->grade, u"５級"_qs);
+    EXPECT_FALSE(general->refusesTalk);
+
+    for (const QString &bad : {u"xx;abc12345;山田 初段"_qs, u"gr;abc12345"_qs, u"ra;abc12345;山田!x;"_qs, u""_qs})
+        EXPECT_FALSE(parseLogin(bad)) << bad.toStdString();
+}
+
+TEST(ClubTables, StatusLinesAsTheLobbyReadsThem)
+{
+    Session a, b, w;
+    Table t;
+    t.channel = 7;
+    EXPECT_EQ(t.statusLine(), u"007vacant"_qs);
+
+    t.state = Table::State::Waiting;
+    t.first = &a;
+    t.firstId = u"abc12345"_qs;
+    t.firstDisplay = u"山田 初段"_qs;
+    t.firstPoints = 85;
+    t.options = u"%2  85"_qs;
+    EXPECT_EQ(t.statusLine(), u"007wait*abc123450085:%2  85:山田 初段:1"_qs);
+    t.sameDirection = true;
+    t.options = u"#13"_qs;
+    EXPECT_EQ(t.statusLine(), u"007wait*abc123450085:#13:#山田 初段:1"_qs);
+    t.options.clear();
+    t.sameDirection = false;
+    t.resumeOpponent = u"佐藤２級"_qs;
+    EXPECT_EQ(t.statusLine(), u"007utikake*abc123450085::山田 初段(対佐藤２級):1"_qs);
+
+    t.resumeOpponent.clear();
+    t.state = Table::State::Negotiating;
+    t.second = &b;
+    t.secondId = u"abc12346"_qs;
+    t.secondDisplay = u"佐藤 ２級"_qs;
+    EXPECT_EQ(t.statusLine(), u"007nego*abc12345abc12346::山田 初段対佐藤 ２級:2"_qs);
+    t.state = Table::State::Playing;
+    t.spectators = {&w};
+    t.moves = 42;
+    EXPECT_EQ(t.statusLine(), u"007fight*abc12345abc12346@042::山田 初段対佐藤 ２級:3"_qs);
+}
+
+TEST(ClubRooms, ChannelRangesOfEachRoom)
+{
+    const struct {
+        const char *code;
+        int first, last;
+    } cases[] = {{"ra", 1, 200}, {"gr", 1, 80}, {"le", 101, 200}, {"mm", 101, 120}, {"ua", 121, 140},
+                 {"ub", 141, 160}, {"ka", 161, 180}, {"kb", 181, 200}, {"sp", 201, 220}};
+    for (const auto &c : cases) {
+        const Room r = Room::make(QString::fromLatin1(c.code));
+        EXPECT_FALSE(r.acceptsChannel(c.first - 1)) << c.code;
+        EXPECT_TRUE(r.acceptsChannel(c.first)) << c.code;
+        EXPECT_TRUE(r.acceptsChannel(c.last)) << c.code;
+        EXPECT_FALSE(r.acceptsChannel(c.last + 1)) << c.code;
+    }
+    EXPECT_FALSE(Room::make(u"ch"_qs).acceptsChannel(1));
+}
+
+TEST(ClubPortCode, EveryCarriedPortReadsBack)
+{
+    int carried = 0;
+    for (int port = 1; port <= 65535; ++port) {
+        const auto code = portcode::encodePort(port);
+        if (!code)
+            continue;
+        ++carried;
+        ASSERT_EQ(code->size(), 2);
+        for (const QChar c : *code)
+            ASSERT_TRUE(c.unicode() >= 0x21 && c.unicode() <= 0x7E) << port;
+        ASSERT_EQ(portcode::decodePort((*code)[0], (*code)[1]), port);
+    }
+    EXPECT_TRUE(portcode::encodePort(7000));
+    EXPECT_TRUE(portcode::encodePort(8080));
+    EXPECT_FALSE(portcode::encodePort(0));
+    EXPECT_FALSE(portcode::encodePort(50000)); // beyond what two characters carry
+    EXPECT_GT(carried, 8000);
+}
+
+TEST(ClubWebServer, MemberLineKeepsItsFields)
+{
+    EXPECT_EQ(WebServer::memberLine(u"山田太郎"_qs, u"山田"_qs, 2430, 12, 3, u"山田太郎;東京都,港区;;;;"_qs, 7),
+              u"山田太郎,山田,2430,12,3,,東京都，港区,7"_qs);
+    EXPECT_EQ(WebServer::memberLine(u"A"_qs, u"B"_qs, 0, 0, 0, u""_qs, 1), u"A,B,0,0,0,,,1"_qs);
+}
+
+} // namespace
