@@ -38,6 +38,17 @@ void addLink(Gun &g, int16_t n)
 
 Gun *group(const Engine &e, int n) { return e.board->gunTable.get(n); }
 
+// Enemy groups that still stand: a group that nobody living surrounds cannot
+// be killed.
+int livingEnemies(const Engine &e, const Gun &gun)
+{
+    int n = 0;
+    for (int i = 0; i < gun.enemyCount; ++i)
+        if (const Gun *en = group(e, gun.enemies[i]); en && !en->dead)
+            ++n;
+    return n;
+}
+
 int fewestChainLiberties(const Engine &e, const Gun &gun)
 {
     int fewest = 999;
@@ -66,11 +77,25 @@ void postDeath(Engine &e, Gun &gun)
 
 void setAlive(Engine &e, Gun &gun)
 {
+    const bool wasDead = gun.dead;
     setGroupDead(e, gun, 0);
     for (int16_t c : gun.chains)
         if (Ren *r = e.board->renTable.get(c))
             r->dead = 0;
     writeStoneStatus(e, gun);
+    if (!wasDead)
+        return;
+    // Its regions are its own again.
+    const int16_t own = int16_t(2 * leaningOf(gun.colour));
+    for (int k = 0; k < gun.jiCount; ++k) {
+        Ji *ji = e.board->jiTable.get(gun.jiNumbers[k]);
+        if (!ji || !ji->ownerDead)
+            continue;
+        ji->ownerDead = 0;
+        for (int i = 0; i < ji->pointCount; ++i)
+            if (!ji->isStone[i])
+                e.jiStatus[ji->xs[i]][ji->ys[i]] = own;
+    }
 }
 
 // Stones standing inside the group's regions live again.
@@ -91,11 +116,19 @@ void reviveInside(Engine &e, Gun &gun)
     }
 }
 
+// A group dies: its stones and regions count for the other colour, and
+// enemy stones standing in its regions live again.
+void groupDies(Engine &e, Gun &gun)
+{
+    setGroupDead(e, gun, 1);
+    reviveInside(e, gun);
+    postDeath(e, gun);
+}
+
 void kill(Engine &e, Gun &gun)
 {
     gun.weakKilled = 1;
-    setGroupDead(e, gun, 1);
-    postDeath(e, gun);
+    groupDies(e, gun);
 }
 
 // Both groups live in seki.
@@ -195,11 +228,7 @@ int chainRaceLiberties(const Engine &e, const Gun &gun, const Gun &opp, int fall
 void loseRace(Engine &e, Gun &gun)
 {
     gun.raceLost = 1;
-    setGroupDead(e, gun, 1);
-    if (gun.eyeCount <= 1)
-        postDeath(e, gun);
-    else
-        writeStoneStatus(e, gun);
+    groupDies(e, gun);
     for (int i = 0; i < gun.enemyCount; ++i)
         if (Gun *a = group(e, gun.enemies[i]))
             for (int j = 0; j < gun.enemyCount; ++j)
@@ -214,10 +243,8 @@ void loseRace(Engine &e, Gun &gun)
             continue;
         for (int i = 0; i < o->enemyCount; ++i) {
             Gun *w = group(e, o->enemies[i]);
-            if (w && w != &gun && !w->dead && !w->seki && w->eyeCount < 3 && w->freeCount <= 0) {
-                setGroupDead(e, *w, 1);
-                postDeath(e, *w);
-            }
+            if (w && w != &gun && !w->dead && !w->seki && w->eyeCount < 3 && w->freeCount <= 0)
+                groupDies(e, *w);
         }
     }
 }
@@ -296,8 +323,7 @@ void insideStonesPass(Engine &e)
                     makeSeki(e, *gun);
                     makeSeki(e, *inner);
                 } else if (inner->eyeCount < 4) {
-                    setGroupDead(e, *inner, 1);
-                    postDeath(e, *inner);
+                    groupDies(e, *inner);
                 }
             }
         }
@@ -573,6 +599,8 @@ int weakCheck(Engine &e, Gun &gun)
         gun.dead = 0; // the kill below sets it together with the chains
         return 1;
     }
+    if (livingEnemies(e, gun) == 0)
+        return 0;
     if (gun.chainCount == 1) {
         const Ren *r = rt.get(gun.chains[0]);
         if (r && r->liberties() == 2 && r->ladderVerdict == 1)
@@ -693,7 +721,7 @@ void lifeAndDeath(Engine &e)
         Gun *gun = group(e, n);
         if (!gun)
             continue;
-        if (gun->eyeCount >= 3 || gun->weakKilled || gun->seki)
+        if (gun->eyeCount >= 3 || gun->weakKilled || gun->seki || livingEnemies(e, *gun) == 0)
             continue;
         bool chainsDead = true;
         for (int16_t c : gun->chains)
@@ -712,9 +740,7 @@ void lifeAndDeath(Engine &e)
         if (gun->raceCount > 0)
             continue; // still in the races recorded earlier
         gun->inRace = 0;
-        setGroupDead(e, *gun, 1);
-        reviveInside(e, *gun);
-        postDeath(e, *gun);
+        groupDies(e, *gun);
         for (int i = 0; i < gun->enemyCount; ++i)
             if (Gun *en = group(e, gun->enemies[i]); en && en->dead)
                 setAlive(e, *en);
