@@ -69,10 +69,31 @@ void writeStoneStatus(Engine &e, const Gun &gun)
 
 void postDeath(Engine &e, Gun &gun)
 {
+    Goban &g = *e.board;
     for (int k = 0; k < gun.jiCount; ++k)
-        if (Ji *ji = e.board->jiTable.get(gun.jiNumbers[k]))
+        if (Ji *ji = g.jiTable.get(gun.jiNumbers[k]))
             jiPostDeath(e, *ji);
     writeStoneStatus(e, gun);
+    // Its liberties lean to the colour that killed it, unless a living group
+    // of its own colour stands right next to them.
+    const int16_t toOpponent = int16_t(-2 * leaningOf(gun.colour));
+    for (int i = 0; i < gun.relationCount; ++i) {
+        if (gun.relationValues[i] != 1)
+            continue;
+        Point p = gun.relationPoints[i];
+        if (g.stones[p.x][p.y] != kEmpty)
+            continue;
+        bool ownLiving = false;
+        for (int d = 0; d < 4 && !ownLiving; ++d) {
+            int qx = p.x + kDx4[d], qy = p.y + kDy4[d];
+            if (g.colourAt(qx, qy) != gun.colour)
+                continue;
+            const Gun *other = group(e, g.gunTable.numberMap[qx][qy]);
+            ownLiving = other && other != &gun && !other->dead;
+        }
+        if (!ownLiving)
+            e.jiStatus[p.x][p.y] = toOpponent;
+    }
 }
 
 void setAlive(Engine &e, Gun &gun)
@@ -672,12 +693,29 @@ bool weakGroupPass(Engine &e)
 
 } // namespace
 
+void rebuildRegions(Engine &e)
+{
+    Goban &g = *e.board;
+    resetJiTable(g);
+    for (int n = 1; n <= g.gunTable.count; ++n)
+        if (Gun *gun = group(e, n))
+            gun->jiCount = 0;
+    buildJiRegions(e);
+    evaluateAllJi(e);
+    clearTwoPointFalseEyes(e);
+    evaluateAllJi(e);
+    countEyes(e);
+    collectFreePoints(e);
+}
+
 void weakGroupStep(Engine &e)
 {
     if (weakGroupPass(e)) {
         // Once more, and only once: a group whose chains are all dead would
-        // otherwise be killed on every pass.
-        countEyes(e);
+        // otherwise be killed on every pass. The regions are built again
+        // first, so that the groups around the dead ones count the space
+        // they gained.
+        rebuildRegions(e);
         weakGroupPass(e);
     }
 }
@@ -769,9 +807,9 @@ void lifeAndDeath(Engine &e)
             }
         }
     }
-    // Eye spaces again (steps 22 to 24 as one round).
-    countEyes(e);
-    collectFreePoints(e);
+    // Eye spaces again (steps 22 to 24 as one round), on regions built anew
+    // from the verdicts so far.
+    rebuildRegions(e);
     weakGroupPass(e);
     settleDoubleLosses(e);
     insideStonesPass(e);

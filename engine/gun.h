@@ -28,6 +28,8 @@ void collectFreePoints(Engine &e);
 // Linked-group eye counts and the weak-group check; runs itself once more
 // when the first pass killed a group.
 void weakGroupStep(Engine &e);
+// Builds and evaluates every region again from the current verdicts.
+void rebuildRegions(Engine &e);
 // Life and death, capturing races, seki, double losses and the pass over
 // groups whose eye space holds enemy stones.
 void lifeAndDeath(Engine &e);

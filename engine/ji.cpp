@@ -152,8 +152,26 @@ bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain)
             if (g.colourAt(bx, by) != b || rt.numberAt(bx, by) == chain)
                 continue;
             int cx = x + kDx4[d] + kDx4[d2], cy = y + kDy4[d] + kDy4[d2];
-            if (g.colourAt(cx, cy) == opponent(b) && !deadAt(g, cx, cy))
-                return true;
+            if (g.colourAt(cx, cy) != opponent(b) || deadAt(g, cx, cy))
+                continue;
+            // Separated from its neighbour: it is cut off when the opponent
+            // can take away its other liberties, at most two and each one
+            // playable without self-atari.
+            const Ren *r = rt.get(chain);
+            if (!r)
+                return false;
+            int others = 0;
+            bool safe = false;
+            const int o = opponent(b);
+            for (int i = 0; i < r->liberties(); ++i) {
+                int lx = r->libertyXs[i], ly = r->libertyYs[i];
+                if (lx == x && ly == y)
+                    continue;
+                ++others;
+                if (g.utenai[o - 1][lx][ly] || g.utuTrr[o - 1][lx][ly])
+                    safe = true;
+            }
+            return others <= 2 && !safe;
         }
     }
     return false;
