@@ -12,21 +12,9 @@ namespace {
 
 constexpr int kMaxDepth = 15;         // applied moves before a line counts as escaped
 constexpr int kMaxCandidates = 3;     // defender moves tried per attack
-constexpr int kViewLibs = 8;          // liberties kept in a chain view
-constexpr int kViewAtari = 64;        // neighbours in atari kept in a chain view
-
 bool isStone(int c) { return c == kBlack || c == kWhite; }
 
-// A chain of the scratch board read straight from the stones: its liberties in
-// the order a full RenTable build lists them, and the liberty of each touching
-// chain that has exactly one, in touching-list order.
-struct ChainView {
-    int colour = 0;
-    int libCount = 0;
-    Point libs[kViewLibs];
-    int atariCount = 0;
-    Point atariLibs[kViewAtari];
-};
+} // namespace
 
 void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
 {
@@ -95,6 +83,8 @@ void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
             v.atariLibs[v.atariCount++] = first;
     }
 }
+
+namespace {
 
 void recordLine(Engine &e, const Goban &g, int verdict)
 {

@@ -10,6 +10,22 @@
 
 namespace quorban {
 
+constexpr int kViewLibs = 8;          // liberties kept in a chain view
+constexpr int kViewAtari = 64;        // neighbours in atari kept in a chain view
+
+// A chain read straight from the stones: its liberties in the order a full
+// RenTable build lists them (libCount counts all, libs keeps the first
+// kViewLibs), and the liberty of each touching chain that has exactly one, in
+// touching-list order. The reader uses it while trial moves are applied.
+struct ChainView {
+    int colour = 0;
+    int libCount = 0;
+    Point libs[kViewLibs];
+    int atariCount = 0;
+    Point atariLibs[kViewAtari];
+};
+void readChain(Engine &e, const Goban &g, int x, int y, ChainView &v);
+
 // Tejun operations (scratch board).
 int tejunColour(const Engine &e, const Goban &g, int m);  // colour of move m
 int tejunNextColour(const Engine &e, const Goban &g);

@@ -8,6 +8,8 @@
 
 namespace {
 
+constexpr int16_t kBeyond = 16;
+
 void load(const std::vector<std::string> &rows)
 {
     const int n = int(rows.size());
@@ -72,7 +74,8 @@ TEST_F(BoardExports, OutsideTheStoredObjectsReadsZero)
     EXPECT_EQ(RenGetMsu(1, 4), 0);
     EXPECT_EQ(RenGetRkuuX(1, 2), 0);
     EXPECT_EQ(RenGetMrenNo(1, 5), 0);
-    EXPECT_EQ(RenGetSichoX(1, 0), 0);
+    EXPECT_EQ(RenGetSichoX(1, kBeyond), 0);
+    EXPECT_EQ(RenGetSichoY(1, -1), 0);
     for (auto p : {std::pair{0, 1}, std::pair{4, 1}, std::pair{1, -3}, std::pair{1, 22}, std::pair{30000, 1}}) {
         EXPECT_EQ(GetRenNo(int16_t(p.first), int16_t(p.second)), 0);
         EXPECT_EQ(GetKKc(int16_t(p.first), int16_t(p.second)), 0);

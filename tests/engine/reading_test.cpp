@@ -135,21 +135,37 @@ TEST(Reading, WorkingLadderIsCaptured)
 
 TEST(Reading, LadderBrokenByAStoneOnItsPath)
 {
-    for (const auto &breaker : {std::pair{7, 7}, std::pair{8, 6}, std::pair{6, 8}}) {
+    // The ladder can run toward the left edge or toward the top edge; a white
+    // stone on one path leaves black the other, stones on both break it.
+    struct Case {
+        std::vector<std::pair<int, int>> breakers;
+        int verdict;
+    };
+    for (const Case &c : {Case{{{6, 2}}, 1}, Case{{{2, 6}}, 1}, Case{{{2, 6}, {6, 2}}, 0}, Case{{{3, 6}, {6, 3}}, 0}}) {
         auto rows = board(9, kLadder);
-        rows[breaker.second - 1][breaker.first - 1] = 'O';
+        for (auto [x, y] : c.breakers)
+            rows[y - 1][x - 1] = 'O';
         auto e = makeEngine(rows);
         analyseBoard(*e);
-        EXPECT_EQ(chainAt(*e, 4, 4).ladderVerdict, 0) << breaker.first << "," << breaker.second;
+        EXPECT_EQ(chainAt(*e, 4, 4).ladderVerdict, c.verdict) << c.breakers.size() << " breakers, first at "
+                                                              << c.breakers[0].first << "," << c.breakers[0].second;
         expectConsistent(*e);
     }
 }
 
 TEST(Reading, LadderLongerThanTheDepthEscapes)
 {
-    auto e = makeEngine(board(19, kLadder));
+    // The same shape in the middle of 19 lines: the ladder works in Go, but
+    // it needs more than 15 moves to reach an edge.
+    std::vector<std::string> rows(19, std::string(19, '.'));
+    for (std::size_t y = 0; y < kLadder.size(); ++y)
+        for (std::size_t x = 0; x < kLadder[y].size(); ++x)
+            rows[y + 6][x + 6] = kLadder[y][x];
+    auto e = makeEngine(rows);
     analyseBoard(*e);
-    EXPECT_EQ(chainAt(*e, 4, 4).ladderVerdict, 0) << "the ladder runs on past 15 moves";
+    const Ren &w = chainAt(*e, 10, 10);
+    EXPECT_EQ(w.ladderVerdict, 0);
+    EXPECT_EQ(w.ladderLength, 15) << "the line is cut at 15 moves";
     expectConsistent(*e);
 }
 
@@ -266,6 +282,74 @@ TEST(Reading, EndgamePositionReadsEveryShortChain)
     }
     EXPECT_GT(read, 5);
     expectConsistent(*e);
+}
+
+} // namespace
+} // namespace quorban
+
+namespace quorban {
+namespace {
+
+// While trial moves are applied the reader takes chains from the stones; they
+// must come out exactly as a full build of the table lists them.
+TEST(Reading, ChainViewsMatchAFullBuildAfterTrialMoves)
+{
+    auto e = makeEngine(board(9, {
+        "..OX.X...",
+        ".OXX.XO..",
+        "..OXO.O..",
+        ".OXXO....",
+        "..OX.XO..",
+        "...OX.X..",
+    }));
+    analyseBoard(*e, false);
+    Goban &s = *e->scratch;
+    auto fresh = std::make_unique<Engine>();
+    fresh->board = std::make_unique<Goban>();
+    unsigned seed = 12345;
+    int played = 0;
+    for (int step = 0; step < 400 && played < 60; ++step) {
+        seed = seed * 1103515245u + 12345u;
+        const int x = 1 + int(seed >> 16) % 9;
+        const int y = 1 + int(seed >> 8) % 9;
+        if (!tejunPlay(*e, s, tejunNextColour(*e, s), x, y))
+            continue;
+        ++played;
+        Goban &f = *fresh->board;
+        f.setSize(9);
+        for (int i = 0; i < kDim; ++i)
+            for (int j = 0; j < kDim; ++j)
+                f.stones[i][j] = s.stones[i][j];
+        buildRenTable(*fresh, f);
+        for (int i = 1; i <= f.renTable.count; ++i) {
+            const Ren &r = *f.renTable.get(i);
+            if (r.colour == kEmpty)
+                continue;
+            ChainView v;
+            readChain(*e, s, r.xs[r.pointCount - 1], r.ys[r.pointCount - 1], v);
+            ASSERT_EQ(v.libCount, r.liberties());
+            for (int k = 0; k < std::min(v.libCount, kViewLibs); ++k) {
+                EXPECT_EQ(v.libs[k].x, r.libertyXs[k]);
+                EXPECT_EQ(v.libs[k].y, r.libertyYs[k]);
+            }
+            std::vector<Point> atari;
+            for (int16_t n : r.touching) {
+                const Ren &o = *f.renTable.get(n);
+                if (o.liberties() == 1)
+                    atari.push_back(Point{o.libertyXs[0], o.libertyYs[0]});
+            }
+            ASSERT_EQ(v.atariCount, int(atari.size()));
+            for (int k = 0; k < v.atariCount; ++k)
+                EXPECT_EQ(v.atariLibs[k], atari[k]);
+        }
+        if (played % 7 == 0)
+            tejunUndo(*e, s);
+    }
+    EXPECT_GT(played, 20);
+    while (s.tejun.current > 0)
+        tejunUndo(*e, s);
+    s.renTable.valid = true;
+    EXPECT_EQ(checkScratch(*e), "");
 }
 
 } // namespace

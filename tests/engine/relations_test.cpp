@@ -181,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Relations, Links, ::testing::Values(
     // Bamboo joint: two parallel jumps.
     LinkCase{"bamboo_joint", {".........", ".........", "..X.X....", "..X.X...."}, 3, 3, 5, 3, true, 3},
     // Knight's move in the open: pushing and cutting separates it.
-    LinkCase{"knight_open", {".........", ".........", "..X......", "...X.....", "...X....."}, 3, 3, 4, 5, false, 4}
+    LinkCase{"knight_open", {".........", ".........", "..X......", ".........", "...X....."}, 3, 3, 4, 5, false, 4},
+    // Knight's move whose two middle points are both self-atari for white.
+    LinkCase{"knight_sealed", {".........", ".........", "..XX.....", ".X..X....", "..XX....."}, 3, 3, 4, 5, true, 4}
 ), [](const ::testing::TestParamInfo<LinkCase> &i) { return std::string(i.param.name); });
 
 TEST(Relations, EnemyContactsRecordedAtStones)
