@@ -606,7 +606,8 @@ void collectFreePoints(Engine &e)
 
 namespace {
 
-// Returns 0 (no), 1 (kill in general) or 2 (kill by the chain-liberty steps).
+// Returns 0 (no), 1 (kill in general), 2 (kill by the chain-liberty steps)
+// or 3 (every chain of it is dead already).
 int weakCheck(Engine &e, Gun &gun)
 {
     const RenTable &rt = e.board->renTable;
@@ -618,7 +619,7 @@ int weakCheck(Engine &e, Gun &gun)
         return 0;
     if (allChainsDead(e, gun)) {
         gun.dead = 0; // the kill below sets it together with the chains
-        return 1;
+        return 3;
     }
     if (livingEnemies(e, gun) == 0)
         return 0;
@@ -673,13 +674,26 @@ bool weakGroupPass(Engine &e)
                         sum += eyeValueOf(e, *ji);
         gun->eyeCount = int16_t(sum);
     }
+    // Every group is checked against the same position first; two weak
+    // groups that are each other's enemies are left to the capturing race
+    // instead of the first one in board order being killed.
+    std::vector<int> verdict(g.gunTable.count + 1, 0);
+    for (int n = 1; n <= g.gunTable.count; ++n)
+        if (Gun *gun = group(e, n))
+            verdict[n] = weakCheck(e, *gun);
     bool killed = false;
     for (int n = 1; n <= g.gunTable.count; ++n) {
         Gun *gun = group(e, n);
-        if (!gun)
+        int how = verdict[n];
+        if (!gun || !how || gun->killProtected)
             continue;
-        int how = weakCheck(e, *gun);
-        if (!how)
+        bool mutual = false;
+        for (int i = 0; i < gun->enemyCount; ++i) {
+            int en = gun->enemies[i];
+            if (en >= 1 && en <= g.gunTable.count && verdict[en] && verdict[en] != 3 && how != 3)
+                mutual = true;
+        }
+        if (mutual)
             continue;
         kill(e, *gun);
         killed = true;
