@@ -208,11 +208,14 @@ void endReading(Goban &g)
     g.renTable.valid = g.tejun.current == 0;
 }
 
-// Resets the selector to 1 however a reading ends.
+// Points the selector at the scratch board for a reading and back to the
+// analysis board however the reading ends (a nested reading leaves it at 2
+// for the one around it).
 struct ScratchSelector {
     Engine &e;
-    explicit ScratchSelector(Engine &engine) : e(engine) { e.selector = 2; }
-    ~ScratchSelector() { e.selector = 1; }
+    bool nested;
+    explicit ScratchSelector(Engine &engine) : e(engine), nested(engine.selector == 2) { e.selector = 2; }
+    ~ScratchSelector() { e.selector = nested ? 2 : 1; }
 };
 
 } // namespace
@@ -353,6 +356,9 @@ void prepareScratch(Engine &e)
 
 int readLadder(Engine &e, int x, int y)
 {
+    if (!e.board || !e.scratch)
+        return 0;
+    ScratchSelector selector(e);
     Goban &g = *e.scratch;
     beginReading(e, g);
     const int verdict = read(e, g, x, y);
@@ -362,6 +368,8 @@ int readLadder(Engine &e, int x, int y)
 
 int readAtari(Engine &e, int x, int y)
 {
+    if (!e.board || !e.scratch)
+        return 0;
     Goban &b = *e.board;
     const Ren *chain = b.renTable.at(x, y);
     if (!chain || !isStone(chain->colour) || chain->libertyXs.empty())
@@ -371,6 +379,7 @@ int readAtari(Engine &e, int x, int y)
     clearLadder(e);
     if (b.utenai[c - 1][lx][ly] || b.utuTrr[c - 1][lx][ly])
         return 1;
+    ScratchSelector selector(e);
     Goban &g = *e.scratch;
     beginReading(e, g);
     int verdict = 1;

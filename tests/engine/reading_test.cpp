@@ -231,17 +231,14 @@ TEST(Reading, ReadingSingleChainsLeavesTheScratchBoardAsItWas)
 {
     auto e = makeEngine(board(9, kLadder));
     analyseBoard(*e, false);
-    e->selector = 2;
     EXPECT_EQ(readLadder(*e, 4, 4), 1);
-    e->selector = 1;
+    EXPECT_EQ(e->selector, 1);
     expectConsistent(*e);
     // The line ends with the capturing point.
     ASSERT_GT(e->ladder.count, 0);
     const Point last = e->ladder.moves[e->ladder.count - 1];
     EXPECT_EQ(e->board->stones[last.x][last.y], kEmpty);
-    e->selector = 2;
     EXPECT_EQ(readLadder(*e, 4, 4), 1) << "a second reading gives the same verdict";
-    e->selector = 1;
     expectConsistent(*e);
 }
 
