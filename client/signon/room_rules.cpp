@@ -89,6 +89,9 @@ bool MeetsEntryCondition(const QString &entryCode, int points)
 
 bool IdLooksInvalid(const QString &userId)
 {
+    // "zzz" IDs are the club's own and sign on to the ranking room.
+    if (userId.startsWith(QStringLiteral("zzz")))
+        return false;
     return userId.size() >= 3 && userId[0] == userId[1] && userId[1] == userId[2];
 }
 

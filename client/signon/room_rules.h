@@ -29,7 +29,8 @@ QString ClassMessage(const QString &code);
 // Whether the entry condition lets these points in ("mm", "uu", "kk", "xx").
 bool MeetsEntryCondition(const QString &entryCode, int points);
 
-// True when the first three characters of an ID are one character.
+// True when the first three characters of an ID are one character (the
+// club's own "zzz" IDs excepted).
 bool IdLooksInvalid(const QString &userId);
 
 // The login lines.

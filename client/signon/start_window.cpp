@@ -370,6 +370,13 @@ void StartWindow::pollTick()
     ++m_pollTicks;
     if (web.webErrorFlag) {
         web.webErrorFlag = 0;
+        if (m_verifying) {
+            // The ID was not confirmed: nothing of it is kept.
+            m_verifying = false;
+            m_state.identity.userId.clear();
+            m_state.identity.userPassword.clear();
+            m_view.idPanel = false;
+        }
         if (m_state.identity.userId.isEmpty()) {
             stopPoll();
             setBusy(false);
