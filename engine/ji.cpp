@@ -15,8 +15,6 @@ bool isStone(const Goban &g, int x, int y)
     return c == kBlack || c == kWhite;
 }
 
-bool isEmpty(const Goban &g, int x, int y) { return g.colourAt(x, y) == kEmpty; }
-
 int js(const Engine &e, int x, int y)
 {
     return x >= 0 && x < kDim && y >= 0 && y < kDim ? e.jiStatus[x][y] : 0;
@@ -35,8 +33,6 @@ int indexIn(const Ji &ji, int x, int y)
 
 // Distance of a coordinate from the nearer edge (1 on the first line).
 int fold(int v, int n) { return std::max(1, std::min(v, n + 1 - v)); }
-
-Gun *ownerOf(const Engine &e, const Ji &ji) { return e.board->gunTable.get(ji.groupNumber); }
 
 struct RelationEntryCover {
     bool covered[kMaxGunRelations] = {};

@@ -12,8 +12,6 @@
 namespace quorban {
 namespace {
 
-int sgn(int v) { return (v > 0) - (v < 0); }
-
 bool isStoneColour(int c) { return c == kBlack || c == kWhite; }
 
 // A point is owned when it is a counted territory point: not a false eye, not
