@@ -135,6 +135,7 @@ struct Tejun {
     int16_t captureCount[kTejunSlots] = {};
     std::vector<Point> captured[kTejunSlots];
     int16_t prisoners[2] = {};           // by black, by white
+    int16_t written = 0;                 // highest slot pushed since the reading began
 };
 
 // Relations of one point (stone relations at stones, reach relations at empty

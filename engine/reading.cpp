@@ -100,7 +100,8 @@ void recordLine(Engine &e, const Goban &g, int verdict)
         start = 2;
         --count;
     }
-    count = std::clamp(count, 0, kMaxDepth);
+    // Slots above the highest one written in this reading hold nothing of it.
+    count = std::clamp(std::min(count, t.written - (start - 1)), 0, kMaxDepth);
     for (int i = 0; i < count; ++i)
         l.moves[i] = Point{t.xs[start + i], t.ys[start + i]};
     l.count = int16_t(count);
@@ -145,6 +146,8 @@ int read(Engine &e, Goban &g, int sx, int sy)
 
         ChainView after;
         readChain(e, g, sx, sy, after);
+        if (after.libCount == 1)
+            e.ladder.capturePoint = after.libs[0];  // where the line ends if no answer works
         Point candidates[kMaxCandidates];
         int candidateCount = 0;
         auto addCandidate = [&](Point p) {
@@ -197,6 +200,7 @@ void beginReading(Engine &e, Goban &g)
             tejunUndo(e, g);
         tejunTruncate(g, 1);
     }
+    g.tejun.written = 0;
     if (!g.renTable.valid)
         buildRenTable(e, g);
     clearLadder(e);
@@ -237,6 +241,7 @@ int tejunPush(Engine &e, Goban &g, int x, int y)
     if (t.length >= kMaxTejunMoves)
         return -1;
     const int m = ++t.length;
+    t.written = std::max<int16_t>(t.written, int16_t(m));
     t.xs[m] = int16_t(x);
     t.ys[m] = int16_t(y);
     t.captured[m].clear();

@@ -8,6 +8,8 @@
 
 namespace {
 
+#include "endgame_positions.inc"
+
 constexpr int16_t kBeyond = 16;
 
 void load(const std::vector<std::string> &rows)
@@ -115,6 +117,63 @@ TEST_F(BoardExports, MoveMapsAndLadders)
     for (int i = 0; i < RenGetSichoTejunSu(w); ++i) {
         EXPECT_GE(RenGetSichoX(w, int16_t(i)), 1);
         EXPECT_LE(RenGetSichoX(w, int16_t(i)), 5);
+    }
+}
+
+// Whole 19-line positions: what the accessors report agrees with the stones.
+TEST_F(BoardExports, EndgamePositionsAgreeWithTheStones)
+{
+    for (const auto &rows : kEndgamePositions) {
+        load(rows);
+        const int16_t verdict = ThinkDeathAndJi();
+        ASSERT_TRUE(verdict == 0 || verdict == 1) << verdict;
+        auto colour = [&](int x, int y) {
+            if (x < 1 || y < 1 || x > 19 || y > 19)
+                return 3;
+            const char c = rows[y - 1][x - 1];
+            return c == 'X' ? 1 : c == 'O' ? 2 : 0;
+        };
+        for (int y = 1; y <= 19; ++y) {
+            for (int x = 1; x <= 19; ++x) {
+                const int16_t r = GetRenNo(int16_t(x), int16_t(y));
+                ASSERT_GT(r, 0);
+                EXPECT_EQ(RenGetIsiIro(r), colour(x, y));
+                EXPECT_LE(GetKKc(int16_t(x), int16_t(y)), 13);
+                if (colour(x, y) == 0)
+                    for (int i = 0; i < GetKKc(int16_t(x), int16_t(y)); ++i) {
+                        const int d = GetKankeiDo(int16_t(x), int16_t(y), int16_t(i));
+                        EXPECT_TRUE(d >= 1 && d <= 3) << "an empty point records the colour it reaches";
+                    }
+            }
+        }
+        for (int16_t r = 1; RenGetIsiSu(r) > 0; ++r) {
+            const int c = RenGetIsiIro(r);
+            if (c == 0)
+                continue;
+            for (int i = 0; i < RenGetMsu(r, 0); ++i) {
+                const int lx = RenGetRkuuX(r, int16_t(i)), ly = RenGetRkuuY(r, int16_t(i));
+                EXPECT_EQ(colour(lx, ly), 0);
+                bool next = false;
+                for (auto [dx, dy] : {std::pair{0, -1}, std::pair{1, 0}, std::pair{0, 1}, std::pair{-1, 0}})
+                    next = next || GetRenNo(int16_t(lx + dx), int16_t(ly + dy)) == r;
+                EXPECT_TRUE(next);
+            }
+            const int libs = RenGetMsu(r, 0);
+            if (libs == 1 || libs == 2) {
+                const int len = RenGetSichoTejunSu(r);
+                EXPECT_LE(len, 16);
+                for (int i = 0; i < len; ++i) {
+                    const int mx = RenGetSichoX(r, int16_t(i)), my = RenGetSichoY(r, int16_t(i));
+                    EXPECT_TRUE(mx >= 1 && mx <= 19 && my >= 1 && my <= 19) << r << " move " << i;
+                }
+                if (RenGetSichoTrr(r) == 1 && len > 0) {
+                    const int cx = RenGetSichoX(r, int16_t(len - 1)), cy = RenGetSichoY(r, int16_t(len - 1));
+                    EXPECT_EQ(colour(cx, cy), 0) << "the line ends on an empty point";
+                }
+            } else {
+                EXPECT_EQ(RenGetSichoTrr(r), 0);
+            }
+        }
     }
 }
 
