@@ -208,3 +208,46 @@ TEST(Relations, SwitchSuppressesAdditions)
 
 } // namespace
 } // namespace quorban
+
+namespace quorban {
+namespace {
+
+// The straight rule looking up from the empty point (5,5) of a 9-line board.
+struct StraightCase {
+    const char *name;
+    std::vector<std::string> rows;  // rows y = 1..5 (the rest empty)
+    int tx, ty;                     // the point looked at
+    int kind;                       // relation kind found toward it, -1 none
+    int closeBlack, farWhite;       // Y[1] and X[2] at (5,5), -1 unchecked
+};
+
+class StraightRule : public ::testing::TestWithParam<StraightCase> {};
+
+TEST_P(StraightRule, Decides)
+{
+    const StraightCase &c = GetParam();
+    auto e = analysed(board(9, c.rows));
+    EXPECT_EQ(relation(*e, 5, 5, c.tx, c.ty).kind, c.kind);
+    if (c.closeBlack >= 0)
+        EXPECT_EQ(e->reachClose[kBlack][5][5], c.closeBlack);
+    if (c.farWhite >= 0)
+        EXPECT_EQ(e->reachFar[kWhite][5][5], c.farWhite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Reach, StraightRule, ::testing::Values(
+    StraightCase{"adjacent", {".........", ".........", ".........", "....X...."}, 5, 4, 1, 1, -1},
+    StraightCase{"one_space", {".........", ".........", "....X....", "........."}, 5, 3, 3, 1, -1},
+    // A stone forward-left and one on the right: the way is shut (step 2).
+    StraightCase{"shut_by_both_sides", {".........", ".........", "....X....", "...X.O..."}, 5, 3, -1, -1, -1},
+    // Forward-right stone with the far-left point taken (step 3).
+    StraightCase{"shut_by_a_diagonal_pair", {".........", ".........", "....X....", "..O..X..."}, 5, 3, -1, -1, -1},
+    StraightCase{"two_spaces", {".........", "....O....", ".........", "........."}, 5, 2, 6, 0, 1},
+    // Both points beside forward 2 occupied (step 6).
+    StraightCase{"two_spaces_shut", {".........", "....O....", "...X.X...", "........."}, 5, 2, -1, -1, 0},
+    StraightCase{"three_spaces_no_reach", {"....O....", ".........", ".........", "........."}, 5, 1, 10, 0, 0},
+    // A stone beside forward 3 hides forward 4 (step 9).
+    StraightCase{"three_spaces_hidden", {"....O....", "...X.....", ".........", "........."}, 5, 1, -1, -1, 0}
+), [](const ::testing::TestParamInfo<StraightCase> &i) { return std::string(i.param.name); });
+
+} // namespace
+} // namespace quorban
