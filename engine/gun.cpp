@@ -523,6 +523,18 @@ void buildEnemyLists(Engine &e)
                     addEnemy(*gun, g.gunTable.numberMap[qx][qy]);
             }
         }
+        // Opponent groups that reach the empty points close to it.
+        for (int i = 0; i < gun->relationCount; ++i) {
+            if (gun->relationValues[i] > 3)
+                continue;
+            Point p = gun->relationPoints[i];
+            const KankeiRecord &rec = g.relations[p.x][p.y];
+            for (int k = 0; k < rec.count; ++k) {
+                Point t = rec.targets[k];
+                if (rec.kinds[k] <= 3 && g.colourAt(t.x, t.y) == oc)
+                    addEnemy(*gun, g.gunTable.numberMap[t.x][t.y]);
+            }
+        }
     }
 }
 
