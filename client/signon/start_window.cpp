@@ -18,6 +18,7 @@
 #include "signon/upgrader.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QUrl>
 
 namespace kobanza {
@@ -142,6 +143,8 @@ bool StartWindow::load()
     if (!f.exists(files::BackgroundColour))
         f.writeValues(files::BackgroundColour, {QStringLiteral("230"), QStringLiteral("210"), QStringLiteral("190")});
     m_state.room.chatRefusal = f.readText(files::ChatRefusal).trimmed() == QStringLiteral("1");
+    for (int i = 0; i < 3; ++i)
+        m_view.background[i] = std::clamp(f.readInt(files::BackgroundColour, m_view.background[i], i), 0, 255);
 
     // A tournament class lapses once its tournament is over.
     if (f.exists(files::TournamentClass)) {

@@ -84,6 +84,7 @@ public:
         QString tournamentCaption;
         QString tournamentDescription;
         bool focusIdBox = false;    // the view puts the focus on the ID box once
+        int background[3] = {230, 210, 190}; // the background colour file
     };
     const View &view() const { return m_view; }
     const ScreenLayout &layout() const { return m_layout; }

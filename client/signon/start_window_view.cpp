@@ -171,6 +171,7 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
         int row = 0;
         auto addRoom = [&](const QString &name, const QString &caption, const QString &text, void (StartWindow::*slot)()) {
             auto *b = button(m_rooms, name, caption);
+            b->setMinimumSize(180, 56);
             auto *l = label(m_rooms, QStringLiteral("lbl") + name.mid(3), text);
             l->setWordWrap(true);
             g->addWidget(b, row, 0);
@@ -189,7 +190,7 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
         g->setColumnStretch(1, 1);
         connect(end, &QPushButton::clicked, this, [&c] { c.roomEndClicked(); });
     }
-    layout->addWidget(m_rooms, 1);
+    layout->addWidget(m_rooms);
 
     // Upgrade download.
     m_download = panel(QStringLiteral("frmdownload"));
@@ -261,6 +262,12 @@ void StartWindowView::refresh()
     m_downloadText->setText(v.downloadText);
     m_progress->setValue(v.downloadPercent);
     m_status->setText(v.statusText);
+    const QColor background(v.background[0], v.background[1], v.background[2]);
+    if (palette().color(QPalette::Window) != background) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, background);
+        setPalette(p);
+    }
     if (v.busy)
         setCursor(Qt::WaitCursor);
     else
