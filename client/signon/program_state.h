@@ -40,6 +40,7 @@ struct RoomState {
     QString unreportedResult;
     bool nhkTime = false;    // tournament time in the NHK system
     bool returning = false;  // set when leaving a room: the start window shows the room panel at once
+    bool resultsOnlyNoticeShown = false; // the lobby told once that only last results can be seen
 };
 
 // Values of the club's notice file, for this run of the program.

@@ -1,0 +1,415 @@
+#include "lobby/lobby.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/cp932.h"
+#include "link/link.h"
+#include "lobby/own_score.h"
+#include "lobby/phrases.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "ports/transport.h"
+#include "signon/program_state.h"
+
+#include <cmath>
+#include <optional>
+#include <variant>
+
+namespace kobanza {
+
+namespace {
+
+const QString kGreeting = QStringLiteral("SelectCorner");
+const QString kWaitingStatus = QStringLiteral("対局待");
+
+// A whole number written in a fixed-width field, rounded; nothing when the
+// field holds no number.
+std::optional<int> fieldNumber(QStringView field)
+{
+    bool ok = false;
+    const double v = field.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e9)
+        return std::nullopt;
+    return int(std::lround(v));
+}
+
+// The waiting member's name as the spectator window lists it: the label
+// up to its rank, or else its grade.
+QString waitingName(const QString &label)
+{
+    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
+        if (const qsizetype at = label.indexOf(mark); at >= 0)
+            return label.left(at + 1);
+    return label;
+}
+
+} // namespace
+
+Lobby::Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
+             RoomState &room, LobbySettings settings, QObject *parent)
+    : QObject(parent)
+    , m_link(link)
+    , m_files(files)
+    , m_timers(timers)
+    , m_dialogs(dialogs)
+    , m_identity(identity)
+    , m_room(room)
+    , m_settings(std::move(settings))
+    , m_layout(LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
+{
+    m_link.currentWindow = window::Lobby;
+    m_link.recvPending = false; // a half-received line of the previous window is dropped
+
+    m_tables.resize(size_t(m_layout.tables));
+    for (int t = 1; t <= m_layout.tables; ++t)
+        m_tables[size_t(t - 1)].number = t;
+
+    m_score.points = QString::number(m_identity.points) + u'点';
+    m_score.rank = QString::number(m_identity.rankNo) + u'位';
+    m_score.grade = m_identity.gradeText;
+    m_phrases = phrases::Load(m_files, files::LobbyPhrases);
+
+    m_tick = m_timers.create(kTickMs);
+    m_tick->onTick = [this] { tick(); };
+    m_leaveTimer = m_timers.create(1000);
+    m_leaveTimer->onTick = [this] { leaveTimerTick(); };
+    m_reconnectTimer = m_timers.create(kReconnectTickMs);
+    m_reconnectTimer->onTick = [this] { reconnectTick(); };
+
+    endOfBatch();
+}
+
+Lobby::~Lobby() = default;
+
+void Lobby::activate()
+{
+    m_files.remove(files::ResultsByOpponent);
+    m_files.remove(files::OwnGraph);
+
+    if (m_layout.isTournamentOrLeague())
+        m_link.sendMessage(QStringLiteral("/JIBUNSEISEKI@") + m_identity.userId);
+
+    if (!m_files.exists(files::ProfileSent)) {
+        if (const auto profile = m_files.readAll(files::Profile)) {
+            const QString firstLine = profile->section(u'\n', 0, 0).remove(u'\r');
+            m_link.sendMessage(QStringLiteral("/PROFIL") + firstLine);
+        }
+        m_files.writeText(files::ProfileSent, QStringLiteral("profilsndsumi"));
+        phrases::CreateMissingDefaults(m_files);
+    }
+
+    ownTable = 0;
+
+    if (!m_room.resultsOnlyNoticeShown) {
+        if (m_room.tournamentResultsOnly && m_layout.isTournamentOrLeague() && !m_layout.isLeague()) {
+            m_dialogs.inform(kNoTournament);
+            m_identity.watchOnly = true;
+            m_room.resultsOnlyNoticeShown = true;
+        } else if (m_room.leagueResultsOnly && m_layout.isLeague()) {
+            m_dialogs.inform(kNoLeague);
+            m_identity.watchOnly = true;
+            m_room.resultsOnlyNoticeShown = true;
+        }
+    }
+
+    if (m_identity.justLoggedIn) {
+        m_identity.justLoggedIn = false;
+        const QString &file = m_layout.isRanking() ? files::RatingIdNotice : files::GradeIdNotice;
+        const QString temporary = m_files.readText(file).trimmed();
+        m_files.remove(file);
+        if (!temporary.isEmpty())
+            m_link.sendMessage(QStringLiteral("/DELTID") + temporary);
+    }
+
+    m_tickCount = 0;
+    m_tick->start();
+}
+
+bool Lobby::tickRunning() const { return m_tick->isActive(); }
+
+void Lobby::noteApplication()
+{
+    applicationPending = 1;
+    hideTalkPanel();
+}
+
+void Lobby::tick()
+{
+    m_tick->stop();
+    if (++m_tickCount % kKeepAliveTicks == 0) {
+        // The keep-alive replaces this tick's poll.
+        m_tickCount = 0;
+        m_link.sendMessage(kKeepAlive);
+        m_tick->start();
+        return;
+    }
+
+    bool interrupted = false;
+    m_link.poll([&](const QString &line) {
+        if (handleLine(line))
+            return true;
+        interrupted = true;
+        return false;
+    });
+    if (m_busy || m_left)
+        return; // leaving: the tick stays stopped
+    if (interrupted) {
+        applicationPending = 2;
+        m_tick->start();
+        return;
+    }
+    if (!m_link.recvIncomplete)
+        endOfBatch();
+    m_tick->start();
+}
+
+bool Lobby::handleLine(const QString &line)
+{
+    const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
+    const lobbymsg::Message message = lobbymsg::Recognize(line, context);
+    std::visit([this](const auto &m) { handle(m); }, message);
+    return applicationPending != 1;
+}
+
+void Lobby::handle(const lobbymsg::TableLine &m)
+{
+    if (m.table == ownTable)
+        return; // the member's own row is painted by waiting and applying
+    TableRow &row = m_tables[size_t(m.table - 1)];
+    const TableRow before = row;
+    const TableLineContext context{waitState, m_layout.isRanking(),
+                                   m_layout.isGeneral() && !m_settings.wideScreen};
+    ApplyTableLine(row, m, context);
+    if (!(row == before))
+        emit tableChanged(m.table);
+}
+
+void Lobby::handle(const lobbymsg::EntrantList &m)
+{
+    m_entrants.replaceAll(m.entrants);
+    emit entrantsChanged();
+}
+
+void Lobby::handle(const lobbymsg::EntrantArrived &m)
+{
+    m_entrants.arrive(m);
+    emit entrantsChanged();
+}
+
+void Lobby::handle(const lobbymsg::EntrantLeft &m)
+{
+    if (m_entrants.leave(m.userId))
+        emit entrantsChanged();
+}
+
+void Lobby::handle(const lobbymsg::AccountNotice &m)
+{
+    using Kind = lobbymsg::AccountNotice::Kind;
+    switch (m.kind) {
+    case Kind::Restricted:
+        m_dialogs.inform(kRestricted);
+        leaveRoom();
+        return;
+    case Kind::RankingRoomId:
+    case Kind::GeneralRoomId:
+        m_identity.userId = m.userId;
+        m_files.writeText(m.kind == Kind::RankingRoomId ? files::RatingIdNotice : files::GradeIdNotice, m.userId);
+        emit identityChanged();
+        return;
+    case Kind::DuplicateLogin:
+        m_dialogs.inform(kDuplicateLogin);
+        return;
+    case Kind::IdDeleted:
+        m_dialogs.inform(kIdDeleted);
+        leaveRoom();
+        return;
+    }
+}
+
+void Lobby::handle(const lobbymsg::OwnScore &m)
+{
+    if (!m.hasScore) {
+        showRecord(m_identity.recordText);
+        return;
+    }
+    OwnNameAndGrade split = SplitOwnDisplayName(m.displayName);
+    // The refusal mark before a name is not part of it.
+    if (split.name.startsWith(u'\\'))
+        split.name.remove(0, 1);
+    if (cp932::byteLength(split.name) <= 12)
+        m_files.writeText(files::HandleName, split.name);
+    if (!split.grade.isEmpty())
+        m_identity.gradeText = split.grade;
+
+    if (const auto points = fieldNumber(m.pointsText)) {
+        m_identity.points = *points;
+        m_files.writeInt(files::Points, *points);
+    }
+    m_score.points = QString::number(m_identity.points) + u'点';
+    m_score.grade = m_identity.gradeText;
+    m_files.writeText(files::GradeText, m_identity.gradeText);
+
+    if (const auto rank = fieldNumber(m.rankText)) {
+        m_identity.rankNo = *rank;
+        m_files.writeInt(files::RankNo, *rank);
+    }
+    m_score.rank = QString::number(m_identity.rankNo) + u'位';
+    m_identity.recordText = m.recordText;
+    m_files.writeText(files::RecordText, m.recordText);
+
+    showRecord(m.recordText);
+
+    // From here on the member is named with his grade and ranked by place.
+    m_identity.handleName = split.name + m_identity.gradeText;
+    m_identity.gradeText = QString::number(m_identity.rankNo) + u'位';
+    emit identityChanged();
+}
+
+void Lobby::showRecord(const QString &recordText)
+{
+    const RecordFields record = RecordFields::parse(recordText);
+    const QString notice = CorrectionNotice(record.notice, m_files.readText(files::JidoMiss),
+                                            m_files.readText(files::JidoGood));
+    if (!notice.isEmpty())
+        m_dialogs.inform(notice);
+    if (record.count >= 10) {
+        m_dialogs.inform(kManipulation);
+        m_identity.watchOnly = true;
+    }
+    m_score.record = QString::number(record.wins) + u'勝' + QString::number(record.losses) + u'敗';
+    m_score.rate = WinRateText(record.wins, record.losses);
+    m_score.visible = true;
+    emit scoreChanged();
+}
+
+void Lobby::endOfBatch()
+{
+    int seated = 0;
+    m_waitingNames.clear();
+    for (const TableRow &row : m_tables) {
+        seated += (row.firstLabel.isEmpty() ? 0 : 1) + (row.secondLabel.isEmpty() ? 0 : 1) + row.spectatorCount();
+        if (row.status == kWaitingStatus && !row.firstLabel.contains(u"再開") && m_waitingNames.size() < 200)
+            m_waitingNames.append(waitingName(row.firstLabel));
+    }
+    m_otherEntrants.clear();
+    for (const Entrants::Item &i : m_entrants.items())
+        if (i.entrant.userId != m_identity.userId)
+            m_otherEntrants.append(i.entrant);
+
+    const QString seatedText = QStringLiteral("着席中：") + QString::number(seated) + u'人';
+    const QString outsideText = QStringLiteral("着席外：") + QString::number(m_entrants.size()) + u'人';
+    if (seatedText != m_seatedText || outsideText != m_outsideText) {
+        m_seatedText = seatedText;
+        m_outsideText = outsideText;
+        emit countersChanged();
+    }
+}
+
+void Lobby::sendLobbyOut()
+{
+    m_link.sendMessage(QStringLiteral("/LOBYOUT@") + m_identity.userId);
+}
+
+void Lobby::leaveRoom()
+{
+    if (m_busy || m_left)
+        return;
+    sendLobbyOut();
+    m_room.inRankingRoom = false;
+    m_room.inFreeRoom = false;
+    m_room.tournamentClass = 0;
+    m_busy = true;
+    emit busyChanged(true);
+    m_tick->stop();
+    m_leaveTimer->start(); // one second later the connection closes
+}
+
+void Lobby::leaveTimerTick()
+{
+    m_leaveTimer->stop();
+    m_link.closeServer();
+    m_room.returning = true;
+    m_left = true;
+    m_busy = false;
+    emit busyChanged(false);
+    emit leftRoom();
+}
+
+bool Lobby::requestClose()
+{
+    if (m_left)
+        return true;
+    if (m_busy)
+        return false; // already leaving
+    if (waitState != 0) {
+        m_dialogs.inform(kReleaseFirst);
+        return false;
+    }
+    sendLobbyOut();
+    m_tick->stop();
+    m_link.closeServer();
+    m_left = true;
+    emit leftRoom();
+    return true;
+}
+
+void Lobby::programEnding()
+{
+    if (m_left)
+        return;
+    sendLobbyOut();
+    m_tick->stop();
+    m_link.closeServer();
+    m_left = true;
+}
+
+void Lobby::reconnect()
+{
+    m_tick->stop();
+    m_link.closeServer();
+    m_reconnectCount = 0;
+    m_busy = true;
+    emit busyChanged(true);
+    m_reconnectTimer->start();
+}
+
+void Lobby::reconnectTick()
+{
+    m_reconnectTimer->stop();
+    ++m_reconnectCount;
+    if (m_reconnectCount == 1) {
+        m_link.connectServer();
+        m_reconnectTimer->start();
+        return;
+    }
+    Transport &transport = m_link.transport();
+    if (transport.bytesAvailable() > 0) {
+        QByteArray bytes;
+        if (transport.readAll(bytes) && cp932::decode(bytes).contains(kGreeting)) {
+            QString name = m_identity.handleName;
+            if (m_room.chatRefusal)
+                name += u'\\';
+            m_link.sendMessage(m_room.roomCode + u';' + m_identity.userId + u';' + name + u' ' +
+                               m_identity.gradeText);
+            m_busy = false;
+            emit busyChanged(false);
+            emit reloadRequested();
+            return;
+        }
+    }
+    if (m_reconnectCount >= kReconnectGiveUpTicks) {
+        m_busy = false;
+        emit busyChanged(false);
+        m_dialogs.inform(kCannotConnect);
+        m_link.closeServer();
+        return;
+    }
+    m_reconnectTimer->start();
+}
+
+bool Lobby::hasOwnId() const
+{
+    return !m_identity.userId.contains(u"aaa") && !m_identity.userId.contains(u"zzz");
+}
+
+} // namespace kobanza

@@ -1,0 +1,212 @@
+#pragma once
+
+#include "lobby/entrants.h"
+#include "lobby/lobby_messages.h"
+#include "lobby/room_layout.h"
+#include "lobby/table_rows.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace kobanza {
+
+class Dialogs;
+class LocalFiles;
+class Link;
+class Timer;
+class Timers;
+struct Identity;
+struct RoomState;
+
+// Settings of the lobby that come from outside the identity and the room.
+struct LobbySettings {
+    QString exemptStaffId;    // staff ID that may log in twice without the notice
+    bool wideScreen = true;   // screen of the wide class: labels keep their blanks
+    QString clubRoomCaption;  // the club room's caption from the notice
+};
+
+// The member's own score panel.
+struct ScorePanel {
+    bool visible = false;
+    QString points;  // "2430点"
+    QString rank;    // "12位"
+    QString grade;   // "三段"
+    QString record;  // "10勝5敗"
+    QString rate;    // "0.666"
+};
+
+// The lobby of one room: its tables, the members present, the member's
+// own score and lobby talk. It polls the server link once a second and
+// recognises each received line once.
+class Lobby : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 1000;
+    static constexpr int kKeepAliveTicks = 30;
+    static constexpr int kReconnectTickMs = 500;
+    static constexpr int kReconnectGiveUpTicks = 50;
+
+    static inline const QString kKeepAlive = QStringLiteral("nyuusitu");
+    static inline const QString kRestricted =
+        QStringLiteral("ある理由で貴方の利用を制限しております。事務局までご連絡ください。");
+    static inline const QString kDuplicateLogin =
+        QStringLiteral("このＩＤで既に入室されていますので、入室出来ません。");
+    static inline const QString kIdDeleted =
+        QStringLiteral("ＩＤが抹消されていますので入室出来ません。事務局までご連絡ください。");
+    static inline const QString kManipulation = QStringLiteral(
+        "地の手計算による故意勝ち操作の累計が１０局に達しましたので、今後は対局できません。解消するには事務局にご連絡ください。");
+    static inline const QString kNoTournament =
+        QStringLiteral("大会は挙行されていません。前回大会の成績だけは見れます。");
+    static inline const QString kNoLeague =
+        QStringLiteral("ﾘｰｸﾞ戦は挙行されていません。前回ﾘｰｸﾞ戦の成績だけは見れます。");
+    static inline const QString kReleaseFirst = QStringLiteral("解除を押してから退室して下さい。");
+    static inline const QString kCannotConnect =
+        QStringLiteral("対局サーバに接続出来ません。終了してください。");
+    static inline const QString kPartnerClosed = QStringLiteral("相手の方が会話を閉じました。");
+    static inline const QString kTalkRequest = QStringLiteral("さんから会話の申し込みがあります。");
+    static inline const QString kNoTalkWithoutId =
+        QStringLiteral("会員ＩＤをお持ちでない方は会話できません。");
+
+    Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
+          RoomState &room, LobbySettings settings = {}, QObject *parent = nullptr);
+    ~Lobby() override;
+
+    // Activation: each time the window comes to the front. Starts the tick.
+    void activate();
+
+    // --- the room picture ---
+    const RoomLayout &layout() const { return m_layout; }
+    QString caption() const { return m_layout.caption; }
+    int tableCount() const { return m_layout.tables; }
+    // Table t, 1 .. tableCount().
+    const TableRow &table(int t) const { return m_tables[size_t(t - 1)]; }
+    const Entrants &entrants() const { return m_entrants; }
+    const ScorePanel &scorePanel() const { return m_score; }
+    QString seatedText() const { return m_seatedText; }    // "着席中：n人"
+    QString outsideText() const { return m_outsideText; }  // "着席外：n人"
+
+    // For the spectator window: the entrants but the member himself, and
+    // the names of members waiting at tables.
+    const QList<lobbymsg::Entrant> &otherEntrants() const { return m_otherEntrants; }
+    const QStringList &waitingNames() const { return m_waitingNames; }
+
+    // --- state driven by waiting and applying ---
+    int ownTable = 0;   // table the member acts on; its lines are not applied here
+    int waitState = 0;  // 0 idle
+    int applicationPending = 0; // 1 just recognised, 2 handed to the answer timer
+    // An application arrived while handling a line: the rest of the batch
+    // waits for the next tick and the talk panel closes.
+    void noteApplication();
+
+    // --- ticks ---
+    bool tickRunning() const;
+    int tickCount() const { return m_tickCount; }
+    void tick();
+    // Recognises one received line and acts on it. False when the rest of
+    // the batch must wait for the next tick.
+    bool handleLine(const QString &line);
+
+    // --- leaving ---
+    bool busy() const { return m_busy; }
+    // The "退 室" button.
+    void leaveRoom();
+    // The window's close box: true when the window may close.
+    bool requestClose();
+    // The program ends while the lobby is open.
+    void programEnding();
+    // Reconnects to the room's server and logs in again (class changes).
+    void reconnect();
+
+    // --- lobby talk ---
+    bool talkPanelShown() const { return m_talkShown; }
+    QString talkPartner() const { return m_partner; }
+    bool partnerClosed() const { return m_partnerClosed; }
+    const QStringList &conversation() const { return m_conversation; } // newest first
+    QString conversationText() const;
+    QString input() const { return m_input; }
+    void setInput(const QString &text) { m_input = text; }
+    QString lastSent() const { return m_lastSent; }
+    bool phraseListShown() const { return m_phrasesShown; }
+    const QStringList &phrases() const { return m_phrases; }
+    bool roomTalkAvailable() const;          // the "全員会話" button
+    bool canTalkWith(int entrantIndex) const; // the "会話" menu entry
+    void openPrivateTalk(int entrantIndex);  // "会話" on a line of the entrants list
+    void openRoomTalk();                     // "全員会話"
+    void showPhraseList();                   // "登録文"
+    void choosePhrase(int index);
+    void sendTalk();                         // "送  信" or Enter
+    void closeTalk();                        // "閉じる"
+    void hideTalkPanel();
+
+signals:
+    void tableChanged(int table);
+    void entrantsChanged();
+    void scoreChanged();
+    void countersChanged();
+    void talkChanged();
+    void busyChanged(bool busy);
+    void identityChanged();
+    // The member left the room: close the lobby and show the start window.
+    void leftRoom();
+    // The lobby is to be unloaded and loaded again (after a reconnect).
+    void reloadRequested();
+
+private:
+    void handle(const lobbymsg::TableLine &m);
+    void handle(const lobbymsg::EntrantList &m);
+    void handle(const lobbymsg::EntrantArrived &m);
+    void handle(const lobbymsg::EntrantLeft &m);
+    void handle(const lobbymsg::Talk &m);
+    void handle(const lobbymsg::TalkEnd &m);
+    void handle(const lobbymsg::AccountNotice &m);
+    void handle(const lobbymsg::OwnScore &m);
+    void handle(const lobbymsg::Ignored &) {}
+
+    void endOfBatch();
+    void showRecord(const QString &recordText);
+    void insertTalk(const QString &text);
+    void leaveTimerTick();
+    void reconnectTick();
+    void sendLobbyOut();
+    bool hasOwnId() const;
+
+    Link &m_link;
+    const LocalFiles &m_files;
+    Timers &m_timers;
+    Dialogs &m_dialogs;
+    Identity &m_identity;
+    RoomState &m_room;
+    LobbySettings m_settings;
+    RoomLayout m_layout;
+
+    std::vector<TableRow> m_tables;
+    Entrants m_entrants;
+    ScorePanel m_score;
+    QString m_seatedText;
+    QString m_outsideText;
+    QList<lobbymsg::Entrant> m_otherEntrants;
+    QStringList m_waitingNames;
+
+    std::unique_ptr<Timer> m_tick;
+    std::unique_ptr<Timer> m_leaveTimer;
+    std::unique_ptr<Timer> m_reconnectTimer;
+    int m_tickCount = 0;
+    int m_reconnectCount = 0;
+    bool m_reconnectGotBytes = false;
+    bool m_busy = false;
+    bool m_left = false;
+
+    bool m_talkShown = false;
+    QString m_partner;
+    bool m_partnerClosed = false;
+    QStringList m_conversation;
+    QString m_input;
+    QString m_lastSent;
+    bool m_phrasesShown = false;
+    QStringList m_phrases;
+};
+
+} // namespace kobanza

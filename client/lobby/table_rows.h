@@ -1,0 +1,61 @@
+#pragma once
+
+#include "lobby/lobby_messages.h"
+
+#include <QString>
+
+namespace kobanza {
+
+// The colour a table label is drawn in: waiting members red, games blue,
+// the member's own waiting or applying row black.
+enum class LabelColour { Plain, Red, Blue, Black };
+
+// One table of the room, as its line of the table list shows it.
+struct TableRow {
+    static inline const QString kVacant = QStringLiteral("空席");
+
+    int number = 0;               // the table index, fixed
+    QString status = kVacant;     // caption of the table button
+    QString firstLabel;           // waiting member (name, grade, wish) or first player
+    QString secondLabel;          // second player, beginning with "対"
+    QString spectators;           // number of spectators; empty when none
+    QString moves;                // move count of a game in progress (3 characters)
+    LabelColour firstColour = LabelColour::Plain;
+    LabelColour secondColour = LabelColour::Plain;
+    QString firstId;              // waiting member or first player
+    QString secondId;             // second player
+    int wish = 0;                 // 0 none, 2 same level, 4 a bit stronger, 5 a bit weaker, 6 teach me
+    int waitingPoints = 0;
+    int offeredBoardSize = 19;    // board size of the waiting member's offer
+    bool sameDirection = false;   // the waiting member plays with the same-direction board
+    bool noWatch = false;         // the game may not be watched
+    bool noReview = false;        // the review may not be joined
+    QString firstPlayerName;      // ranking room: names without rank
+    QString secondPlayerName;
+
+    bool operator==(const TableRow &) const = default;
+
+    // Spectators as a number (0 when none).
+    int spectatorCount() const;
+};
+
+// What a table line's effect depends on besides the line.
+struct TableLineContext {
+    int waitState = 0;           // while the member waits, "nego" keeps a table's status text
+    bool rankingRoom = false;    // player names and ranks are split out of the labels
+    bool narrowGeneralRoom = false; // general room on a screen of the narrow class: fewer blanks
+};
+
+// Applies one table line to its row. Lines of the member's own table are
+// never given here.
+void ApplyTableLine(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context);
+
+// The numeric value at the start of a text (blanks before it skipped), 0
+// when it does not start with a number; as the club's texts write numbers.
+double LeadingNumber(QStringView text);
+
+// A two-digit kyu number (10 to 20) written in the two characters before
+// position `kyu`.
+bool TwoDigitKyuBefore(QStringView text, qsizetype kyu, int highest = 20);
+
+} // namespace kobanza
