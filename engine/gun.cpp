@@ -618,6 +618,22 @@ void collectFreePoints(Engine &e)
 
 namespace {
 
+// A ladder only takes a chain that the opponent can approach: a chain whose
+// liberties are all unplayable or self-atari for the opponent is not taken.
+bool ladderTakes(const Engine &e, const Ren &r)
+{
+    if (r.liberties() != 2 || r.ladderVerdict != 1)
+        return false;
+    const Goban &g = *e.board;
+    const int o = opponent(r.colour);
+    for (int i = 0; i < r.liberties(); ++i) {
+        int x = r.libertyXs[i], y = r.libertyYs[i];
+        if (!g.utenai[o - 1][x][y] && !g.utuTrr[o - 1][x][y])
+            return true;
+    }
+    return false;
+}
+
 // Returns 0 (no), 1 (kill in general), 2 (kill by the chain-liberty steps)
 // or 3 (every chain of it is dead already).
 int weakCheck(Engine &e, Gun &gun)
@@ -635,9 +651,13 @@ int weakCheck(Engine &e, Gun &gun)
     }
     if (livingEnemies(e, gun) == 0)
         return 0;
+    // The opponent cannot fill any of its liberties without self-atari: it
+    // is not taken off the board directly (a seki is decided in the race).
+    if (!hasApproachableChain(e, gun))
+        return 0;
     if (gun.chainCount == 1) {
         const Ren *r = rt.get(gun.chains[0]);
-        if (r && r->liberties() == 2 && r->ladderVerdict == 1)
+        if (r && ladderTakes(e, *r))
             return 2;
         if (gun.stoneCount == 1 && gun.eyeCount == 0)
             return 2;
@@ -645,7 +665,7 @@ int weakCheck(Engine &e, Gun &gun)
     int weak = 0;
     for (int16_t c : gun.chains)
         if (const Ren *r = rt.get(c))
-            if (r->liberties() == 1 || (r->liberties() == 2 && r->ladderVerdict == 1))
+            if (r->liberties() == 1 || ladderTakes(e, *r))
                 ++weak;
     if (weak == gun.chainCount)
         return 2;
