@@ -18,6 +18,7 @@
 #include "signon/upgrader.h"
 
 #include <QDir>
+#include <QPointer>
 #include <algorithm>
 #include <QUrl>
 
@@ -103,17 +104,17 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
         m_ports.link.closeServer();
     };
     m_greeting = std::make_unique<GreetingWatch>(m_ports.link, m_ports.files, m_ports.dialogs);
-    m_ports.web.onStatusText = [this](const QString &t) {
-        m_view.statusText = t;
-        notify();
+    // The next start window may be made before this one is gone.
+    m_ports.web.onStatusText = [self = QPointer<StartWindow>(this)](const QString &t) {
+        if (!self)
+            return;
+        self->m_view.statusText = t;
+        self->notify();
     };
     fillRoomTexts();
 }
 
-StartWindow::~StartWindow()
-{
-    m_ports.web.onStatusText = nullptr;
-}
+StartWindow::~StartWindow() = default;
 
 bool StartWindow::webPollActive() const { return m_poll->isActive(); }
 bool StartWindow::greetingActive() const { return m_greetingTimer->isActive(); }
