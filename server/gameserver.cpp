@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <sys/socket.h>
+
 namespace kobanza::club {
 
 namespace {
@@ -157,6 +159,8 @@ void GameServer::accept()
             socket->deleteLater();
             continue;
         }
+        // Lines are small and must not wait for the peer's delayed acknowledgement.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         auto session = std::make_unique<Session>();
         session->socket = socket;
         session->peer = socket->peerAddress();
@@ -244,13 +248,24 @@ void GameServer::send(Session &s, const QString &line)
 
 void GameServer::sendBytes(Session &s, const QByteArray &bytes)
 {
-    if (s.closing)
+    if (s.closing || s.socket->state() != QAbstractSocket::ConnectedState)
         return;
-    if (s.socket->bytesToWrite() + bytes.size() > m_config.maxOutputBytes) {
+    qsizetype done = 0;
+    if (s.socket->bytesToWrite() == 0) {
+        // Nothing queued: hand the line to the kernel at once, which spares
+        // a round through the event loop per member when a room is told.
+        const ssize_t n = ::send(int(s.socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
+                                 MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0)
+            done = n;
+        if (done == bytes.size())
+            return;
+    }
+    if (s.socket->bytesToWrite() + bytes.size() - done > m_config.maxOutputBytes) {
         drop(s); // the client does not read what it is sent
         return;
     }
-    s.socket->write(bytes);
+    s.socket->write(bytes.constData() + done, bytes.size() - done);
 }
 
 void GameServer::broadcast(Room &room, const QString &line, const Session *except, bool skipRefusers)

@@ -17,6 +17,9 @@ using namespace kobanza::club;
 
 int main(int argc, char **argv)
 {
+    // The plain Unix event loop: GLib's one keeps its socket watches in a
+    // list, and a room of a thousand members would spend its time there.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kobanza-club"));
     QTextStream out(stdout);
