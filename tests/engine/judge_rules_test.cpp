@@ -1,0 +1,115 @@
+// The owner and border-vote rules of empty regions, on the engine's own
+// tables (after a full analysis of a small position, with the ji-status map
+// set by hand where a rule needs it).
+#include "judge.h"
+#include "reading.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorban {
+namespace {
+
+struct Analysed {
+    Engine e;
+
+    explicit Analysed(const std::vector<std::string> &rows)
+    {
+        e.board = std::make_unique<Goban>();
+        e.scratch = std::make_unique<Goban>();
+        const int n = int(rows.size());
+        e.board->setSize(n);
+        e.scratch->setSize(n);
+        e.size = int16_t(n);
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x) {
+                const char c = rows[y - 1][x - 1];
+                const int16_t v = c == 'X' ? 1 : c == 'O' ? 2 : 0;
+                e.board->stones[x][y] = v;
+                e.scratch->stones[x][y] = v;
+            }
+        prepareScratch(e);
+        runAnalysis(e);
+    }
+    const Ren &regionAt(int x, int y) const { return *e.board->renTable.at(x, y); }
+    void setJi(std::initializer_list<std::tuple<int, int, int>> values)
+    {
+        for (auto [x, y, v] : values)
+            e.jiStatus[x][y] = int16_t(v);
+    }
+};
+
+// A 5-line board: a black wall on the left, a white wall on the right and
+// one open column of five points between them.
+const std::vector<std::string> kWalls = {
+    ".X.O.",
+    "XX.OO",
+    ".X.O.",
+    "XX.OO",
+    ".X.O.",
+};
+
+TEST(RegionOwner, LeaningAndUntouchedNeutralPointsDecideTheOwner)
+{
+    Analysed a(kWalls);
+    const Ren &middle = a.regionAt(3, 3);
+    ASSERT_EQ(middle.colour, 0);
+    ASSERT_EQ(middle.pointCount, 5);
+    struct Case {
+        const char *name;
+        int top, upper, centre, lower, bottom; // J down the middle column
+        int owner;
+    } cases[] = {
+        {"nothing leans", 0, 0, 0, 0, 0, 0},
+        {"all black", 2, 2, 2, 2, 2, 1},
+        {"all white", -1, -2, -2, -2, -1, 2},
+        {"both colours", 2, 2, 0, -2, -2, -1},
+        // A point without leaning that touches a stone keeps the region
+        // undecided even though every leaning point is black.
+        {"black with an open point next to stones", 2, 2, 0, 2, 2, -1},
+    };
+    for (const Case &c : cases) {
+        a.setJi({{3, 1, c.top}, {3, 2, c.upper}, {3, 3, c.centre}, {3, 4, c.lower}, {3, 5, c.bottom}});
+        EXPECT_EQ(regionOwner(a.e, middle), c.owner) << c.name;
+    }
+}
+
+TEST(RegionOwner, BorderVoteCountsDeadChainsForTheOtherSide)
+{
+    Analysed a(kWalls);
+    const Ren &middle = a.regionAt(3, 3);
+    // Living walls of both colours: no vote.
+    EXPECT_EQ(borderVote(a.e, middle), 0);
+    // With the white wall dead, every chain around votes black.
+    for (int16_t t : middle.touching) {
+        Ren *r = a.e.board->renTable.get(t);
+        if (r->colour == 2)
+            r->groupDead = 1;
+    }
+    EXPECT_EQ(borderVote(a.e, middle), 1);
+    // A seki group next to the region silences the vote.
+    Ren *black = a.e.board->renTable.at(2, 3);
+    a.e.board->gunTable.get(black->groupNumber)->seki = 1;
+    EXPECT_EQ(borderVote(a.e, middle), 0);
+}
+
+TEST(JiStatus, CloseReachOfOneColourLeansThePoint)
+{
+    Analysed a({
+        ".....",
+        ".....",
+        "..X..",
+        ".....",
+        ".....",
+    });
+    // Next to the stone only black reaches: +1, doubled where no open
+    // point without leaning touches it.
+    EXPECT_GT(jiStatusFirstPass(a.e, 3, 2), 0);
+    EXPECT_GT(a.e.jiStatus[3][2], 0);
+    EXPECT_EQ(a.e.jiStatus[3][3], 0) << "a living stone leans nowhere";
+}
+
+} // namespace
+} // namespace quorban
