@@ -1,6 +1,7 @@
 // quorban-judge: counts finished games with the Quorban engine.
 //
-//   quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] INPUT...
+//   quorban-judge [--board] [--ji-status] [--owner-fills] [--symmetry]
+//                 [--repeat N] INPUT...
 //
 // INPUT is an SGF file, a folder of SGF files, or a tab-separated list
 // ("file<TAB>expected score[<TAB>note]", paths relative to the list). The
@@ -11,7 +12,8 @@
 // Japanese counting, territory + prisoners (taken in play and dead stones) +
 // komi. One line per game:
 //   file  code  score  expected  agree  microseconds  [symmetry differences]
-// then a summary.
+// then a summary. --owner-fills counts the points the owner still has to
+// fill (code 5) as his territory; --board and --ji-status draw each position.
 #include "quorban.h"
 #include "sgf.h"
 
@@ -99,6 +101,10 @@ struct Verdict {
     double micros = 0;
 };
 
+// --owner-fills: count points the owner still has to fill (code 5) as his
+// territory, as rule sets that do not charge for such moves do.
+bool g_ownerFills = false;
+
 // Loads the position into the engine, judges it and reads every point back.
 Verdict judgePosition(const Position &pos) {
     Verdict v;
@@ -120,6 +126,10 @@ Verdict judgePosition(const Position &pos) {
             int s = v.status[x * 32 + y];
             int c = pos.at(x, y);
             if (c == 0) {
+                if (s == 5 && g_ownerFills) {
+                    int j = GetJiSts(static_cast<int16_t>(x), static_cast<int16_t>(y));
+                    s = j > 0 ? 1 : j < 0 ? 2 : 0;
+                }
                 if (s == 1)
                     ++v.blackTerritory;
                 else if (s == 2)
@@ -259,18 +269,20 @@ int main(int argc, char **argv) {
             board = true;
         else if (a == "--ji-status")
             jiStatus = true;
+        else if (a == "--owner-fills")
+            g_ownerFills = true;
         else if (a == "--symmetry")
             symmetry = true;
         else if (a == "--repeat" && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
         else if (a == "-h" || a == "--help") {
-            std::cout << "usage: quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
+            std::cout << "usage: quorban-judge [--board] [--ji-status] [--owner-fills] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
             return 0;
         } else
             collect(a, entries);
     }
     if (entries.empty()) {
-        std::cerr << "usage: quorban-judge [--board] [--ji-status] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
+        std::cerr << "usage: quorban-judge [--board] [--ji-status] [--owner-fills] [--symmetry] [--repeat N] FILE|FOLDER|LIST...\n";
         return 2;
     }
 
