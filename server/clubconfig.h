@@ -26,7 +26,7 @@ struct ClubConfig {
     int maxConnectionsPerAddress = 8;
     int maxLinesPerSecond = 50;
     int loginTimeoutSeconds = 60;
-    int idleTimeoutSeconds = 600;
+    int idleTimeoutSeconds = 7200; // watchers may stay silent for a long game
 
     // Web server.
     QHostAddress webAddress{QHostAddress::LocalHost};

@@ -161,6 +161,8 @@ void GameServer::accept()
         }
         // Lines are small and must not wait for the peer's delayed acknowledgement.
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // Peers that vanish without closing are found by the system's probes.
+        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
         auto session = std::make_unique<Session>();
         session->socket = socket;
         session->peer = socket->peerAddress();

@@ -1,0 +1,144 @@
+// The game server object in this process with a manual clock: timeouts and
+// the member-check window, which the real program measures in hours.
+#include "club_harness.h"
+
+#include "clubconfig.h"
+#include "gameserver.h"
+#include "link/cp932.h"
+#include "membercheck.h"
+#include "memberstore.h"
+#include "noticefile.h"
+
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::club;
+using namespace kobanza::club::testing;
+
+namespace {
+
+// A client in the server's own thread: every wait lets the server run.
+struct LocalClient {
+    QTcpSocket socket;
+    QByteArray buffer;
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, kWaitMs);
+    }
+    void send(const QString &line) { socket.write(cp932::encode(line) + "\r"); }
+    std::optional<QString> waitFor(const QString &text)
+    {
+        std::optional<QString> found;
+        [[maybe_unused]] const bool arrived = QTest::qWaitFor(
+            [&] {
+                buffer += socket.readAll();
+                qsizetype end;
+                while (!found && (end = buffer.indexOf("\r\n")) >= 0) {
+                    const QString line = cp932::decode(buffer.left(end));
+                    buffer.remove(0, end + 2);
+                    if (line.contains(text))
+                        found = line;
+                }
+                return found.has_value();
+            },
+            kWaitMs);
+        return found;
+    }
+    bool waitClosed()
+    {
+        return QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::UnconnectedState; }, kWaitMs);
+    }
+};
+
+struct LocalClub {
+    QTemporaryDir dir;
+    ClubConfig config;
+    std::unique_ptr<MemberStore> store;
+    MemberCheckLog checks;
+    qint64 now = 1'700'000'000'000;
+    std::unique_ptr<GameServer> server;
+
+    bool start()
+    {
+        ensureApp();
+        config.gamePort = 0;
+        config.databasePath = dir.filePath(u"club.sqlite"_qs);
+        store = std::make_unique<MemberStore>(config.databasePath);
+        QString error;
+        if (!store->open(error))
+            return false;
+        Member m;
+        m.userId = u"abc12345"_qs;
+        m.fullName = u"山田太郎"_qs;
+        m.handle = u"山田"_qs;
+        m.points = 2430;
+        if (!store->add(m, u"secret1"_qs, 1000).isEmpty())
+            return false;
+        server = std::make_unique<GameServer>(config, *store, checks, [this] { return now; });
+        return server->listen(error);
+    }
+};
+
+TEST(ClubServerClock, SilentConnectionsAreDroppedAfterTheirTimeouts)
+{
+    LocalClub club;
+    ASSERT_TRUE(club.start());
+    LocalClient quiet, member;
+    ASSERT_TRUE(quiet.connectTo(club.server->port()));
+    ASSERT_TRUE(quiet.waitFor(u"SelectCorner"_qs));
+    club.checks.record(u"abc12345"_qs, QHostAddress::LocalHost, club.now);
+    ASSERT_TRUE(member.connectTo(club.server->port()));
+    ASSERT_TRUE(member.waitFor(u"SelectCorner"_qs));
+    member.send(u"gr;abc12345;山田 初段"_qs);
+    ASSERT_TRUE(member.waitFor(u"/ENTRYNAME"_qs));
+
+    // No login line within the login timeout: dropped; the member stays.
+    club.now += qint64(club.config.loginTimeoutSeconds) * 1000 + 1;
+    club.server->sweep();
+    EXPECT_TRUE(quiet.waitClosed());
+    member.send(u"nyuusitu"_qs);
+    member.send(u"/GRFDATAabc12345"_qs);
+    ASSERT_TRUE(member.waitFor(u"/grfdata"_qs));
+
+    // Silent for the idle timeout: dropped.
+    club.now += qint64(club.config.idleTimeoutSeconds) * 1000;
+    club.server->sweep();
+    member.send(u"/GRFDATAabc12345"_qs);
+    ASSERT_TRUE(member.waitFor(u"/grfdata"_qs));
+    club.now += qint64(club.config.idleTimeoutSeconds) * 1000 + 1;
+    club.server->sweep();
+    EXPECT_TRUE(member.waitClosed());
+}
+
+TEST(ClubServerClock, TheMemberCheckOpensTheRoomsOnlyForItsWindow)
+{
+    LocalClub club;
+    ASSERT_TRUE(club.start());
+    club.checks.record(u"abc12345"_qs, QHostAddress::LocalHost, club.now);
+    club.now += qint64(club.config.memberCheckWindowSeconds) * 1000 + 1;
+    LocalClient late;
+    ASSERT_TRUE(late.connectTo(club.server->port()));
+    ASSERT_TRUE(late.waitFor(u"SelectCorner"_qs));
+    late.send(u"gr;abc12345;山田 初段"_qs);
+    EXPECT_EQ(late.waitFor(u"deltid"_qs), u"deltid"_qs);
+    EXPECT_TRUE(late.waitClosed());
+}
+
+TEST(ClubSample, TheShippedConfigStartsAClub)
+{
+    ClubConfig config;
+    QString error;
+    ASSERT_TRUE(ClubConfig::load(QStringLiteral(KOBANZA_SAMPLE_CONFIG), config, error)) << error.toStdString();
+    EXPECT_EQ(config.gameAddress, QHostAddress(QHostAddress::LocalHost));
+    EXPECT_EQ(config.webAddress, QHostAddress(QHostAddress::LocalHost));
+    const NoticeFile notice = NoticeFile::build(config, config.gamePort, config.webPort);
+    EXPECT_TRUE(notice.error.isEmpty()) << notice.error.toStdString();
+    EXPECT_TRUE(notice.text.contains(u"\r\n表示：\r\nKobanza通信対局へようこそ。\r\n"_qs)) << notice.text.toStdString();
+}
+
+} // namespace
