@@ -1,0 +1,234 @@
+#include "lobby/lobby_window.h"
+
+#include "lobby/lobby.h"
+#include "lobby/table_list_model.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace kobanza {
+
+namespace {
+
+template<typename W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel *label(const char *name, QWidget *parent)
+{
+    return named(new QLabel(parent), name);
+}
+
+} // namespace
+
+LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
+    : QWidget(parent)
+    , m_lobby(std::move(lobby))
+{
+    setObjectName(QStringLiteral("frmlobby"));
+    setWindowTitle(m_lobby->caption());
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    // The table list: one row per table, repainted row by row.
+    m_model = new TableListModel(*m_lobby, this);
+    m_tables = named(new QTableView(this), "lsttable");
+    m_tables->setModel(m_model);
+    m_tables->verticalHeader()->hide();
+    m_tables->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_tables->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    m_tables->setSelectionMode(QAbstractItemView::NoSelection);
+    m_tables->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tables->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QHeaderView *header = m_tables->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(TableListModel::First, QHeaderView::Stretch);
+    header->setSectionResizeMode(TableListModel::Second, QHeaderView::Stretch);
+    const int em = fontMetrics().horizontalAdvance(QStringLiteral("国"));
+    m_tables->setColumnWidth(TableListModel::TableNo, em * 3);
+    m_tables->setColumnWidth(TableListModel::Status, em * 5);
+    m_tables->setColumnWidth(TableListModel::Spectators, em * 3);
+    m_tables->setColumnWidth(TableListModel::Moves, em * 3);
+
+    // The entrants list.
+    auto *entrantsCaption = named(new QLabel(QStringLiteral("入室者"), this), "lblnyuusitusha");
+    m_entrants = named(new QListWidget(this), "lstlobyinname");
+    connect(m_entrants, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { entrantClicked(m_entrants->row(item)); });
+
+    // The own score panel.
+    m_score = named(new QFrame(this), "picseisekidata");
+    m_score->setFrameShape(QFrame::StyledPanel);
+    auto *scoreLayout = new QGridLayout(m_score);
+    m_points = label("lblten", m_score);
+    m_rank = label("lblrank", m_score);
+    m_grade = label("lbldan", m_score);
+    m_record = label("lblvf", m_score);
+    m_rate = label("lblritu", m_score);
+    scoreLayout->addWidget(new QLabel(QStringLiteral("点数"), m_score), 0, 0);
+    scoreLayout->addWidget(m_points, 0, 1);
+    scoreLayout->addWidget(new QLabel(QStringLiteral("順位"), m_score), 1, 0);
+    scoreLayout->addWidget(m_rank, 1, 1);
+    scoreLayout->addWidget(new QLabel(QStringLiteral("段級"), m_score), 2, 0);
+    scoreLayout->addWidget(m_grade, 2, 1);
+    scoreLayout->addWidget(new QLabel(QStringLiteral("成績"), m_score), 3, 0);
+    scoreLayout->addWidget(m_record, 3, 1);
+    scoreLayout->addWidget(new QLabel(QStringLiteral("勝率"), m_score), 4, 0);
+    scoreLayout->addWidget(m_rate, 4, 1);
+
+    m_seated = label("lblinsuu", this);
+    m_outside = label("lbloutsuu", this);
+    m_roomTalk = named(new QPushButton(QStringLiteral("全員会話"), this), "cmdzeninkaiwa");
+    m_leave = named(new QPushButton(QStringLiteral("退 室"), this), "cmdend");
+    connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->openRoomTalk(); });
+    connect(m_leave, &QPushButton::clicked, this, [this] { m_lobby->leaveRoom(); });
+
+    // The talk panel.
+    m_talk = named(new QFrame(this), "pickaiwa");
+    m_talk->setFrameShape(QFrame::StyledPanel);
+    m_conversation = named(new QPlainTextEdit(m_talk), "txtkaiwa");
+    m_conversation->setReadOnly(true);
+    m_input = named(new QLineEdit(m_talk), "txtsnddata");
+    auto *send = named(new QPushButton(QStringLiteral("送  信"), m_talk), "cmdsousin");
+    auto *close = named(new QPushButton(QStringLiteral("閉じる"), m_talk), "cmdkaiwatojiru");
+    auto *phrasesButton = named(new QPushButton(QStringLiteral("登録文"), m_talk), "cmdtourokubun");
+    m_phrases = named(new QListWidget(m_talk), "lstkaiwa");
+    connect(m_input, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->setInput(t); });
+    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_lobby->sendTalk(); });
+    connect(send, &QPushButton::clicked, this, [this] { m_lobby->sendTalk(); });
+    connect(close, &QPushButton::clicked, this, [this] { m_lobby->closeTalk(); });
+    connect(phrasesButton, &QPushButton::clicked, this, [this] { m_lobby->showPhraseList(); });
+    connect(m_phrases, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_lobby->choosePhrase(m_phrases->row(item)); });
+    auto *talkLayout = new QVBoxLayout(m_talk);
+    talkLayout->addWidget(m_conversation, 3);
+    talkLayout->addWidget(m_phrases, 2);
+    auto *inputRow = new QHBoxLayout;
+    inputRow->addWidget(m_input, 1);
+    inputRow->addWidget(send);
+    inputRow->addWidget(phrasesButton);
+    inputRow->addWidget(close);
+    talkLayout->addLayout(inputRow);
+
+    auto *side = new QVBoxLayout;
+    side->addWidget(entrantsCaption);
+    side->addWidget(m_entrants, 2);
+    side->addWidget(m_score);
+    side->addWidget(m_seated);
+    side->addWidget(m_outside);
+    side->addWidget(m_roomTalk);
+    side->addWidget(m_leave);
+
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_tables, 3);
+    left->addWidget(m_talk, 1);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 3);
+    layout->addLayout(side, 1);
+
+    connect(m_lobby.get(), &Lobby::entrantsChanged, this, &LobbyWindow::showEntrants);
+    connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyWindow::showScore);
+    connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyWindow::showCounters);
+    connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyWindow::showTalk);
+    connect(m_lobby.get(), &Lobby::busyChanged, this, [this](bool busy) {
+        if (busy)
+            setCursor(Qt::WaitCursor);
+        else
+            unsetCursor();
+    });
+
+    showEntrants();
+    showScore();
+    showCounters();
+    showTalk();
+}
+
+LobbyWindow::~LobbyWindow() = default;
+
+void LobbyWindow::showEntrants()
+{
+    const QStringList lines = m_lobby->entrants().lines();
+    // Rewrite only the lines that changed, so the selection stays put.
+    while (m_entrants->count() > lines.size())
+        delete m_entrants->takeItem(m_entrants->count() - 1);
+    for (int i = 0; i < lines.size(); ++i) {
+        if (i < m_entrants->count()) {
+            if (m_entrants->item(i)->text() != lines[i])
+                m_entrants->item(i)->setText(lines[i]);
+        } else {
+            m_entrants->addItem(lines[i]);
+        }
+    }
+}
+
+void LobbyWindow::showScore()
+{
+    const ScorePanel &s = m_lobby->scorePanel();
+    m_score->setVisible(s.visible);
+    m_points->setText(s.points);
+    m_rank->setText(s.rank);
+    m_grade->setText(s.grade);
+    m_record->setText(s.record);
+    m_rate->setText(s.rate);
+}
+
+void LobbyWindow::showCounters()
+{
+    m_seated->setText(m_lobby->seatedText());
+    m_outside->setText(m_lobby->outsideText());
+}
+
+void LobbyWindow::showTalk()
+{
+    m_roomTalk->setVisible(m_lobby->roomTalkAvailable());
+    m_talk->setVisible(m_lobby->talkPanelShown());
+    const QString text = m_lobby->conversationText();
+    if (m_conversation->toPlainText() != text)
+        m_conversation->setPlainText(text);
+    if (m_input->text() != m_lobby->input())
+        m_input->setText(m_lobby->input());
+    m_phrases->setVisible(m_lobby->phraseListShown());
+    if (m_lobby->phraseListShown()) {
+        m_phrases->clear();
+        m_phrases->addItems(m_lobby->phrases());
+    }
+    if (m_lobby->talkPanelShown())
+        m_input->setFocus();
+}
+
+void LobbyWindow::entrantClicked(int row)
+{
+    QMenu menu(QStringLiteral("入室"), this);
+    menu.setObjectName(QStringLiteral("mnunyuusitu"));
+    QAction *talk = menu.addAction(QStringLiteral("会話"));
+    talk->setObjectName(QStringLiteral("mnukaiwa"));
+    talk->setVisible(m_lobby->canTalkWith(row));
+    menu.addAction(QStringLiteral("閉じる"))->setObjectName(QStringLiteral("mnutojiru"));
+    if (menu.exec(QCursor::pos()) == talk)
+        m_lobby->openPrivateTalk(row);
+}
+
+void LobbyWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_lobby->requestClose())
+        event->accept();
+    else
+        event->ignore();
+}
+
+} // namespace kobanza

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace kobanza {
+
+class Lobby;
+class TableListModel;
+
+// The lobby's window: the table list, the entrants list, the own score
+// panel, the counters and the talk panel. It draws the controller's state
+// and forwards clicks and keys; controls carry the window's control names.
+class LobbyWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent = nullptr);
+    ~LobbyWindow() override;
+
+    Lobby &lobby() { return *m_lobby; }
+    TableListModel &tableModel() { return *m_model; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showEntrants();
+    void showScore();
+    void showCounters();
+    void showTalk();
+    void entrantClicked(int row);
+
+    std::unique_ptr<Lobby> m_lobby;
+    TableListModel *m_model = nullptr;
+    QTableView *m_tables = nullptr;
+    QListWidget *m_entrants = nullptr;
+    QFrame *m_score = nullptr;
+    QLabel *m_points = nullptr;
+    QLabel *m_rank = nullptr;
+    QLabel *m_grade = nullptr;
+    QLabel *m_record = nullptr;
+    QLabel *m_rate = nullptr;
+    QLabel *m_seated = nullptr;
+    QLabel *m_outside = nullptr;
+    QPushButton *m_roomTalk = nullptr;
+    QPushButton *m_leave = nullptr;
+    QFrame *m_talk = nullptr;
+    QPlainTextEdit *m_conversation = nullptr;
+    QLineEdit *m_input = nullptr;
+    QListWidget *m_phrases = nullptr;
+};
+
+} // namespace kobanza

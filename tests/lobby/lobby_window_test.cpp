@@ -1,0 +1,153 @@
+// The lobby's window, offscreen: it opens for every room code with its
+// named controls, repaints only the row that changed, forwards talk, and a
+// screenshot of a populated lobby is written to the build folder.
+#include "lobby_fixture.h"
+
+#include "lobby/lobby_window.h"
+#include "lobby/table_list_model.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+namespace kobanza::testing {
+namespace {
+
+QApplication &application()
+{
+    static int argc = 1;
+    static char name[] = "lobby_window_tests";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
+    return app;
+}
+
+class LobbyWindowTest : public LobbyFixture {
+protected:
+    void SetUp() override { application(); }
+
+    LobbyWindow &openWindow(const QString &roomCode)
+    {
+        window.reset();
+        room.roomCode = roomCode;
+        LobbySettings settings;
+        settings.clubRoomCaption = QStringLiteral("囲碁同好会");
+        window = std::make_unique<LobbyWindow>(
+            std::make_unique<Lobby>(link, files, timers, dialogs, identity, room, settings));
+        return *window;
+    }
+
+    template<typename W>
+    W *control(const char *name)
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
+
+    std::unique_ptr<LobbyWindow> window;
+};
+
+TEST_F(LobbyWindowTest, OpensForEveryRoomWithItsNamedControls)
+{
+    for (const char *code : {"ra", "gr", "le", "mm", "ua", "ub", "ka", "kb", "sp"}) {
+        LobbyWindow &w = openWindow(QString::fromLatin1(code));
+        w.show();
+        EXPECT_EQ(w.windowTitle(), w.lobby().caption()) << code;
+        auto *tables = control<QTableView>("lsttable");
+        ASSERT_NE(tables, nullptr);
+        EXPECT_EQ(tables->model()->rowCount(), w.lobby().tableCount());
+        QStringList columns;
+        for (int c = 0; c < tables->model()->columnCount(); ++c)
+            columns.append(tables->model()->headerData(c, Qt::Horizontal, TableListModel::ControlNameRole).toString());
+        EXPECT_EQ(columns, (QStringList{"lbltableno", "cmdch", "lblcha", "lblchb", "lblkansensuu", "lbltesuu"}));
+        EXPECT_EQ(tables->model()->data(tables->model()->index(0, TableListModel::Status)).toString(),
+                  QStringLiteral("空席"));
+        for (const char *name : {"lblten", "lblrank", "lbldan", "lblvf", "lblritu", "lblinsuu", "lbloutsuu"})
+            EXPECT_NE(control<QLabel>(name), nullptr) << name;
+        for (const char *name : {"cmdend", "cmdzeninkaiwa", "cmdsousin", "cmdkaiwatojiru", "cmdtourokubun"})
+            EXPECT_NE(control<QPushButton>(name), nullptr) << name;
+        EXPECT_EQ(control<QPushButton>("cmdend")->text(), QStringLiteral("退 室"));
+        EXPECT_EQ(control<QPushButton>("cmdsousin")->text(), QStringLiteral("送  信"));
+        EXPECT_NE(control<QListWidget>("lstlobyinname"), nullptr);
+        EXPECT_NE(control<QListWidget>("lstkaiwa"), nullptr);
+        EXPECT_NE(control<QFrame>("picseisekidata"), nullptr);
+        EXPECT_NE(control<QFrame>("pickaiwa"), nullptr);
+        EXPECT_NE(control<QPlainTextEdit>("txtkaiwa"), nullptr);
+        EXPECT_NE(control<QLineEdit>("txtsnddata"), nullptr);
+        EXPECT_FALSE(control<QFrame>("pickaiwa")->isVisible());
+        EXPECT_FALSE(control<QFrame>("picseisekidata")->isVisible());
+    }
+}
+
+TEST_F(LobbyWindowTest, OnlyTheChangedRowIsRepainted)
+{
+    LobbyWindow &w = openWindow(QStringLiteral("ra"));
+    QList<std::pair<int, int>> changed;
+    QObject::connect(&w.tableModel(), &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex &a, const QModelIndex &b) { changed.append({a.row(), b.row()}); });
+    w.lobby().handleLine(QStringLiteral("150wait::山田三段 12位:1"));
+    w.lobby().handleLine(QStringLiteral("150wait::山田三段 12位:1"));
+    EXPECT_EQ(changed, (QList<std::pair<int, int>>{{149, 149}}));
+    const QModelIndex first = w.tableModel().index(149, TableListModel::First);
+    EXPECT_EQ(w.tableModel().data(first, Qt::DisplayRole).toString(), QStringLiteral("山田三段 12位"));
+    EXPECT_EQ(w.tableModel().data(first, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
+}
+
+TEST_F(LobbyWindowTest, TalkGoesThroughTheControls)
+{
+    LobbyWindow &w = openWindow(QStringLiteral("gr"));
+    w.show();
+    QTest::mouseClick(control<QPushButton>("cmdzeninkaiwa"), Qt::LeftButton);
+    EXPECT_TRUE(control<QFrame>("pickaiwa")->isVisible());
+    QTest::keyClicks(control<QLineEdit>("txtsnddata"), QStringLiteral("hello"));
+    QTest::mouseClick(control<QPushButton>("cmdsousin"), Qt::LeftButton);
+    EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/LOBYCHAT;山田:hello"));
+    EXPECT_TRUE(control<QLineEdit>("txtsnddata")->text().isEmpty());
+    w.lobby().handleLine(QStringLiteral("/LOBYCHAT;山田:hello"));
+    EXPECT_EQ(control<QPlainTextEdit>("txtkaiwa")->toPlainText(), QStringLiteral("山田:hello\n"));
+    QTest::mouseClick(control<QPushButton>("cmdkaiwatojiru"), Qt::LeftButton);
+    EXPECT_FALSE(control<QFrame>("pickaiwa")->isVisible());
+    EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/CHATEND;"));
+}
+
+TEST_F(LobbyWindowTest, ScreenshotOfAPopulatedLobby)
+{
+    identity.handleName = QStringLiteral("山田");
+    LobbyWindow &w = openWindow(QStringLiteral("ra"));
+    Lobby &l = w.lobby();
+    l.handleLine(QStringLiteral("/ENTRYNAME;@abc00001山田三段 12位;@abc00002C佐藤二段 15位;@abc00003\\田中初段 40位;"
+                                "@abc00004林５級 88位;"));
+    l.handleLine(QStringLiteral("newscr@山田 三段@2640  1225:12:0:0"));
+    l.handleLine(QStringLiteral("001wait*abc000052500:%22500:鈴木二段 20位:1"));
+    l.handleLine(QStringLiteral("002fight*abc00006abc00007@087::高橋四段 5位対伊藤三段 9位:4"));
+    l.handleLine(QStringLiteral("003kentou::渡辺初段 50位対中村１級 61位:2"));
+    l.handleLine(QStringLiteral("004nego::小林二段 30位対加藤二段 31位:2"));
+    l.handleLine(QStringLiteral("005wait*abc000082300:%62300:吉田１級 70位:1"));
+    l.handleLine(QStringLiteral("006end::山本三段 14位対松本三段 16位:3"));
+    l.handleLine(QStringLiteral("/LOBYCHAT;佐藤二段:こんばんは。よろしくお願いします。"));
+    l.tick(); // counters at the end of the batch
+    w.resize(1280, 800);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(control<QFrame>("picseisekidata")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblten")->text(), QStringLiteral("2640点"));
+    EXPECT_EQ(control<QLabel>("lblvf")->text(), QStringLiteral("25勝12敗"));
+    EXPECT_EQ(control<QLabel>("lblinsuu")->text(), QStringLiteral("着席中：13人"));
+    EXPECT_EQ(control<QLabel>("lbloutsuu")->text(), QStringLiteral("着席外：4人"));
+    EXPECT_EQ(control<QListWidget>("lstlobyinname")->item(2)->text(), QStringLiteral("田中初段 40位(会話お断り)"));
+
+    const QString folder = QStringLiteral(KOBANZA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    const QString file = folder + QStringLiteral("/lobby_ranking_room.png");
+    ASSERT_TRUE(w.grab().save(file));
+    EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+} // namespace
+} // namespace kobanza::testing
