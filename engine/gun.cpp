@@ -1,3 +1,27 @@
+// Groups and their verdicts.
+//
+// Rules of this file beyond the plain bookkeeping:
+//  - Enemies: opponent groups related to the group's stones, opponent stones
+//    next to them, and opponent groups reaching the empty points within a
+//    one-space jump of the group.
+//  - Weak-group check: every group is judged on the same position; two weak
+//    groups that are each other's enemies are not killed but left to the
+//    capturing race. A group nobody living surrounds, or whose liberties the
+//    opponent cannot fill without self-atari, is not killed. A ladder only
+//    takes a chain the opponent can approach. After a first pass that killed
+//    a group the regions are built again and the check runs once more (and
+//    only once).
+//  - A dying group (weak, lost race, no eyes) revives the enemy stones in its
+//    regions; its stones, regions and liberties lean to the killer, except
+//    liberties next to a living group of its own colour.
+//  - Second race pass: two race partners that both stand and can no longer
+//    approach each other live in seki.
+//  - Regions are built anew before the final eye count, so the groups around
+//    the dead ones count the space they gained.
+//  - Groups with 4 eye units whose regions hold enemy stones, and groups with
+//    6 units in one region: enemy stones inside with fewer than 4 units die,
+//    unless they have an eye of their own while the outer group has only that
+//    one region (then both live in seki).
 #include "gun.h"
 
 #include "ji.h"

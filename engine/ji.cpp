@@ -1,3 +1,21 @@
+// Eye spaces and territories.
+//
+// Rules of this file beyond the plain bookkeeping:
+//  - Three-point regions: every point not yet false or doubtful is judged;
+//    the region is one false eye when all three points are false, doubtful
+//    when none is real.
+//  - Own-chain danger (connection test): an own chain next to the eye point
+//    is in danger when it has one liberty, or when another own chain touches
+//    the point, a living enemy stone holds the diagonal between them, and the
+//    opponent can fill the chain's other liberties (at most two, none of them
+//    unplayable or self-atari for him).
+//  - Free points: a diagonal point (near test) qualifies when it is empty,
+//    playable for the group without self-atari, not leaning to the opponent
+//    and out of the opponent's close reach; a one-space-jump point (far test)
+//    when it is empty, playable, not leaning to the opponent and out of the
+//    opponent's close and far reach.
+//  - Corner distances fold each coordinate to its distance from the nearer
+//    edge, so every board size gives the same shapes.
 #include "ji.h"
 
 #include <algorithm>

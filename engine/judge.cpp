@@ -1,3 +1,13 @@
+// The judgement.
+//
+// Beyond the analysis order, this file settles the eye marks once every group
+// verdict is known: marks in the regions of dead groups are void; a point of
+// a living group keeps a "nobody's" mark only while its final surroundings
+// still say so, and a false or doubtful mark only when the opponent could
+// really force a fill there (he captures at once on it, or a chain next to it
+// falls to a ladder) and the point has no empty neighbour.
+// The false-eye test treats a dead stone of either colour next to the point
+// alike, so the verdicts do not depend on which colour is which.
 #include "judge.h"
 
 #include "board.h"
