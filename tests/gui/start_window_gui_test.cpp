@@ -1,6 +1,7 @@
 // The start window's view, offscreen: every panel opens with its named
 // controls, and a screenshot of each is written for review.
 
+#include "app/keychain_store.h"
 #include "app/single_instance.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -166,6 +168,26 @@ TEST_F(GuiFixture, SecondInstanceOfADataDirectoryIsRefused)
     SingleInstance second(dir.path());
     EXPECT_TRUE(first.acquire());
     EXPECT_FALSE(second.acquire());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiFixture, PasswordGoesToTheCredentialStoreOrAnOwnerOnlyFile)
+{
+    // With a running credential store the password leaves no file; without
+    // one it lands in the password file, readable by the owner alone.
+    KeychainCredentialStore store(files, dir.path(), true);
+    ASSERT_TRUE(store.savePassword(u"s3cret-pass"_qs));
+    EXPECT_EQ(store.loadPassword(), std::optional<QString>(u"s3cret-pass"_qs));
+    if (files.exists(files::UserPassword)) {
+        EXPECT_FALSE(store.keychainAvailable());
+        EXPECT_EQ(QFile::permissions(files.path(files::UserPassword)) & 0x0077, 0);
+    }
+    store.forgetPassword();
+    EXPECT_FALSE(store.loadPassword());
+    EXPECT_FALSE(files.exists(files::UserPassword));
 }
 
 } // namespace
