@@ -12,6 +12,7 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
+#include "lobby/lobby_host.h"
 #include "signon/client_settings.h"
 #include "signon/upgrader.h"
 
@@ -64,6 +65,7 @@ int main(int argc, char *argv[])
     QObject::connect(&switcher, &WindowSwitcher::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QApplication::setQuitOnLastWindowClosed(false);
 
+    switcher.setLobbyFactory(OpenLobbyWindow);
     switcher.openStart();
     return QApplication::exec();
 }

@@ -4,6 +4,7 @@
 #include "lobby/table_list_model.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QFrame>
 #include <QGridLayout>
@@ -151,6 +152,10 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
         else
             unsetCursor();
     });
+
+    // The program ending with the lobby open still says goodbye to the room.
+    if (QCoreApplication *app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, m_lobby.get(), &Lobby::programEnding);
 
     showEntrants();
     showScore();
