@@ -58,7 +58,9 @@ QString cleanNonMemberName(const QString &name)
     }
     for (const QString &word : {QStringLiteral("対"), QStringLiteral("段"), QStringLiteral("級"),
                                 QStringLiteral("位"), QStringLiteral("師範"), QStringLiteral("nage"),
-                                QStringLiteral("DATA")})
+                                QStringLiteral("DATA"), QStringLiteral("vacant"), QStringLiteral("wait"),
+                                QStringLiteral("utikake"), QStringLiteral("fight"), QStringLiteral("shori"),
+                                QStringLiteral("nego"), QStringLiteral("end"), QStringLiteral("kentou")})
         out.remove(word);
     return out.isEmpty() ? QStringLiteral("ゲスト") : out;
 }
@@ -395,7 +397,9 @@ void GameServer::handleLogin(Session &s, const QString &line)
         }
         if (id != login->userId && login->room != u"ch")
             tempIdNotice = (login->room == u"ra" ? QStringLiteral("ratid@") : QStringLiteral("grtid@")) + id;
-        const QString name = cleanNonMemberName(login->name);
+        QString name = cleanNonMemberName(login->name);
+        if (m_members.handleInUse(name))
+            name = QStringLiteral("ゲスト"); // a guest never passes for a member
         const QString grade = isGradeName(login->grade) ? login->grade : QString();
         s.userId = id;
         s.member = false;

@@ -94,6 +94,14 @@ std::optional<Member> MemberStore::find(const QString &userId) const
     return memberFrom(q);
 }
 
+bool MemberStore::handleInUse(const QString &handle) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT 1 FROM members WHERE handle = ?"));
+    q.addBindValue(handle);
+    return q.exec() && q.next();
+}
+
 QList<Member> MemberStore::list() const
 {
     QList<Member> out;
@@ -119,7 +127,10 @@ QString MemberStore::checkHandle(const QString &handle)
         QStringLiteral("%"), QStringLiteral("?"), QStringLiteral(":"), QStringLiteral(";"),
         QStringLiteral("@"), QStringLiteral("-"), QStringLiteral("+"), QStringLiteral(","),
         QStringLiteral("*"), QStringLiteral(" "), QStringLiteral("　"), QStringLiteral("("),
-        QStringLiteral("\""), QStringLiteral("「"), QStringLiteral("」")};
+        QStringLiteral("\""), QStringLiteral("「"), QStringLiteral("」"),
+        // the status words of table lines, so that a name never reads as one
+        QStringLiteral("vacant"), QStringLiteral("wait"), QStringLiteral("utikake"), QStringLiteral("fight"),
+        QStringLiteral("shori"), QStringLiteral("nego"), QStringLiteral("end"), QStringLiteral("kentou")};
     for (const QString &f : forbidden)
         if (handle.contains(f))
             return QStringLiteral("the handle must not contain \"%1\"").arg(f);
@@ -160,6 +171,8 @@ QString MemberStore::add(const Member &m, const QString &password, int iteration
     if (m.userId.startsWith(QStringLiteral("zzz")) || m.userId.startsWith(QStringLiteral("aaa"))
         || (m.userId[0] == m.userId[1] && m.userId[1] == m.userId[2]))
         return QStringLiteral("user IDs beginning with three equal letters are kept for non-members");
+    if (m.userId.startsWith(QStringLiteral("end")))
+        return QStringLiteral("user IDs beginning with \"end\" would read as a finished game in table lines");
     if (QString e = checkFullName(m.fullName); !e.isEmpty())
         return e;
     if (QString e = checkHandle(m.handle); !e.isEmpty())

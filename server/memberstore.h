@@ -30,6 +30,7 @@ public:
     bool open(QString &error);
 
     std::optional<Member> find(const QString &userId) const;
+    bool handleInUse(const QString &handle) const;
     QList<Member> list() const;
 
     // Why a new member or a change was refused; empty when it was stored.

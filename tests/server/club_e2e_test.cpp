@@ -153,6 +153,44 @@ TEST(ClubWeb, UnsafeAddressesAreRefusedAtStart)
     EXPECT_TRUE(p.readAllStandardError().contains("cannot be written into the notice file"));
 }
 
+TEST(ClubAdmin, MembersAreAddedListedAndBlocked)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada}));
+    const struct {
+        QStringList args;
+        QString password;
+        int exitCode;
+        const char *says;
+    } cases[] = {
+        {{u"abc00001"_qs, u"田中一郎"_qs, u"田中"_qs, u"1500"_qs}, u"goodpass"_qs, 0, "added abc00001"},
+        {{u"abc12345"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "exists already"},
+        {{u"abc00002"_qs, u"別人"_qs, u"山田"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "in use"},
+        {{u"ABC00003"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "lower-case"},
+        {{u"aaa00004"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "non-members"},
+        {{u"end00005"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "finished game"},
+        {{u"abc00006"_qs, u"別人"_qs, u"山田:x"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "must not contain"},
+        {{u"abc00007"_qs, u"別人"_qs, u"とても長いハンドル名"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "12 bytes"},
+        {{u"abc00008"_qs, u"別,人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "comma"},
+        {{u"abc00009"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"abc"_qs, 1, "at least 4"},
+        {{u"abc00010"_qs, u"別人"_qs, u"別人"_qs, u"10000"_qs}, u"goodpass"_qs, 1, "between 0 and 9999"},
+    };
+    for (const auto &c : cases) {
+        QString said;
+        EXPECT_EQ(club.admin(QStringList{u"member"_qs, u"add"_qs} + c.args, c.password, &said), c.exitCode)
+            << said.toStdString();
+        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+    }
+    QString list;
+    ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, u"abc00001"_qs}, {}), 0);
+    ASSERT_EQ(club.admin({u"member"_qs, u"list"_qs}, {}, &list), 0);
+    EXPECT_TRUE(list.contains(u"abc00001\t田中\t田中一郎\t1500\t７級\t0:0\tblocked"_qs)) << list.toStdString();
+    EXPECT_FALSE(list.contains(u"goodpass"_qs));
+    ASSERT_EQ(club.admin({u"member"_qs, u"passwd"_qs, u"abc12345"_qs}, u"newsecret"_qs), 0);
+    EXPECT_FALSE(memberCheck(club.webPort, kYamada.id, kYamada.password));
+    EXPECT_TRUE(memberCheck(club.webPort, kYamada.id, u"newsecret"_qs));
+}
+
 TEST(ClubGame, TwoMembersSeeEachOtherArriveAndLeave)
 {
     ClubProcess club;
@@ -229,6 +267,16 @@ TEST(ClubGame, NonMembersGetATemporaryIdAndMayOnlyWatch)
     const auto rid = rankingGuest.next();
     ASSERT_TRUE(rid && rid->startsWith(u"ratid@zzz"_qs));
     EXPECT_NE(rid->mid(6), tempId);
+
+    // A guest never takes a member's name.
+    LineClient impostor;
+    ASSERT_TRUE(impostor.login(club.gamePort, u"gr;aaa00000;山田 初段"_qs));
+    ASSERT_TRUE(impostor.next()->startsWith(u"grtid@zzz"_qs));
+    const auto list = impostor.next();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(list->contains(u"ゲスト 初段;"_qs)) << list->toStdString();
+    EXPECT_FALSE(list->contains(u"山田"_qs));
+    guest.waitFor(u"/LOBYIN"_qs);
 
     // Watching only: no seat at a vacant table, no talk.
     guest.send(u"/3;お客 ５級"_qs);
