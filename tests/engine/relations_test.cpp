@@ -228,10 +228,12 @@ TEST_P(StraightRule, Decides)
     const StraightCase &c = GetParam();
     auto e = analysed(board(9, c.rows));
     EXPECT_EQ(relation(*e, 5, 5, c.tx, c.ty).kind, c.kind);
-    if (c.closeBlack >= 0)
+    if (c.closeBlack >= 0) {
         EXPECT_EQ(e->reachClose[kBlack][5][5], c.closeBlack);
-    if (c.farWhite >= 0)
+    }
+    if (c.farWhite >= 0) {
         EXPECT_EQ(e->reachFar[kWhite][5][5], c.farWhite);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Reach, StraightRule, ::testing::Values(
