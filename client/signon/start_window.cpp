@@ -587,6 +587,7 @@ void StartWindow::nextClicked()
     const bool member = !id.userId.isEmpty() && id.userId != Identity::kNonMemberId;
     if (!m_state.room.returning && !id.watchOnly
         && (f.exists(files::NewMember) || f.exists(files::IdChanged) || member)) {
+        m_newOrChangedId = f.exists(files::NewMember) || f.exists(files::IdChanged);
         f.remove(files::IdChanged);
         m_ports.link.currentWindow = window::StartMemberData;
         requestMemberData(false);
@@ -642,7 +643,8 @@ void StartWindow::handleMemberData(const QString &body)
         line = line.section(u'\n', 0, 0).remove(u'\r');
         QStringList items = line.split(u';');
         if (items.size() == 6) {
-            if (items[2].isEmpty() && items[3].isEmpty() && items[4].isEmpty() && items[5].isEmpty())
+            // The reminder belongs to the first sign-on, not to every start.
+            if (m_newOrChangedId && items[2].isEmpty() && items[3].isEmpty() && items[4].isEmpty() && items[5].isEmpty())
                 m_ports.dialogs.inform(QStringLiteral("あなたの自己紹介が何も登録されていませんので出来れば登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"));
             if (items[0].isEmpty() || items[0] != data->fullName || items[1].isEmpty() || items[1] != data->profileItem) {
                 items[0] = data->fullName;

@@ -186,6 +186,7 @@ private:
     std::unique_ptr<GreetingWatch> m_greeting;
     int m_pollTicks = 0;
     bool m_verifying = false;
+    bool m_newOrChangedId = false;  // the member data are fetched for a new member or a changed ID
     bool m_closeOnNextTick = false;
     bool m_resumeRunning = false;   // a ranking forfeit of a pending game is on its way
     std::optional<PendingGame> m_pending;

@@ -321,6 +321,29 @@ TEST_F(StartFixture, ProfileIsWrittenWhenMissingAndMendedWhenItDiffers)
     EXPECT_FALSE(files.exists(files::ProfileSent));
 }
 
+TEST_F(StartFixture, EmptyProfileReminderOnlyAtTheFirstSignOn)
+{
+    const QString reminder =
+        u"あなたの自己紹介が何も登録されていませんので出来れば登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"_qs;
+    member();
+    files.writeAll(files::Profile, u"山田太郎;東京;;;;\r\n"_qs);
+    make();
+    start->startClicked(); // a routine start: no reminder
+    reply(noticeBody());
+    start->nextClicked();
+    reply(kMemberLine);
+    EXPECT_TRUE(start->view().roomPanel);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    files.mark(files::IdChanged);
+    make();
+    start->startClicked();
+    reply(noticeBody());
+    start->nextClicked();
+    reply(kMemberLine);
+    EXPECT_EQ(dialogs.shown, QStringList{reminder});
+    EXPECT_FALSE(files.exists(files::IdChanged));
+}
+
 // --- the ID panel ----------------------------------------------------------------------
 
 TEST_F(StartFixture, StartWithoutAnIdShowsTheIdPanel)
