@@ -810,10 +810,14 @@ void GameServer::fight(Session &s, const QString &)
 
 void GameServer::tableTalk(Session &s, const QString &line)
 {
-    const int channel = s.seatChannel != 0 ? s.seatChannel : s.watchChannel;
+    Room &room = m_rooms[s.room];
+    // A member who waits alone and watches a game meanwhile talks to that game.
+    int channel = s.seatChannel;
+    if (channel == 0 || (s.watchChannel != 0 && room.table(channel).people() < 2))
+        channel = s.watchChannel;
     if (channel == 0)
         return; // nobody to hear it
-    relayToTable(m_rooms[s.room].table(channel), s, cleanText(line, m_config.maxLineBytes));
+    relayToTable(room.table(channel), s, cleanText(line, m_config.maxLineBytes));
 }
 
 } // namespace kobanza::club

@@ -336,6 +336,57 @@ TEST(ClubGame, WaitingApplyingAndLeavingATable)
     EXPECT_EQ(b.waitFor(u"005vacant"_qs), u"005vacant"_qs);
 }
 
+TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b, c;
+    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(enter(club, b, kSato, u"gr;abc12346;佐藤 ２級"_qs));
+    ASSERT_TRUE(enter(club, c, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    a.send(u"/5;山田 初段"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/5;佐藤 ２級"_qs);
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    a.send(u"/FIGHT"_qs);
+    b.send(u"/FIGHT"_qs);
+    const QString playing = u"005fight*abc12345abc12346@000::山田 初段対佐藤 ２級:2"_qs;
+    EXPECT_EQ(c.waitFor(u"005fight"_qs), playing);
+
+    // Suzuki waits at table 7 and watches table 5 meanwhile.
+    c.send(u"/LOBYOUT@abc12347"_qs);
+    c.send(u"/7;鈴木 10級"_qs);
+    ASSERT_TRUE(c.waitFor(u"/CHANNELIN:001;007"_qs));
+    c.send(u"/LOBYOUT@abc12347"_qs);
+    c.send(u"#5;鈴木 10級"_qs);
+    EXPECT_EQ(c.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:004;005;鈴木 10級"_qs);
+    EXPECT_EQ(a.waitFor(u"/CHANNELIN"_qs), u"鈴木 10級:/CHANNELIN"_qs);
+    EXPECT_EQ(b.waitFor(u"/CHANNELIN"_qs), u"鈴木 10級:/CHANNELIN"_qs);
+    EXPECT_EQ(b.waitFor(u"005fight"_qs), u"005fight*abc12345abc12346@000::山田 初段対佐藤 ２級:3"_qs);
+
+    // Moves go to the opponent and the watcher; the watcher's words to both players.
+    a.send(u"/DATA:$K1604!"_qs);
+    EXPECT_EQ(b.next(), u"山田 初段:/DATA:$K1604!"_qs);
+    EXPECT_EQ(c.waitFor(u"/DATA"_qs), u"山田 初段:/DATA:$K1604!"_qs);
+    c.send(u"今のはいい手ですね。"_qs);
+    EXPECT_EQ(a.waitFor(u"いい手"_qs), u"鈴木 10級:今のはいい手ですね。"_qs);
+
+    // His own table is still his: a newcomer sees it waiting.
+    LineClient d;
+    ASSERT_TRUE(d.login(club.gamePort, u"gr;aaa00000;見物 ５級"_qs));
+    EXPECT_TRUE(d.waitFor(u"007wait*abc12347"_qs));
+
+    // The watcher leaves the game; a player who leaves keeps the table for the other.
+    c.send(u"/CHANNELOUT*"_qs);
+    EXPECT_EQ(a.waitFor(u"/CHANNELOUT"_qs), u"鈴木 10級:/CHANNELOUT"_qs);
+    EXPECT_EQ(a.waitFor(u"005fight"_qs), playing);
+    a.abort();
+    EXPECT_EQ(b.waitFor(u"山田 初段:/CHANNELOUT"_qs), u"山田 初段:/CHANNELOUT"_qs);
+    EXPECT_EQ(b.waitFor(u"２級:1"_qs), u"005fight*abc12345abc12346@000::山田 初段対佐藤 ２級:1"_qs);
+    b.send(u"/CHANNELOUT"_qs);
+    EXPECT_EQ(d.waitFor(u"005vacant"_qs), u"005vacant"_qs);
+}
+
 TEST(ClubGame, TalkReachesTheRightMembersOnly)
 {
     ClubProcess club;
