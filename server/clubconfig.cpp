@@ -125,6 +125,25 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     readBool(s, QStringLiteral("game/generalStopped"), c.generalStopped);
 
     readText(s, QStringLiteral("web/base"), c.webBase);
+
+    // Clients cannot reach "any address": a club listening everywhere must
+    // say which address it is reached at.
+    const auto isAny = [](const QHostAddress &a) {
+        return a == QHostAddress(QHostAddress::Any) || a == QHostAddress(QHostAddress::AnyIPv4)
+               || a == QHostAddress(QHostAddress::AnyIPv6);
+    };
+    if (isAny(c.gameAddress)
+        && !(s.contains(QStringLiteral("game/rankingHost")) && s.contains(QStringLiteral("game/generalHost"))
+             && s.contains(QStringLiteral("game/rankingSpareHost"))
+             && s.contains(QStringLiteral("game/generalSpareHost")))) {
+        error = QStringLiteral("game/address listens on every address: set game/rankingHost, game/generalHost, "
+                               "game/rankingSpareHost and game/generalSpareHost to the address members reach");
+        return false;
+    }
+    if (isAny(c.webAddress) && c.webBase.isEmpty()) {
+        error = QStringLiteral("web/address listens on every address: set web/base to the URL members reach");
+        return false;
+    }
     readText(s, QStringLiteral("web/user"), c.webUser);
     readText(s, QStringLiteral("web/password"), c.webPassword);
 

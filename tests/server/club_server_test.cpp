@@ -9,6 +9,7 @@
 #include "memberstore.h"
 #include "noticefile.h"
 
+#include <QFile>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -139,6 +140,34 @@ TEST(ClubSample, TheShippedConfigStartsAClub)
     const NoticeFile notice = NoticeFile::build(config, config.gamePort, config.webPort);
     EXPECT_TRUE(notice.error.isEmpty()) << notice.error.toStdString();
     EXPECT_TRUE(notice.text.contains(u"\r\n表示：\r\nKobanza通信対局へようこそ。\r\n"_qs)) << notice.text.toStdString();
+}
+
+TEST(ClubSample, ConfigsThatCannotServeAClubAreRefusedWithTheirKey)
+{
+    const struct {
+        const char *ini;
+        const char *names;
+    } cases[] = {
+        {"[game]\naddress=0.0.0.0\n", "game/rankingHost"},
+        {"[web]\naddress=0.0.0.0\n", "web/base"},
+        {"[game]\naddress=somewhere\n", "game/address"},
+        {"[game]\nport=70000\n", "game/port"},
+        {"[web]\nuser=kobanza\n", "web/user"},
+        {"[club]\nexemptStaffId=ABC00001\n", "club/exemptStaffId"},
+        {"[club]\ntournamentStart=13/1\n", "club/tournamentStart"},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(u"club.ini"_qs);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.ini);
+        f.close();
+        ClubConfig config;
+        QString error;
+        EXPECT_FALSE(ClubConfig::load(path, config, error)) << c.ini;
+        EXPECT_TRUE(error.contains(QLatin1String(c.names))) << error.toStdString();
+    }
 }
 
 } // namespace
