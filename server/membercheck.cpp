@@ -34,4 +34,28 @@ bool MemberCheckLog::passedRecently(const QString &userId, const QHostAddress &a
     return at != found->constEnd() && nowMs - at.value() <= windowMs && nowMs >= at.value();
 }
 
+void MemberCheckLog::recordFailure(const QHostAddress &address, qint64 nowMs)
+{
+    QMutexLocker lock(&m_mutex);
+    QList<qint64> &times = m_failures[addressKey(address)];
+    times.removeIf([nowMs](qint64 t) { return nowMs - t > kFailureWindowMs; });
+    if (times.size() < kMaxFailures * 2)
+        times.append(nowMs);
+    if (m_failures.size() > 100000) // a flood of addresses: forget the oldest state
+        m_failures.clear();
+}
+
+bool MemberCheckLog::tooManyFailures(const QHostAddress &address, qint64 nowMs) const
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_failures.constFind(addressKey(address));
+    if (found == m_failures.constEnd())
+        return false;
+    int recent = 0;
+    for (const qint64 t : *found)
+        if (nowMs - t <= kFailureWindowMs)
+            ++recent;
+    return recent >= kMaxFailures;
+}
+
 } // namespace kobanza::club

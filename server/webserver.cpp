@@ -91,16 +91,23 @@ WebServer::WebServer(const ClubConfig &config, MemberStore &members, MemberCheck
             return QtFuture::makeReadyFuture(unauthorised());
         const QString id = queryValue(request, "UserID");
         const QString password = queryValue(request, "Password");
+        const QHostAddress address = request.remoteAddress();
         const auto member = isUserIdShape(id) ? m_members.find(id) : std::nullopt;
-        if (!member || member->blocked || password.isEmpty() || password.size() > kMaxPasswordChars)
+        if (m_checks.tooManyFailures(address, m_clock()))
             return QtFuture::makeReadyFuture(textResponse(QStringLiteral("not found")));
+        if (!member || member->blocked || password.isEmpty() || password.size() > kMaxPasswordChars) {
+            m_checks.recordFailure(address, m_clock());
+            return QtFuture::makeReadyFuture(textResponse(QStringLiteral("not found")));
+        }
         const QString line = memberLine(member->fullName, member->handle, member->points, member->wins,
                                         member->losses, member->profile, m_members.rankOf(id));
         // The slow hash runs off the event loop so that games go on meanwhile.
-        return QtConcurrent::run([line, password, id, hash = member->passwordHash,
-                                  address = request.remoteAddress(), checks = &m_checks, clock = m_clock] {
-            if (!passwordhash::verify(password, hash))
+        return QtConcurrent::run([line, password, id, hash = member->passwordHash, address,
+                                  checks = &m_checks, clock = m_clock] {
+            if (!passwordhash::verify(password, hash)) {
+                checks->recordFailure(address, clock());
                 return textResponse(QStringLiteral("not found"));
+            }
             checks->record(id, address, clock());
             return textResponse(line);
         });

@@ -136,6 +136,11 @@ TEST(ClubWeb, MemberCheckAnswersBothWays)
     ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, kSato.id}, {}), 0);
     EXPECT_EQ(cp932::decode(httpGet(club.webPort, u"cgibin/Manager.cgi?UserID=abc12346&Password=pw22"_qs).body),
               u"not found"_qs);
+
+    // Guessing from one address: after 20 failures even the right password is not checked.
+    for (int i = 0; i < 20; ++i)
+        httpGet(club.webPort, QStringLiteral("cgibin/Manager.cgi?UserID=abc12345&Password=guess%1").arg(i));
+    EXPECT_FALSE(memberCheck(club.webPort, kYamada.id, kYamada.password));
 }
 
 TEST(ClubWeb, UnsafeAddressesAreRefusedAtStart)

@@ -60,6 +60,21 @@ TEST(ClubMemberCheck, OpensTheGameServerToTheCheckedAddressForAWhile)
             << c.id << " " << c.address.toString().toStdString() << " " << c.now;
 }
 
+TEST(ClubMemberCheck, TooManyFailedChecksCloseAnAddressForAWhile)
+{
+    MemberCheckLog log;
+    const QHostAddress here(u"127.0.0.1"_qs), there(u"127.0.0.2"_qs);
+    qint64 now = 5'000'000;
+    for (int i = 0; i < MemberCheckLog::kMaxFailures - 1; ++i)
+        log.recordFailure(here, now + i);
+    EXPECT_FALSE(log.tooManyFailures(here, now + 100));
+    log.recordFailure(here, now + 100);
+    EXPECT_TRUE(log.tooManyFailures(here, now + 100));
+    EXPECT_FALSE(log.tooManyFailures(there, now + 100));
+    EXPECT_TRUE(log.tooManyFailures(here, now + MemberCheckLog::kFailureWindowMs));
+    EXPECT_FALSE(log.tooManyFailures(here, now + 101 + MemberCheckLog::kFailureWindowMs));
+}
+
 TEST(ClubCommands, EachLineIsRecognisedOnceByItsLeadingKeyword)
 {
     const struct {
