@@ -43,28 +43,6 @@ int16_t item(const V &v, int16_t i)
 
 int16_t item(const int16_t *v, int16_t count, int16_t i) { return i >= 0 && i < count ? v[i] : int16_t(0); }
 
-// After a failed analysis the scratch board, the selector and the move
-// sequence start clean again for the next call.
-void resetAfterFailure(Engine &e)
-{
-    e.selector = 1;
-    if (!e.board || !e.scratch)
-        return;
-    e.scratch->tejun.current = 0;
-    e.scratch->tejun.length = 0;
-    for (auto &c : e.scratch->tejun.captured)
-        c.clear();
-    for (auto &c : e.scratch->tejun.captureCount)
-        c = 0;
-    e.scratch->tejun.prisoners[0] = e.scratch->tejun.prisoners[1] = 0;
-    e.board->tejun = e.scratch->tejun;
-    for (int x = 0; x < kDim; ++x)
-        for (int y = 0; y < kDim; ++y)
-            e.scratch->stones[x][y] = e.board->stones[x][y];
-    e.scratch->size = e.board->size;
-    e.scratch->renTable.valid = false;
-}
-
 } // namespace
 
 extern "C" {

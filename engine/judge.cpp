@@ -647,6 +647,30 @@ int16_t pointVerdict(const Engine &e, int x, int y)
     return e.status[x][y];
 }
 
+// After a failed analysis the scratch board, the selector and the move
+// sequence start clean again for the next call.
+void resetAfterFailure(Engine &e)
+{
+    e.selector = 1;
+    e.suppressRelations = false;
+    e.ladder = LadderRecord{};
+    if (!e.board || !e.scratch)
+        return;
+    e.scratch->tejun.current = 0;
+    e.scratch->tejun.length = 0;
+    for (auto &c : e.scratch->tejun.captured)
+        c.clear();
+    for (auto &c : e.scratch->tejun.captureCount)
+        c = 0;
+    e.scratch->tejun.prisoners[0] = e.scratch->tejun.prisoners[1] = 0;
+    e.board->tejun = e.scratch->tejun;
+    for (int x = 0; x < kDim; ++x)
+        for (int y = 0; y < kDim; ++y)
+            e.scratch->stones[x][y] = e.board->stones[x][y];
+    e.scratch->size = e.board->size;
+    e.scratch->renTable.valid = false;
+}
+
 void runAnalysis(Engine &e)
 {
     Goban &g = *e.board;

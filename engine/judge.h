@@ -11,6 +11,10 @@ namespace quorban {
 // the same stones). Throws on internal failures; the caller guards it.
 void runAnalysis(Engine &e);
 
+// After a failure inside the analysis: the scratch board holds the analysed
+// stones again, its move sequence is empty and the selector is back at 1.
+void resetAfterFailure(Engine &e);
+
 // First-pass ji-status rule of one point (stones: dead ones lean to the
 // opponent, living ones 0; empty points from the reach counts).
 int16_t jiStatusFirstPass(const Engine &e, int x, int y);

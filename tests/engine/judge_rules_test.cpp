@@ -113,3 +113,46 @@ TEST(JiStatus, CloseReachOfOneColourLeansThePoint)
 
 } // namespace
 } // namespace quorban
+
+namespace quorban {
+namespace {
+
+TEST(FailureReset, ScratchBoardSelectorAndMovesStartClean)
+{
+    // The white stone is in atari; extending at (3, 3) is self-atari.
+    Analysed a({
+        "..X..",
+        ".XOX.",
+        ".X.X.",
+        "..X..",
+        ".....",
+    });
+    Engine &e = a.e;
+    // A reading broken off halfway: trial stones on the scratch board, moves
+    // applied, the selector still on the scratch board.
+    e.selector = 2;
+    e.scratch->stones[4][5] = 1;
+    e.scratch->stones[3][2] = 0;
+    e.scratch->tejun.current = 3;
+    e.scratch->tejun.length = 4;
+    e.scratch->tejun.captured[2].push_back(Point{3, 2});
+    e.suppressRelations = true;
+    resetAfterFailure(e);
+    EXPECT_EQ(e.selector, 1);
+    EXPECT_FALSE(e.suppressRelations);
+    EXPECT_EQ(e.scratch->tejun.current, 0);
+    EXPECT_EQ(e.scratch->tejun.length, 0);
+    EXPECT_TRUE(e.scratch->tejun.captured[2].empty());
+    for (int x = 0; x <= 6; ++x)
+        for (int y = 0; y <= 6; ++y)
+            ASSERT_EQ(e.scratch->stones[x][y], e.board->stones[x][y]) << x << "," << y;
+    // The next analysis from this state gives the same verdicts as before.
+    const int16_t before = e.board->dead[3][2];
+    prepareScratch(e);
+    runAnalysis(e);
+    EXPECT_EQ(e.board->dead[3][2], before);
+    EXPECT_EQ(e.board->dead[3][2], 1) << "the white stone in atari is captured";
+}
+
+} // namespace
+} // namespace quorban
