@@ -152,7 +152,7 @@ void recount(Ji &ji)
 // Can the own chain r, next to an eye point, be cut off from the other own
 // chains around that point? It is when another distinct own chain touches the
 // point and an enemy stone that is alive sits on the diagonal between them.
-bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain)
+bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain, bool fillable)
 {
     const Goban &g = *e.board;
     const RenTable &rt = g.renTable;
@@ -168,6 +168,8 @@ bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain)
             int cx = x + kDx4[d] + kDx4[d2], cy = y + kDy4[d] + kDy4[d2];
             if (g.colourAt(cx, cy) != opponent(b) || deadAt(g, cx, cy))
                 continue;
+            if (!fillable)
+                return true;
             // Separated from its neighbour: it is cut off when the opponent
             // can take away its other liberties, at most two and each one
             // playable without self-atari.
@@ -551,6 +553,9 @@ int classifyEyePoint(Engine &e, int x, int y, int b)
                 ++openDiag;
         }
     }
+    // Own-chain danger. With two enemy diagonals the chains around the point
+    // are separated for good; with one, only when the opponent can also
+    // take the separated chain's other liberties.
     bool danger = false;
     for (int k = 0; k < 4 && !danger; ++k) {
         int qx = x + kDx4[k], qy = y + kDy4[k];
@@ -559,7 +564,7 @@ int classifyEyePoint(Engine &e, int x, int y, int b)
         const Ren *r = g.renTable.at(qx, qy);
         if (!r)
             continue;
-        if (r->liberties() == 1 || chainCutOff(e, x, y, b, r->number))
+        if (r->liberties() == 1 || chainCutOff(e, x, y, b, r->number, d < 2))
             danger = true;
     }
     if (d == 1) {
