@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -347,6 +348,30 @@ TEST(Reading, ChainViewsMatchAFullBuildAfterTrialMoves)
         tejunUndo(*e, s);
     s.renTable.valid = true;
     EXPECT_EQ(checkScratch(*e), "");
+}
+
+} // namespace
+} // namespace quorban
+
+namespace quorban {
+namespace {
+
+#include "ladder_oracle.inc"
+
+// Every two-liberty chain of whole positions against the recorded answers of
+// another engine.
+TEST(Reading, LaddersAgreeWithGnuGo)
+{
+    for (const LadderOracleCase &c : kLadderOracle) {
+        auto e = makeEngine(c.rows);
+        analyseBoard(*e);
+        for (const auto &[x, y, verdict] : c.chains) {
+            const Ren &r = chainAt(*e, x, y);
+            EXPECT_EQ(r.liberties(), 2) << c.name << " " << x << "," << y;
+            EXPECT_EQ(r.ladderVerdict, verdict) << c.name << " " << x << "," << y;
+        }
+        expectConsistent(*e);
+    }
 }
 
 } // namespace
