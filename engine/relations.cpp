@@ -89,8 +89,11 @@ Joint joint(const Goban &g, int c, int x, int y)
         return Joint::Own;
     if (col == o)
         return g.dead[x][y] ? Joint::Blocked : Joint::Cut;
-    if (col == kEmpty)
+    if (col == kEmpty) {
+        if (g.toru[o - 1][x][y])
+            return Joint::Cut;  // the opponent captures there: a ko or a cut, never a wall
         return g.utenai[o - 1][x][y] || g.utuTrr[o - 1][x][y] ? Joint::Blocked : Joint::Open;
+    }
     return Joint::Cut;
 }
 
@@ -100,8 +103,18 @@ bool canPlay(const Goban &g, int c, int x, int y)
     return g.colourAt(x, y) == kEmpty && !g.utenai[c - 1][x][y] && !g.utuTrr[c - 1][x][y];
 }
 
+// A chain the reading found capturable is separated by its capture.
+bool capturable(const Goban &g, int x, int y)
+{
+    const Ren *r = g.renTable.at(x, y);
+    return r && (r->ladderVerdict == 1 || r->dead);
+}
+
 void addPair(Engine &e, Goban &g, int x, int y, int dir, int strength)
 {
+    if (strength != kCuttable
+        && (capturable(g, x, y) || capturable(g, x + kRelDx[dir], y + kRelDy[dir])))
+        strength = kCuttable;
     addRelation(e, g, x, y, dir, kRelKind[dir], strength);
     addRelation(e, g, x + kRelDx[dir], y + kRelDy[dir], oppositeDirection(dir), kRelKind[dir], strength);
 }

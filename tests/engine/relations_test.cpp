@@ -180,6 +180,12 @@ INSTANTIATE_TEST_SUITE_P(Relations, Links, ::testing::Values(
     LinkCase{"one_space_supported_wedge", {".........", "...O.....", "..X.X....", "........."}, 3, 3, 5, 3, false, 3},
     // Bamboo joint: two parallel jumps.
     LinkCase{"bamboo_joint", {".........", ".........", "..X.X....", "..X.X...."}, 3, 3, 5, 3, true, 3},
+    // The white stone in atari at (2,3) is taken at the joining point (2,4):
+    // that point is no wall, whatever happens to the capturing stone after.
+    LinkCase{"capture_at_the_joining_point", {".........", ".X.......", "XOXXX....", "O.OOX....", ".OOXO...."}, 2, 3, 3, 4, false, 2},
+    // White (4,4) is taken in a ladder; its capture separates it from (5,5)
+    // even though black cannot play the joining point (4,5).
+    LinkCase{"ladder_capturable_chain", {".........", "......O..", "..XX.X...", "...OX....", ".XO.OXO..", "..X......", "...X....."}, 4, 4, 5, 5, false, 2},
     // Knight's move in the open: pushing and cutting separates it.
     LinkCase{"knight_open", {".........", ".........", "..X......", ".........", "...X....."}, 3, 3, 4, 5, false, 4},
     // Knight's move whose two middle points are both self-atari for white.
