@@ -163,6 +163,11 @@ bool StartWindow::load()
         f.writeText(files::WebBase, m_settings.webHome);
     m_state.identity.webBase = webBase();
 
+    // Back from a room the window is only activated again: the sign-on stands.
+    if (m_state.room.returning) {
+        notify();
+        return true;
+    }
     // Login flags.
     m_state.room.roomCode.clear();
     m_state.room.inRankingRoom = false;

@@ -35,13 +35,15 @@ public:
     bool startProgram(const QString &) override { return false; }
 };
 
-QApplication &application()
+// One application for the whole run, left to the end of the process: Qt's
+// own globals are gone by the time static objects would be destroyed.
+void application()
 {
     static int argc = 1;
     static char name[] = "gui_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    if (!QApplication::instance())
+        new QApplication(argc, argv);
 }
 
 struct GuiFixture : ::testing::Test {

@@ -1048,8 +1048,10 @@ TEST_F(StartFixture, ForfeitThatCannotReachTheServerMarksTheResumeFailed)
 TEST_F(StartFixture, ReturningFromARoomShowsTheRoomPanelAtOnce)
 {
     member();
+    identity.watchOnly = true;
     room.returning = true;
     make();
+    EXPECT_TRUE(identity.watchOnly) << "the sign-on stands";
     EXPECT_TRUE(start->view().roomPanel);
     EXPECT_FALSE(start->view().startControls);
     EXPECT_TRUE(http.requests.empty());
