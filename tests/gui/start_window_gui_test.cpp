@@ -3,6 +3,7 @@
 
 #include "app/keychain_store.h"
 #include "app/single_instance.h"
+#include "app/window_switcher.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/cp932.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -190,6 +192,53 @@ TEST_F(GuiFixture, PasswordGoesToTheCredentialStoreOrAnOwnerOnlyFile)
     store.forgetPassword();
     EXPECT_FALSE(store.loadPassword());
     EXPECT_FALSE(files.exists(files::UserPassword));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GuiFixture, SwitcherOpensTheLobbyThroughItsFactoryAndComesBack)
+{
+    files.writeText(files::UserId, u"abc12345"_qs);
+    files.writeText(files::HandleName, u"たろう"_qs);
+    files.writeText(files::StartGuideSeen, u"1"_qs);
+    AppContext app{files, link, web, timers, dialogs, clock, desktop, credentials, nullptr, ClientSettings{}, {}, {}, {}};
+    WindowSwitcher switcher(app);
+    int quits = 0;
+    QObject::connect(&switcher, &WindowSwitcher::quitRequested, [&] { ++quits; });
+
+    switcher.openStart();
+    QPointer<QWidget> start = switcher.current();
+    ASSERT_TRUE(start);
+    EXPECT_EQ(start->objectName(), u"frmkaisi"_qs);
+
+    // Without a lobby the start window stays.
+    switcher.openLobby();
+    EXPECT_EQ(switcher.current(), start.data());
+
+    int made = 0;
+    switcher.setLobbyFactory([&](AppContext &context, WindowSwitcher &) {
+        ++made;
+        EXPECT_EQ(&context, &app);
+        auto lobby = std::make_unique<QWidget>();
+        lobby->setObjectName(u"frmlobby"_qs);
+        return lobby;
+    });
+    switcher.openLobby();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(switcher.current()->objectName(), u"frmlobby"_qs);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(start) << "the start window is gone once the lobby shows";
+
+    switcher.returnToStart();
+    ASSERT_EQ(switcher.current()->objectName(), u"frmkaisi"_qs);
+    QApplication::processEvents();
+    EXPECT_TRUE(switcher.current()->findChild<QWidget *>(u"frmroom"_qs)->isVisible());
+    EXPECT_GE(transport.closes, 1);
+
+    switcher.quit();
+    EXPECT_EQ(quits, 1);
 }
 
 } // namespace
