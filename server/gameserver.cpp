@@ -327,6 +327,10 @@ void GameServer::detach(Session &s)
         return;
     }
     s.detached = true;
+    // A member who was in a room stays admitted from this address for the
+    // window after he leaves, so that he may go on to another room.
+    if (s.member)
+        m_checks.record(s.userId, s.peer, m_clock());
     leaveWatch(s, true);
     leaveSeat(s, true);
     leaveEntrants(s);

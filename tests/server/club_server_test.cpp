@@ -116,6 +116,33 @@ TEST(ClubServerClock, SilentConnectionsAreDroppedAfterTheirTimeouts)
     EXPECT_TRUE(member.waitClosed());
 }
 
+TEST(ClubServerClock, LeavingARoomKeepsTheMemberAdmittedForTheWindow)
+{
+    LocalClub club;
+    ASSERT_TRUE(club.start());
+    club.checks.record(u"abc12345"_qs, QHostAddress::LocalHost, club.now);
+    {
+        LocalClient first;
+        ASSERT_TRUE(first.connectTo(club.server->port()));
+        ASSERT_TRUE(first.waitFor(u"SelectCorner"_qs));
+        first.send(u"gr;abc12345;山田 初段"_qs);
+        ASSERT_TRUE(first.waitFor(u"/ENTRYNAME"_qs));
+        // Two hours in the room, then he leaves.
+        club.now += 2 * qint64(club.config.memberCheckWindowSeconds) * 1000;
+        first.send(u"/LOBYOUT@abc12345"_qs);
+        ASSERT_TRUE(first.waitFor(u"/LOBYOUT"_qs));
+        first.socket.disconnectFromHost();
+        ASSERT_TRUE(first.waitClosed());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return club.server->connectionCount() == 0; }, kWaitMs));
+    }
+    club.now += 60'000;
+    LocalClient next;
+    ASSERT_TRUE(next.connectTo(club.server->port()));
+    ASSERT_TRUE(next.waitFor(u"SelectCorner"_qs));
+    next.send(u"ch;abc12345;山田 初段"_qs);
+    EXPECT_TRUE(next.waitFor(u"/ENTRYNAME"_qs));
+}
+
 TEST(ClubServerClock, TheMemberCheckOpensTheRoomsOnlyForItsWindow)
 {
     LocalClub club;
