@@ -364,3 +364,65 @@ TEST(PendingGameFile, ForfeitRecordFields)
 }
 
 } // namespace
+
+// --- screen class ---------------------------------------------------------------
+
+#include "signon/screen_layout.h"
+
+namespace {
+
+struct ScreenCase {
+    int width, height;
+    double dpi;
+    int screenClass, cellWidth, cellHeight, margin;
+    double factor1, factor2, fontFactor;
+    int wideLevel;
+    bool wideEnough;
+};
+
+class ScreenClasses : public ::testing::TestWithParam<ScreenCase> {};
+
+TEST_P(ScreenClasses, ClassAndFactors)
+{
+    const ScreenCase &c = GetParam();
+    const ScreenLayout l = ComputeScreenLayout({c.width, c.height, 24, c.dpi});
+    EXPECT_EQ(l.screenClass, c.screenClass);
+    EXPECT_EQ(l.cellWidth, c.cellWidth);
+    EXPECT_EQ(l.cellHeight, c.cellHeight);
+    EXPECT_EQ(l.leftMargin, c.margin);
+    EXPECT_EQ(l.topMargin, c.margin);
+    EXPECT_DOUBLE_EQ(l.factor1, c.factor1);
+    EXPECT_DOUBLE_EQ(l.factor2, c.factor2);
+    EXPECT_DOUBLE_EQ(l.fontFactor, c.fontFactor);
+    EXPECT_EQ(l.wideLevel, c.wideLevel);
+    EXPECT_EQ(l.wideEnough, c.wideEnough);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScreenClasses, ::testing::Values(
+    ScreenCase{1600, 1200, 96, 6, 45, 46, 25, 1.8, 1.8, 1.8, 0, false},
+    ScreenCase{2560, 1440, 96, 6, 45, 46, 25, 1.8, 2.1, 1.8, 4, false},
+    ScreenCase{2560, 1440, 120, 6, 45, 46, 25, 1.8, 2.1, 1.45, 4, false},
+    ScreenCase{1280, 1024, 96, 5, 40, 41, 22, 1.6, 1.6, 1.5, 0, false},
+    ScreenCase{1920, 1080, 96, 5, 40, 41, 22, 1.6, 1.9, 1.5, 3, false},
+    ScreenCase{1600, 900, 96, 4, 35, 36, 18, 1.4, 1.7, 1.3, 2, false},
+    ScreenCase{1024, 768, 96, 3, 30, 31, 16, 1.2, 1.2, 1.2, 0, false},
+    ScreenCase{1280, 800, 96, 3, 30, 31, 16, 1.2, 1.4, 1.2, 1, false},
+    ScreenCase{1366, 768, 120, 3, 30, 31, 16, 1.2, 1.6, 0.95, 2, false},
+    ScreenCase{1024, 600, 96, 2, 24, 25, 13, 1.0, 1.0, 1.0, 0, true},
+    ScreenCase{800, 600, 96, 2, 24, 25, 13, 1.0, 1.0, 1.0, 0, false},
+    ScreenCase{800, 480, 96, 1, 22, 23, 12, 0.8, 1.0, 0.8, 0, false},
+    ScreenCase{640, 480, 96, 1, 22, 23, 12, 0.8, 0.8, 0.8, 0, false}));
+
+TEST(ScreenClasses, ScaledDesktopsCountAsNormalOrLargeFonts)
+{
+    EXPECT_EQ(TwipsPerPixel(96), 15);
+    EXPECT_EQ(TwipsPerPixel(120), 12);
+    EXPECT_EQ(TwipsPerPixel(144), 12); // 150 %: nearer to large
+    EXPECT_EQ(TwipsPerPixel(100), 15);
+    EXPECT_EQ(TwipsPerPixel(0), 15);
+    const ScreenLayout centred = ComputeScreenLayout({2560, 1440, 24, 96});
+    EXPECT_EQ(centred.leftOffset, (2560 - 1500) / 2);
+    EXPECT_EQ(centred.topOffset, (1440 - 1150) / 2);
+}
+
+} // namespace
