@@ -311,3 +311,40 @@ TEST(Board, UtuTrrWhenTheMoveLeavesOneLiberty)
 
 } // namespace
 } // namespace quorban
+
+namespace quorban {
+namespace {
+
+// Positions of random colours, legal or not, on every board size: the tables
+// rebuild to the same result and nothing is read or written out of range
+// (the sanitizer build runs this too).
+TEST(Board, RandomPositionsOnEverySize)
+{
+    unsigned seed = 20261213;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int n = 1; n <= kMaxSize; ++n) {
+            const unsigned density = 20 + next() % 70;  // per cent of stones
+            std::vector<std::string> rows(n, std::string(n, '.'));
+            for (auto &row : rows)
+                for (char &c : row)
+                    if (next() % 100 < density)
+                        c = next() % 2 ? 'X' : 'O';
+            auto e = makeEngine(rows);
+            analyseBoard(*e);
+            testing::analyseRelations(*e);
+            ASSERT_EQ(checkBoard(*e->board, true), "") << "size " << n << " round " << round;
+            ASSERT_EQ(checkScratch(*e), "") << "size " << n << " round " << round;
+            const RenTable &t = e->board->renTable;
+            for (int i = 1; i <= t.count; ++i)
+                for (int k = 0; k < t.get(i)->linkCount; ++k)
+                    EXPECT_EQ(t.get(t.get(i)->links[k]) != nullptr, true);
+        }
+    }
+}
+
+} // namespace
+} // namespace quorban
