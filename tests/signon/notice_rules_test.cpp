@@ -8,6 +8,7 @@
 #include "signon/notice.h"
 #include "signon/pending_game.h"
 #include "signon/room_rules.h"
+#include "signon/screen_layout.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -366,8 +367,6 @@ TEST(PendingGameFile, ForfeitRecordFields)
 } // namespace
 
 // --- screen class ---------------------------------------------------------------
-
-#include "signon/screen_layout.h"
 
 namespace {
 
