@@ -1,0 +1,172 @@
+// Lobbies of three members in one room of the real kobanza-club, over
+// loopback TCP: they see each other, talk privately, and one leaves.
+#include "../server/club_harness.h"
+
+#include "app/qt_transport.h"
+#include "fakes.h"
+#include "files/local_files.h"
+#include "link/cp932.h"
+#include "link/link.h"
+#include "lobby/lobby.h"
+#include "signon/grades.h"
+#include "signon/program_state.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace kobanza::testing {
+namespace {
+
+using club::testing::ClubProcess;
+using club::testing::TestMember;
+
+const TestMember kYamada{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("山田"), 2430,
+                         QStringLiteral("secret1")};
+const TestMember kSato{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"), QStringLiteral("佐藤"), 2150,
+                       QStringLiteral("pw22")};
+const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一郎"), QStringLiteral("鈴木"), 1000,
+                         QStringLiteral("pw33")};
+
+// One member's program: its own data directory, a real socket, manual timers.
+struct Member {
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    QtTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    Link link{transport, dialogs, files};
+    Identity identity;
+    RoomState room;
+    std::unique_ptr<Lobby> lobby;
+    bool left = false;
+
+    int indexOf(const QString &id) const { return lobby->entrants().indexOf(id); }
+};
+
+// Lets the sockets work and every lobby tick until `done`, within a bound
+// that only a broken run reaches.
+bool until(const std::function<bool()> &done, const QList<Member *> &members)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < club::testing::kWaitMs) {
+        // Socket events for a few milliseconds: the lobbies' manual ticks
+        // (and their keep-alives) stay far below the server's flood limit.
+        QEventLoop wait;
+        QTimer::singleShot(5, &wait, &QEventLoop::quit);
+        wait.exec();
+        for (Member *m : members)
+            m->timers.advance(1000);
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+class LobbyEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki})); }
+
+    // Member check, connect, greeting, login line, then the lobby.
+    void enter(Member &m, const TestMember &who)
+    {
+        ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        m.identity.userId = who.id;
+        m.identity.handleName = who.handle;
+        m.identity.gradeText = GradeOfPoints(who.points);
+        m.room.roomCode = QStringLiteral("gr");
+        m.link.serverHost = QStringLiteral("127.0.0.1");
+        m.link.serverPort = club.gamePort;
+        m.link.connectServer();
+        QByteArray greeting;
+        ASSERT_TRUE(until([&] {
+            QByteArray chunk;
+            m.transport.readAll(chunk);
+            greeting += chunk;
+            return greeting.contains("SelectCorner");
+        }, {}));
+        m.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + m.identity.gradeText);
+        m.lobby = std::make_unique<Lobby>(m.link, m.files, m.timers, m.dialogs, m.identity, m.room);
+        QObject::connect(m.lobby.get(), &Lobby::leftRoom, [&m] { m.left = true; });
+        m.lobby->activate();
+        ASSERT_TRUE(until([&] { return m.indexOf(who.id) >= 0; }, {&m}));
+    }
+
+    ClubProcess club;
+};
+
+TEST_F(LobbyEndToEnd, MembersSeeEachOtherTalkAndLeave)
+{
+    Member yamada, sato, suzuki;
+    enter(yamada, kYamada);
+    enter(sato, kSato);
+    enter(suzuki, kSuzuki);
+    const QList<Member *> all{&yamada, &sato, &suzuki};
+
+    // Everyone sees everyone, by the names the server gives.
+    ASSERT_TRUE(until([&] {
+        for (Member *m : all)
+            if (m->lobby->entrants().size() != 3)
+                return false;
+        return true;
+    }, all));
+    EXPECT_EQ(sato.lobby->entrants().lines(),
+              (QStringList{QStringLiteral("山田 初段"), QStringLiteral("佐藤 ２級"), QStringLiteral("鈴木 10級")}));
+    EXPECT_EQ(yamada.lobby->outsideText(), QStringLiteral("着席外：3人"));
+
+    // 山田 talks to 佐藤 privately.
+    yamada.lobby->openPrivateTalk(yamada.indexOf(kSato.id));
+    yamada.lobby->setInput(QStringLiteral("こんにちは、一局いかがですか"));
+    yamada.lobby->sendTalk();
+    ASSERT_TRUE(until([&] { return !sato.lobby->conversation().isEmpty() && !yamada.lobby->conversation().isEmpty(); }, all));
+    EXPECT_EQ(sato.dialogs.shown, QStringList{QStringLiteral("山田 初段さんから会話の申し込みがあります。")});
+    EXPECT_EQ(sato.lobby->talkPartner(), kYamada.id);
+    EXPECT_EQ(sato.lobby->conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
+    EXPECT_EQ(yamada.lobby->conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
+
+    // 鈴木 sees that the two talk, not what they say.
+    ASSERT_TRUE(until([&] { return suzuki.lobby->entrants().lines()[0].contains(QStringLiteral("（会話中）")); }, all))
+        << suzuki.lobby->entrants().lines().join(u'|').toStdString() << suzuki.lobby->conversationText().toStdString();
+    EXPECT_EQ(suzuki.lobby->entrants().lines(), (QStringList{QStringLiteral("山田 初段（会話中）"),
+                                                             QStringLiteral("佐藤 ２級（会話中）"), QStringLiteral("鈴木 10級")}));
+    EXPECT_FALSE(suzuki.lobby->talkPanelShown());
+
+    // 佐藤 answers and closes the talk: 山田 is told, 鈴木's marks go.
+    sato.lobby->setInput(QStringLiteral("いいですよ"));
+    sato.lobby->sendTalk();
+    ASSERT_TRUE(until([&] { return yamada.lobby->conversation().size() == 2; }, all));
+    EXPECT_EQ(yamada.lobby->conversation().first(), QStringLiteral("佐藤:いいですよ\n"));
+    sato.lobby->closeTalk();
+    ASSERT_TRUE(until([&] { return yamada.lobby->partnerClosed(); }, all));
+    EXPECT_EQ(yamada.dialogs.shown, QStringList{Lobby::kPartnerClosed});
+    ASSERT_TRUE(until([&] { return !suzuki.lobby->entrants().lines()[0].contains(QStringLiteral("会話中")); }, all));
+
+    // 佐藤 sits down to wait at table 5 (the table-entry line of waiting):
+    // every lobby paints the server's waiting line.
+    sato.link.sendMessage(QStringLiteral("/005;;%20000"));
+    ASSERT_TRUE(until([&] { return yamada.lobby->table(5).status == QStringLiteral("対局待"); }, all));
+    const TableRow &waiting = yamada.lobby->table(5);
+    EXPECT_EQ(waiting.firstLabel, QStringLiteral("佐藤 ２級 同じくらいの人と"));
+    EXPECT_EQ(waiting.firstColour, LabelColour::Red);
+    EXPECT_EQ(waiting.firstId, kSato.id);
+    EXPECT_EQ(waiting.wish, 2);
+    EXPECT_EQ(waiting.waitingPoints, 2150);
+    ASSERT_TRUE(until([&] { return suzuki.lobby->seatedText() == QStringLiteral("着席中：1人"); }, all));
+
+    // 山田 leaves the room: the others' lists lose him.
+    yamada.lobby->leaveRoom();
+    ASSERT_TRUE(until([&] {
+        return yamada.left && sato.lobby->entrants().size() == 2 && suzuki.lobby->entrants().size() == 2;
+    }, all));
+    EXPECT_EQ(sato.indexOf(kYamada.id), -1);
+    EXPECT_EQ(suzuki.lobby->entrants().lines(), (QStringList{QStringLiteral("佐藤 ２級"), QStringLiteral("鈴木 10級")}));
+    EXPECT_TRUE(yamada.room.returning);
+}
+
+} // namespace
+} // namespace kobanza::testing
