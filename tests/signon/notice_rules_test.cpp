@@ -425,3 +425,38 @@ TEST(ScreenClasses, ScaledDesktopsCountAsNormalOrLargeFonts)
 }
 
 } // namespace
+
+namespace {
+
+// Texts from the club's web server and from files are outside input: any
+// text parses to something or nothing, never a crash.
+TEST(OutsideInput, ArbitraryTextNeverBreaksTheReaders)
+{
+    const QStringList pieces = {u"version"_qs, u"kanri"_qs, u";"_qs, u":"_qs, u"N0K0hc"_qs, u"y"_qs, u"n"_qs,
+                                u"TOLVAR"_qs, u"tokeishudou"_qs, u"jidomiss"_qs, u"bansize"_qs, u"ROOM"_qs,
+                                u"taikai;"_qs, u"表示："_qs, u"急告："_qs, u"！"_qs, u"大会」"_qs, u"戦」"_qs,
+                                u"「"_qs, u"月"_qs, u"日"_qs, u"～"_qs, u"１２"_qs, u"99"_qs, u"\r\n"_qs, u","_qs,
+                                u"$"_qs, u"\\"_qs, u"ra"_qs, u"K1"_qs, u"-"_qs, u"\uFFFD"_qs};
+    QTemporaryDir dir;
+    LocalFiles files(dir.path());
+    quint32 seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int n = int(next() % 24);
+        for (int i = 0; i < n; ++i)
+            text += pieces[int(next() % pieces.size())];
+        const ParsedNotice notice = ParseNotice(text);
+        if (round % 50 == 0)
+            StoreNotice(notice, files);
+        ParseMemberData(text);
+        ParsePendingGame(text);
+        room::TournamentDescription(notice.values);
+    }
+    SUCCEED();
+}
+
+} // namespace
