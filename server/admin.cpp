@@ -1,7 +1,7 @@
 #include "admin.h"
 
 #include "clubconfig.h"
-#include "grades.h"
+#include "signon/grades.h"
 #include "memberstore.h"
 
 #include <cstdio>
@@ -67,7 +67,7 @@ int runAdmin(const QStringList &args, const ClubConfig &config, MemberStore &sto
             err << "member not added: " << why << "\n";
             return 1;
         }
-        out << "added " << m.userId << " " << m.handle << " " << gradeOfPoints(m.points) << "\n";
+        out << "added " << m.userId << " " << m.handle << " " << GradeOfPoints(m.points) << "\n";
         return 0;
     }
     if (verb == u"passwd" && args.size() == 3) {
@@ -83,7 +83,7 @@ int runAdmin(const QStringList &args, const ClubConfig &config, MemberStore &sto
     if (verb == u"list" && args.size() == 2) {
         for (const Member &m : store.list())
             out << m.userId << "\t" << m.handle << "\t" << m.fullName << "\t" << m.points << "\t"
-                << gradeOfPoints(m.points) << "\t" << m.wins << ":" << m.losses
+                << GradeOfPoints(m.points) << "\t" << m.wins << ":" << m.losses
                 << (m.blocked ? "\tblocked" : "") << "\n";
         return 0;
     }

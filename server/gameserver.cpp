@@ -1,7 +1,7 @@
 #include "gameserver.h"
 
 #include "commands.h"
-#include "grades.h"
+#include "signon/grades.h"
 #include "link/cp932.h"
 #include "link/portcode.h"
 #include "membercheck.h"
@@ -425,7 +425,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
             refuseAndClose(s, QStringLiteral("idlogin"));
             return;
         }
-        const QString grade = gradeOfPoints(member->points);
+        const QString grade = GradeOfPoints(member->points);
         s.userId = member->userId;
         s.member = true;
         s.points = qBound(0, member->points, 9999);
@@ -451,7 +451,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
         send(s, tempIdNotice);
     if (s.member && s.room == u"ra") {
         const auto member = m_members.find(s.userId);
-        const QString grade = gradeOfPoints(member->points);
+        const QString grade = GradeOfPoints(member->points);
         send(s, QStringLiteral("newscr@%1 %2@%3%4%5:%6:0:0")
                     .arg(member->handle, grade)
                     .arg(s.points, 4, 10, QLatin1Char('0'))
