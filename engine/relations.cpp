@@ -3,6 +3,27 @@
 // Every colour is read through Goban::colourAt, which answers 3 (edge) for
 // anything outside 1..n, so the rules may look up to four points away from a
 // first-line point without leaving the arrays.
+//
+// Stone relations (each pair of stones once, recorded at both stones). A point
+// between two stones of colour c is, for the opponent o:
+//   blocked  a dead o stone, or empty where o may not play or would be in
+//            self-atari, and where o captures nothing;
+//   cut      a living o stone, or empty where o captures;
+//   open     any other empty point.
+// Diagonal: 2 when both joining points are blocked; 1 when one is blocked (the
+// other alone cannot separate), or when both are open and c can answer on
+// either (miai); otherwise 0. One-, two- and three-space jumps (points between
+// empty or dead o stones): 2 when every point between is blocked; a one-space
+// jump with an open gap is 1 as a bamboo joint (c stones on the same side at
+// both ends, the gap beside it empty and playable for c or blocked for o),
+// otherwise 0. Knight's move (both middle points empty or dead o stones): 2
+// when both are blocked, otherwise 0. Any pair whose chain the reading
+// captures gets 0. Living enemy neighbours are recorded last with strength 3.
+//
+// Reach beyond the straight rule: a stone a knight's move away with both
+// points between empty reaches far (X); a stone two diagonal steps away with
+// the diagonal point empty, no stone of its opponent on the joining or the
+// knight's points and not both knight's points occupied reaches far as well.
 #include "relations.h"
 
 #include "board.h"
