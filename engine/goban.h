@@ -110,7 +110,8 @@ struct RenTable {
     int16_t numberMap[kDim][kDim] = {};        // 0 = none
     // False while trial moves are applied on the scratch board: the reader then
     // takes chains straight from the stones (same order as a full build). It is
-    // valid again once every trial move is undone.
+    // valid again once every trial move is undone. Stones written from outside
+    // (SetGoban) are picked up by the full build at the start of each analysis.
     bool valid = false;
 
     Ren *get(int n) const
