@@ -354,8 +354,12 @@ int16_t jiStatusFirstPass(const Engine &e, int x, int y)
         bool own = no == 0 && (nf == 3 || (nf == 2 && diagO == 0));
         return own ? int16_t(f == kBlack ? 1 : -1) : int16_t(0);
     };
+    // The shape rule is tried for black, then for white: a point that three
+    // white stones surround leans white even when black reaches it from two
+    // diagonals (the two cases cannot both hold).
     if (y1 >= 2)
-        return byShape(kBlack);
+        if (int16_t v = byShape(kBlack))
+            return v;
     if (y2 >= 2)
         return byShape(kWhite);
     return 0;

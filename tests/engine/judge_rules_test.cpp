@@ -156,3 +156,37 @@ TEST(FailureReset, ScratchBoardSelectorAndMovesStartClean)
 
 } // namespace
 } // namespace quorban
+
+namespace quorban {
+namespace {
+
+// Three stones of one colour around a point decide its leaning, whichever
+// colour they are and whatever reaches it from the diagonals.
+TEST(JiStatus, ShapeRuleHoldsForBothColours)
+{
+    const std::vector<std::string> blackAround = {
+        ".....",
+        ".OXO.",
+        ".X.X.",
+        ".OXO.",
+        ".....",
+    };
+    std::vector<std::string> whiteAround = blackAround;
+    for (auto &row : whiteAround)
+        for (char &c : row)
+            c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+    // The centre has four stones of one colour around it; open a side so that
+    // exactly three remain.
+    auto open = [](std::vector<std::string> rows) {
+        rows[2][3] = '.';
+        return rows;
+    };
+    Analysed black(open(blackAround));
+    Analysed white(open(whiteAround));
+    EXPECT_GT(jiStatusFirstPass(black.e, 3, 3), 0);
+    EXPECT_LT(jiStatusFirstPass(white.e, 3, 3), 0);
+    EXPECT_EQ(jiStatusFirstPass(black.e, 3, 3), -jiStatusFirstPass(white.e, 3, 3));
+}
+
+} // namespace
+} // namespace quorban
