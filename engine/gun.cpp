@@ -294,8 +294,9 @@ void loseRace(Engine &e, Gun &gun)
     }
 }
 
-// Returns true when the race of gun was decided against it.
-bool resolveRace(Engine &e, Gun &gun)
+// True when the race of gun goes against it; seki found on the way is
+// recorded at once (it binds both sides alike).
+bool losesRace(Engine &e, Gun &gun)
 {
     if (gun.dead || gun.seki)
         return false;
@@ -335,7 +336,6 @@ bool resolveRace(Engine &e, Gun &gun)
             }
         }
     }
-    loseRace(e, gun);
     return true;
 }
 
@@ -856,10 +856,16 @@ void lifeAndDeath(Engine &e)
     for (int n = 1; n <= t.count; ++n)
         if (Gun *gun = group(e, n); gun && gun->inRace)
             classifyRaceLiberties(e, *gun);
-    // First race pass.
+    // First race pass: every race is judged on the same position before
+    // any loser is taken off, so the outcome does not depend on which group
+    // comes first on the board.
+    std::vector<char> loses(t.count + 1, 0);
     for (int n = 1; n <= t.count; ++n)
         if (Gun *gun = group(e, n); gun && gun->inRace)
-            resolveRace(e, *gun);
+            loses[n] = losesRace(e, *gun) ? 1 : 0;
+    for (int n = 1; n <= t.count; ++n)
+        if (Gun *gun = group(e, n); gun && loses[n] && !gun->dead && !gun->seki)
+            loseRace(e, *gun);
     // Second race pass: a race that neither side lost stays open only when
     // both can still approach each other; two groups that cannot approach
     // each other any more share their liberties in seki.
