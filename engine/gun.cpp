@@ -14,6 +14,8 @@
 //  - A dying group (weak, lost race, no eyes) revives the enemy stones in its
 //    regions; its stones, regions and liberties lean to the killer, except
 //    liberties next to a living group of its own colour.
+//  - First race pass: every race is judged on the same position, then the
+//    losers are taken off, so board order does not decide a race.
 //  - Second race pass: two race partners that both stand and can no longer
 //    approach each other live in seki.
 //  - Regions are built anew before the final eye count, so the groups around
