@@ -244,7 +244,8 @@ void StartWindow::enterRoom()
     Link &link = m_ports.link;
     const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
     const QString fromNotice = ranking ? m_state.notice.rankingAddress : m_state.notice.generalAddress;
-    link.scrambledAddress = f.exists(file) ? f.readText(file).trimmed() : fromNotice;
+    const QString kept = f.readText(file).trimmed();
+    link.scrambledAddress = kept.isEmpty() ? fromNotice : kept;
     link.descrambleServerAddress();
     if (link.serverPort <= 0)
         link.serverPort = f.readInt(files::ServerPort, 0, 0);
