@@ -122,6 +122,31 @@ void floodFill(Engine &e, const Goban &g, int x, int y)
     }
 }
 
+bool floodChainWithoutLiberty(Engine &e, const Goban &g, int x, int y)
+{
+    e.flood.clear();
+    e.visited.clear();
+    if (!g.onBoard(x, y))
+        return false;
+    const int colour = g.stones[x][y];
+    e.visited.mark(x, y);
+    e.flood.push(x, y);
+    for (int i = 0; i < e.flood.count; ++i) {
+        const int px = e.flood.xs[i], py = e.flood.ys[i];
+        for (int d = 0; d < 4; ++d) {
+            const int qx = px + kDx4[d], qy = py + kDy4[d];
+            if (!g.onBoard(qx, qy))
+                continue;
+            const int c = g.stones[qx][qy];
+            if (c == kEmpty)
+                return false;
+            if (c == colour && !e.visited.test(qx, qy))
+                e.flood.push(qx, qy);
+        }
+    }
+    return true;
+}
+
 bool floodHasNoLiberty(const Engine &e, const Goban &g)
 {
     for (int i = 0; i < e.flood.count; ++i)
@@ -218,18 +243,17 @@ int moveTest(Engine &e, Goban &g, int c, int x, int y)
         const int qx = x + kDx4[d], qy = y + kDy4[d];
         if (g.colourAt(qx, qy) != o || checked.seen(qx, qy))
             continue;
-        floodFill(e, g, qx, qy);
+        const bool captured = floodChainWithoutLiberty(e, g, qx, qy);
         for (int i = 0; i < e.flood.count; ++i)
             checked.mark(e.flood.xs[i], e.flood.ys[i]);
-        if (floodHasNoLiberty(e, g))
+        if (captured)
             for (int i = 0; i < e.flood.count; ++i)
                 e.captures.push(e.flood.xs[i], e.flood.ys[i]);
     }
     int result = kMoveLegal;
     if (!hasEmpty4(g, x, y)) {
         if (e.captures.count == 0) {
-            floodFill(e, g, x, y);
-            if (floodHasNoLiberty(e, g))
+            if (floodChainWithoutLiberty(e, g, x, y))
                 result = kMoveSuicide;
         } else if (e.captures.count == 1) {
             const Tejun &t = g.tejun;

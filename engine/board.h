@@ -26,6 +26,9 @@ bool contains(const std::vector<Point> &list, Point p);
 
 // Breadth-first fill of the points of p's colour into e.flood.
 void floodFill(Engine &e, const Goban &g, int x, int y);
+// Fills the chain at p into e.flood but stops at its first liberty; true
+// (with the whole chain in e.flood, in flood-fill order) when it has none.
+bool floodChainWithoutLiberty(Engine &e, const Goban &g, int x, int y);
 // True if no point of e.flood has an empty 4-neighbour.
 bool floodHasNoLiberty(const Engine &e, const Goban &g);
 

@@ -55,31 +55,46 @@ void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
             }
         }
     }
-    // Touching chains in discovery order, each once.
+    // Touching chains in discovery order: only those with exactly one liberty
+    // are kept, so a chain is followed only until a second liberty shows
+    // (a chain in atari is followed whole, and its stones are not met again).
     VisitMap &member = e.visited2;
     member.clear();
     for (int i = 0; i < touchCount; ++i) {
         const Point q = touch[i];
         if (member.seen(q.x, q.y))
             continue;
-        floodFill(e, g, q.x, q.y);
         Point first;
         int libs = 0;
-        for (int k = 0; k < e.flood.count; ++k) {
-            member.mark(e.flood.xs[k], e.flood.ys[k]);
-            for (int d = 0; d < 4 && libs < 2; ++d) {
-                const Point l{int16_t(e.flood.xs[k] + kDx4[d]), int16_t(e.flood.ys[k] + kDy4[d])};
-                if (g.colourAt(l.x, l.y) != kEmpty)
-                    continue;
-                if (libs == 0) {
-                    first = l;
-                    libs = 1;
-                } else if (!(l == first)) {
-                    libs = 2;
+        e.flood.clear();
+        e.visited.clear();
+        e.visited.mark(q.x, q.y);
+        e.flood.push(q.x, q.y);
+        const int colour = g.stones[q.x][q.y];
+        for (int k = 0; k < e.flood.count && libs < 2; ++k) {
+            for (int d = 0; d < 4; ++d) {
+                const int lx = e.flood.xs[k] + kDx4[d], ly = e.flood.ys[k] + kDy4[d];
+                const int c = g.colourAt(lx, ly);
+                if (c == colour) {
+                    if (!e.visited.test(lx, ly))
+                        e.flood.push(lx, ly);
+                } else if (c == kEmpty) {
+                    const Point l{int16_t(lx), int16_t(ly)};
+                    if (libs == 0) {
+                        first = l;
+                        libs = 1;
+                    } else if (!(l == first)) {
+                        libs = 2;
+                        break;
+                    }
                 }
             }
         }
-        if (libs == 1 && v.atariCount < kViewAtari)
+        if (libs != 1)
+            continue;
+        for (int k = 0; k < e.flood.count; ++k)
+            member.mark(e.flood.xs[k], e.flood.ys[k]);
+        if (v.atariCount < kViewAtari)
             v.atariLibs[v.atariCount++] = first;
     }
 }
@@ -138,7 +153,8 @@ int read(Engine &e, Goban &g, int sx, int sy)
         std::swap(order[0], order[1]);
 
     for (const Point &lib : order) {
-        if (moveTest(e, g, a, lib.x, lib.y) != kMoveLegal)
+        // When a is to move, play runs this very test itself.
+        if (a != tejunNextColour(e, g) && moveTest(e, g, a, lib.x, lib.y) != kMoveLegal)
             continue;
         if (!tejunPlay(e, g, a, lib.x, lib.y))
             continue;
