@@ -87,9 +87,9 @@ EntrantArrived parseArrival(const QString &line, qsizetype keywordAt, bool *ok)
     QString name = entry.mid(8);
     if (name.contains(u'\\')) {
         a.refuses = true;
-        // The refusal mark leads the name; anywhere else it is dropped too.
-        const qsizetype mark = name.indexOf(u'\\');
-        name = mark == 0 ? name.mid(1) : name.remove(u'\\');
+        // The refusal mark leads the name, or follows it as in the login
+        // line; either way it is not part of the name.
+        name.remove(u'\\');
         a.entrant.mark = u'\\';
     } else if (name.startsWith(u'C')) {
         // An arriving member is not shown as in conversation.
@@ -152,7 +152,9 @@ OwnScore parseOwnScore(const QString &line)
     return s;
 }
 
-Message tableLine(const QString &line, const Context &context)
+TableLine parseTable(const QString &line, const NamesField &names, const QString &outside);
+
+Message tableLine(const QString &line, const NamesField &names, const QString &outside, const Context &context)
 {
     if (!context.room || !beginsWithChannel(line))
         return Ignored{};
@@ -161,7 +163,7 @@ Message tableLine(const QString &line, const Context &context)
     const int table = context.room->tableOfChannel(channel);
     if (table == 0)
         return Ignored{};
-    TableLine t = ParseTableFields(line);
+    TableLine t = parseTable(line, names, outside);
     if (t.table < 0)
         return Ignored{};
     t.table = table;
@@ -183,11 +185,11 @@ bool IsUserIdShape(QStringView text)
     return true;
 }
 
-TableLine ParseTableFields(const QString &line)
+namespace {
+
+TableLine parseTable(const QString &line, const NamesField &names, const QString &outside)
 {
     TableLine t;
-    const NamesField names = namesFieldOf(line);
-    const QString outside = withoutNames(line, names);
 
     if (outside.contains(u"vacant"))
         t.kind = TableLine::Kind::Vacant;
@@ -230,6 +232,8 @@ TableLine ParseTableFields(const QString &line)
     }
     return t;
 }
+
+} // namespace
 
 EntrantList ParseEntrantList(const QString &line)
 {
@@ -329,7 +333,8 @@ Message Recognize(const QString &line, const Context &context)
 
     // A table line's names field is not searched for keywords.
     const bool tableShaped = beginsWithChannel(line);
-    const QString searched = tableShaped ? withoutNames(line, namesFieldOf(line)) : line;
+    const NamesField names = tableShaped ? namesFieldOf(line) : NamesField{};
+    const QString searched = tableShaped ? withoutNames(line, names) : line;
     for (const KeywordRow &r : kRows) {
         const qsizetype at = searched.indexOf(QStringView(r.keyword));
         if (at < 0)
@@ -338,7 +343,9 @@ Message Recognize(const QString &line, const Context &context)
         if (auto m = decode(r.row, source, at, context))
             return *m;
     }
-    return tableLine(line, context);
+    if (!tableShaped)
+        return Ignored{};
+    return tableLine(line, names, searched, context);
 }
 
 } // namespace kobanza::lobbymsg

@@ -108,8 +108,7 @@ bool IsUserIdShape(QStringView text);
 
 Message Recognize(const QString &line, const Context &context);
 
-// Parts of recognition, exposed for tests.
-TableLine ParseTableFields(const QString &line);
+// The entrants of an "/ENTRYNAME" line.
 EntrantList ParseEntrantList(const QString &line);
 
 } // namespace lobbymsg

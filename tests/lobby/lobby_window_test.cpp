@@ -25,8 +25,10 @@ QApplication &application()
     static int argc = 1;
     static char name[] = "lobby_window_tests";
     static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own objects of the test run (the test pointing
+    // device) outlive every static.
+    static QApplication *app = new QApplication(argc, argv);
+    return *app;
 }
 
 class LobbyWindowTest : public LobbyFixture {
