@@ -158,7 +158,8 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
-    if (!m_link.recvIncomplete)
+    // The lists and counters wait while an application is being answered.
+    if (!m_link.recvIncomplete && applicationPending == 0)
         endOfBatch();
     m_tick->start();
 }
