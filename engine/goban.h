@@ -329,6 +329,7 @@ struct Engine {
 
     PointList flood;                     // last flood fill
     PointList captures;                  // stones captured by the last move test
+    PointList contacts;                  // enemy points next to a chain (reading)
     VisitMap visited;                    // flood fill
     VisitMap visited2;                   // surroundings, capture test
     LadderRecord ladder;

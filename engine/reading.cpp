@@ -36,8 +36,8 @@ void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
     if (fx != sx || fy != sy)
         floodFill(e, g, fx, fy);
 
-    Point touch[kMaxPoints];
-    int touchCount = 0;
+    PointList &touch = e.contacts;
+    touch.clear();
     VisitMap &seen = e.visited2;
     seen.clear();
     for (int i = 0; i < e.flood.count; ++i) {
@@ -50,18 +50,17 @@ void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
                 if (v.libCount < kViewLibs)
                     v.libs[v.libCount] = Point{int16_t(qx), int16_t(qy)};
                 ++v.libCount;
-            } else if (c == opponent(v.colour) && touchCount < kMaxPoints) {
-                touch[touchCount++] = Point{int16_t(qx), int16_t(qy)};
+            } else if (c == opponent(v.colour)) {
+                touch.push(qx, qy);
             }
         }
     }
     // Touching chains in discovery order: only those with exactly one liberty
-    // are kept, so a chain is followed only until a second liberty shows
-    // (a chain in atari is followed whole, and its stones are not met again).
+    // are kept, so a chain is followed only until a second liberty shows.
     VisitMap &member = e.visited2;
     member.clear();
-    for (int i = 0; i < touchCount; ++i) {
-        const Point q = touch[i];
+    for (int i = 0; i < touch.count; ++i) {
+        const Point q{touch.xs[i], touch.ys[i]};
         if (member.seen(q.x, q.y))
             continue;
         Point first;
@@ -90,11 +89,10 @@ void readChain(Engine &e, const Goban &g, int sx, int sy, ChainView &v)
                 }
             }
         }
-        if (libs != 1)
-            continue;
+        // The stones followed all belong to this chain: it is decided.
         for (int k = 0; k < e.flood.count; ++k)
             member.mark(e.flood.xs[k], e.flood.ys[k]);
-        if (v.atariCount < kViewAtari)
+        if (libs == 1 && v.atariCount < kViewAtari)
             v.atariLibs[v.atariCount++] = first;
     }
 }
