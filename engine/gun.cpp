@@ -288,10 +288,18 @@ void loseRace(Engine &e, Gun &gun)
         Gun *o = group(e, gun.raceOpponents[k]);
         if (!o)
             continue;
+        // The winner's other weak neighbours fall with the loser, unless
+        // the winner itself has no eye and fewer liberties than such a
+        // neighbour: a stone that merely outlasted one group does not kill
+        // a group that would outlast it in turn.
+        const int oLibs = raceLiberties(e, *o);
         for (int i = 0; i < o->enemyCount; ++i) {
             Gun *w = group(e, o->enemies[i]);
-            if (w && w != &gun && !w->dead && !w->seki && w->eyeCount < 3 && w->freeCount <= 0)
-                groupDies(e, *w);
+            if (!w || w == &gun || w->dead || w->seki || w->eyeCount >= 3 || w->freeCount > 0)
+                continue;
+            if (o->eyeCount < 2 && raceLiberties(e, *w) > oLibs)
+                continue;
+            groupDies(e, *w);
         }
     }
 }

@@ -1,0 +1,77 @@
+// Regression positions: one row per fault the judgement once had, named
+// after it, with the verdicts that settle it. Rows top to bottom are
+// y = 1..n, columns left to right x = 1..n; 'X' black, 'O' white, '.' empty.
+// Each check names a point by its (x, y) and the verdict code expected there.
+#include "quorban.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Check {
+    int x, y;
+    int code;
+};
+
+struct Regression {
+    const char *fault;
+    std::vector<std::string> rows;
+    std::vector<Check> checks;
+};
+
+const Regression kRegressions[] = {
+    {
+        // White's corner has one real eye and captures the black stone
+        // inside; the lone white stone in atari beside it falls, but the
+        // black stone that outlasted it must not take the whole white
+        // group along (the group has more liberties than that stone).
+        "race winner without eyes kills a stronger neighbour",
+        {
+            ".........",
+            ".......XX",
+            ".......XO",
+            "......XXO",
+            ".....XXOO",
+            ".....XO.O",
+            ".....XOO.",
+            ".....XO.X",
+            ".....XO.O",
+        },
+        {{9, 3, 9}, {7, 6, 9}, {7, 9, 9}, {9, 8, 3}, {8, 6, 2}, {1, 1, 1}},
+    },
+};
+
+class Regressions : public ::testing::TestWithParam<Regression> {
+protected:
+    void SetUp() override { QuorStart(); }
+    void TearDown() override { QuorEnd(); }
+};
+
+TEST_P(Regressions, VerdictsHold)
+{
+    const Regression &r = GetParam();
+    const int n = int(r.rows.size());
+    SetBanSize(int16_t(n));
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+            const char c = r.rows[y - 1][x - 1];
+            SetGoban(int16_t(x), int16_t(y), int16_t(c == 'X' ? 1 : c == 'O' ? 2 : 0));
+        }
+    ASSERT_GE(ThinkDeathAndJi(), 0) << r.fault;
+    std::string board;
+    for (int y = 1; y <= n; ++y) {
+        for (int x = 1; x <= n; ++x)
+            board += char('0' + GetStatus(int16_t(x), int16_t(y)));
+        board += '\n';
+    }
+    for (const Check &c : r.checks)
+        EXPECT_EQ(GetStatus(int16_t(c.x), int16_t(c.y)), c.code)
+            << r.fault << " at (" << c.x << ", " << c.y << ")\n" << board;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, Regressions, ::testing::ValuesIn(kRegressions));
+
+} // namespace
