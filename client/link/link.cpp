@@ -59,6 +59,7 @@ void Link::connectServer()
 void Link::closeServer()
 {
     m_transport.close();
+    m_held.clear(); // unread lines of a closed connection are not handed to the next one
 }
 
 void Link::sendMessage(const QString &text)

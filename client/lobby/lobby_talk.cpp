@@ -30,7 +30,7 @@ bool Lobby::canTalkWith(int entrantIndex) const
 
 void Lobby::openPrivateTalk(int entrantIndex)
 {
-    if (entrantIndex < 0 || entrantIndex >= m_entrants.size())
+    if (m_room.chatRefusal || entrantIndex < 0 || entrantIndex >= m_entrants.size())
         return;
     if (!hasOwnId()) {
         m_dialogs.inform(kNoTalkWithoutId);

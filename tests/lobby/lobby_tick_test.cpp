@@ -144,6 +144,25 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     EXPECT_EQ(table3, (QStringList{QStringLiteral("対局待"), QStringLiteral("対局中"), QStringLiteral("空席")}));
 }
 
+TEST_F(LobbyFixture, LinesHeldAtLeavingAreNotHandedToTheNextLobby)
+{
+    files.mark(files::ProfileSent);
+    Lobby &l = open(QStringLiteral("gr"));
+    l.activate();
+    QObject::connect(&l, &Lobby::tableChanged, [&] { l.noteApplication(); });
+    serverSends({QStringLiteral("001wait::a 初段:1"), QStringLiteral("/LOBYIN@abc00009前の部屋 初段")});
+    timers.advance(1000);
+    ASSERT_TRUE(link.hasHeldMessages());
+    l.leaveRoom();
+    timers.advance(1000);
+    EXPECT_FALSE(link.hasHeldMessages());
+    transport.connectToHost(QStringLiteral("club"), 7000);
+    Lobby &next = open(QStringLiteral("gr"));
+    next.activate();
+    timers.advance(1000);
+    EXPECT_EQ(next.entrants().size(), 0);
+}
+
 TEST_F(LobbyFixture, LeavingWithTheButton)
 {
     files.mark(files::ProfileSent);
