@@ -13,7 +13,12 @@
 //    only once).
 //  - A dying group (weak, lost race, no eyes) revives the enemy stones in its
 //    regions; its stones, regions and liberties lean to the killer, except
-//    liberties next to a living group of its own colour.
+//    liberties next to a living group of its own colour. When a killer with
+//    an eye of its own stands next to it, the empty points within a jump of
+//    it that leaned nowhere are read again with its stones counted for the
+//    killer.
+//  - A race winner without an eye kills its other weak neighbours with the
+//    loser only when they have no more liberties than it has.
 //  - First race pass: every race is judged on the same position, then the
 //    losers are taken off, so board order does not decide a race.
 //  - Second race pass: two race partners that both stand and can no longer
@@ -165,11 +170,36 @@ void reviveInside(Engine &e, Gun &gun)
 
 // A group dies: its stones and regions count for the other colour, and
 // enemy stones standing in its regions live again.
+// After a death, the empty points close to the group that no colour
+// claimed are read again with its stones counting for the killer; only when
+// a killer stands that has an eye of its own: a group taken by stones that
+// are weak themselves may still come back.
+void reclaimAround(Engine &e, const Gun &gun)
+{
+    Goban &g = *e.board;
+    bool strongKiller = false;
+    for (int i = 0; i < gun.enemyCount; ++i)
+        if (const Gun *en = group(e, gun.enemies[i]); en && !en->dead && en->eyeCount >= 2)
+            strongKiller = true;
+    if (!strongKiller)
+        return;
+    e.suppressRelations = true;
+    for (int i = 0; i < gun.relationCount; ++i) {
+        Point p = gun.relationPoints[i];
+        if (gun.relationValues[i] > 3 || g.stones[p.x][p.y] != kEmpty || e.jiStatus[p.x][p.y] != 0)
+            continue;
+        rerunReach(e, g, p.x, p.y);
+        e.jiStatus[p.x][p.y] = jiStatusFirstPass(e, p.x, p.y);
+    }
+    e.suppressRelations = false;
+}
+
 void groupDies(Engine &e, Gun &gun)
 {
     setGroupDead(e, gun, 1);
     reviveInside(e, gun);
     postDeath(e, gun);
+    reclaimAround(e, gun);
 }
 
 void kill(Engine &e, Gun &gun)

@@ -42,6 +42,24 @@ const Regression kRegressions[] = {
         },
         {{9, 3, 9}, {7, 6, 9}, {7, 9, 9}, {9, 8, 3}, {8, 6, 2}, {1, 1, 1}},
     },
+    {
+        // The lone white stone at the top is taken; the points a jump away
+        // from it, which it kept from leaning to anybody, belong to black
+        // again, so the black group in the corner keeps its space and lives.
+        "points around a killed lone stone stay unclaimed",
+        {
+            "...O.XOXO",
+            "...XOX.XX",
+            "...XXOXXO",
+            "XXXXOOXO.",
+            "XOOXXOOOO",
+            "OOXXXO.OX",
+            ".OXXOOOXX",
+            ".OOXOOXX.",
+            ".XOXOOOXX",
+        },
+        {{1, 1, 1}, {3, 2, 1}, {4, 1, 3}, {5, 1, 1}, {4, 2, 9}, {1, 4, 9}, {4, 5, 9}},
+    },
 };
 
 class Regressions : public ::testing::TestWithParam<Regression> {
