@@ -7,7 +7,8 @@
 //  - Weak-group check: every group is judged on the same position; two weak
 //    groups that are each other's enemies are not killed but left to the
 //    capturing race. A group nobody living surrounds, or whose liberties the
-//    opponent cannot fill without self-atari, is not killed. A ladder only
+//    opponent cannot fill without self-atari, is not killed, unless its
+//    liberties touch dead stones of its own colour (those are taken first). A ladder only
 //    takes a chain the opponent can approach. After a first pass that killed
 //    a group the regions are built again and the check runs once more (and
 //    only once).
@@ -698,6 +699,26 @@ bool ladderTakes(const Engine &e, const Ren &r)
     return false;
 }
 
+// Does a liberty of the group touch a dead stone of its own colour that
+// belongs to another group?
+bool besideDeadOwnStones(const Engine &e, const Gun &gun)
+{
+    const Goban &g = *e.board;
+    for (int16_t c : gun.chains) {
+        const Ren *r = g.renTable.get(c);
+        if (!r)
+            continue;
+        for (int i = 0; i < r->liberties(); ++i)
+            for (int d = 0; d < 4; ++d) {
+                int qx = r->libertyXs[i] + kDx4[d], qy = r->libertyYs[i] + kDy4[d];
+                if (g.colourAt(qx, qy) == gun.colour && g.dead[qx][qy] &&
+                    g.gunTable.numberMap[qx][qy] != gun.number)
+                    return true;
+            }
+    }
+    return false;
+}
+
 // Returns 0 (no), 1 (kill in general), 2 (kill by the chain-liberty steps)
 // or 3 (every chain of it is dead already).
 int weakCheck(Engine &e, Gun &gun)
@@ -713,11 +734,15 @@ int weakCheck(Engine &e, Gun &gun)
         gun.dead = 0; // the kill below sets it together with the chains
         return 3;
     }
-    if (livingEnemies(e, gun) == 0)
+    // Stones of its own colour next to its liberties that are dead already
+    // leave it alone among the opponent's stones: nobody shields it, and the
+    // opponent plays on those liberties once the dead stones are taken.
+    const bool amongDead = besideDeadOwnStones(e, gun);
+    if (livingEnemies(e, gun) == 0 && !amongDead)
         return 0;
     // The opponent cannot fill any of its liberties without self-atari: it
     // is not taken off the board directly (a seki is decided in the race).
-    if (!hasApproachableChain(e, gun))
+    if (!hasApproachableChain(e, gun) && !amongDead)
         return 0;
     if (gun.chainCount == 1) {
         const Ren *r = rt.get(gun.chains[0]);

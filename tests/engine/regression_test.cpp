@@ -60,6 +60,24 @@ const Regression kRegressions[] = {
         },
         {{1, 1, 1}, {3, 2, 1}, {4, 1, 3}, {5, 1, 1}, {4, 2, 9}, {1, 4, 9}, {4, 5, 9}},
     },
+    {
+        // The black stone in the corner touches only empty points whose
+        // other neighbours are dead black stones: nobody living shields it,
+        // and white fills those points once the dead stones are taken.
+        "lone stone among its own dead stones counted as unassailable",
+        {
+            "...XOOX.X",
+            "...XO.OX.",
+            "...XO..OX",
+            "...XO...O",
+            "...XO....",
+            "...XO....",
+            "...XO....",
+            "...XO....",
+            "...XO....",
+        },
+        {{9, 1, 3}, {7, 1, 3}, {8, 2, 3}, {9, 3, 3}, {8, 1, 2}, {9, 2, 2}, {1, 1, 1}},
+    },
 };
 
 class Regressions : public ::testing::TestWithParam<Regression> {
