@@ -25,7 +25,10 @@
 //  - Second race pass: two race partners that both stand and can no longer
 //    approach each other live in seki.
 //  - Regions are built anew before the final eye count, so the groups around
-//    the dead ones count the space they gained.
+//    the dead ones count the space they gained. A group that had an eye at
+//    the life-and-death step and has none then, with no weak enemy to race,
+//    dies. A dead group that lives again has the empty points close to it
+//    that leaned to its killer read again.
 //  - Groups with 4 eye units whose regions hold enemy stones, and groups with
 //    6 units in one region: enemy stones inside with fewer than 4 units die,
 //    unless they have an eye of their own while the outer group has only that
@@ -37,6 +40,8 @@
 #include "relations.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace quorban {
 namespace {
@@ -149,6 +154,19 @@ void setAlive(Engine &e, Gun &gun)
             if (!ji->isStone[i])
                 e.jiStatus[ji->xs[i]][ji->ys[i]] = own;
     }
+    // The empty points close to it that leaned to the killer are read again
+    // with its stones alive.
+    Goban &g = *e.board;
+    e.suppressRelations = true;
+    for (int i = 0; i < gun.relationCount; ++i) {
+        Point p = gun.relationPoints[i];
+        if (gun.relationValues[i] > 3 || g.stones[p.x][p.y] != kEmpty ||
+            e.jiStatus[p.x][p.y] * own >= 0)
+            continue;
+        rerunReach(e, g, p.x, p.y);
+        e.jiStatus[p.x][p.y] = jiStatusFirstPass(e, p.x, p.y);
+    }
+    e.suppressRelations = false;
 }
 
 // Stones standing inside the group's regions live again.
@@ -305,6 +323,7 @@ int chainRaceLiberties(const Engine &e, const Gun &gun, const Gun &opp, int fall
 
 void loseRace(Engine &e, Gun &gun)
 {
+    if (getenv("QDBG")) fprintf(stderr, "race-lost gun %d (%d,%d) stones %d eyes %d\n", gun.number, gun.xs[0], gun.ys[0], gun.stoneCount, gun.eyeCount);
     gun.raceLost = 1;
     groupDies(e, gun);
     for (int i = 0; i < gun.enemyCount; ++i)
@@ -816,6 +835,7 @@ bool weakGroupPass(Engine &e)
         }
         if (mutual)
             continue;
+        if (getenv("QDBG")) fprintf(stderr, "weak-kill gun %d (%d,%d) stones %d eyes %d free %d how %d enemies %d libs %d\n", gun->number, gun->xs[0], gun->ys[0], gun->stoneCount, gun->eyeCount, gun->freeCount, how, gun->enemyCount, gun->libertyCount);
         kill(e, *gun);
         killed = true;
         if (how == 2)
@@ -890,6 +910,10 @@ void lifeAndDeath(Engine &e)
 {
     Goban &g = *e.board;
     GunTable &t = g.gunTable;
+    std::vector<int16_t> eyesBefore(t.count + 1, 0);
+    for (int n = 1; n <= t.count; ++n)
+        if (const Gun *gun = group(e, n))
+            eyesBefore[n] = gun->eyeCount;
     for (int n = 1; n <= t.count; ++n) {
         Gun *gun = group(e, n);
         if (!gun)
@@ -913,6 +937,7 @@ void lifeAndDeath(Engine &e)
         if (gun->raceCount > 0)
             continue; // still in the races recorded earlier
         gun->inRace = 0;
+        if (getenv("QDBG")) fprintf(stderr, "no-eyes dies gun %d (%d,%d) stones %d eyes %d\n", gun->number, gun->xs[0], gun->ys[0], gun->stoneCount, gun->eyeCount);
         groupDies(e, *gun);
         for (int i = 0; i < gun->enemyCount; ++i)
             if (Gun *en = group(e, gun->enemies[i]); en && en->dead)
@@ -952,6 +977,22 @@ void lifeAndDeath(Engine &e)
     // from the verdicts so far.
     rebuildRegions(e);
     weakGroupPass(e);
+    // A group that had an eye at the life-and-death step and has none now
+    // (enemy stones in its space lived again) dies like any group without
+    // eyes, when no weak enemy is left to race.
+    for (int n = 1; n <= t.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || gun->dead || gun->seki || gun->inRace || gun->weakKilled)
+            continue;
+        if (eyesBefore[n] < 2 || gun->eyeCount >= 2 || livingEnemies(e, *gun) == 0)
+            continue;
+        bool weakEnemy = false;
+        for (int i = 0; i < gun->enemyCount; ++i)
+            if (const Gun *en = group(e, gun->enemies[i]); en && !en->dead && en->eyeCount < 3)
+                weakEnemy = true;
+        if (!weakEnemy)
+            groupDies(e, *gun);
+    }
     settleDoubleLosses(e);
     insideStonesPass(e);
     for (int n = 1; n <= t.count; ++n) {

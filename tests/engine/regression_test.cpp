@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,26 @@ const Regression kRegressions[] = {
         },
         {{9, 1, 3}, {7, 1, 3}, {8, 2, 3}, {9, 3, 3}, {8, 1, 2}, {9, 2, 2}, {1, 1, 1}},
     },
+    {
+        // The two white stones at the top edge first gain an eye from the
+        // black stone at the right edge, which falls early; it lives again
+        // once the white stone under it dies, and white is left without an
+        // eye among living black groups.
+        "eye borrowed from a stone that lives again",
+        {
+            "...X.O.",
+            "XXX.XOX",
+            "OOOXO..",
+            "OXXXO.O",
+            ".OOXXO.",
+            "O.OXXXX",
+            "OOOXOOX",
+        },
+        {{6, 1, 3}, {6, 2, 3}, {7, 1, 1}, {5, 1, 1}, {7, 2, 9}},
+    },
 };
+
+void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
 
 class Regressions : public ::testing::TestWithParam<Regression> {
 protected:
