@@ -40,8 +40,6 @@
 #include "relations.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace quorban {
 namespace {
@@ -323,7 +321,6 @@ int chainRaceLiberties(const Engine &e, const Gun &gun, const Gun &opp, int fall
 
 void loseRace(Engine &e, Gun &gun)
 {
-    if (getenv("QDBG")) fprintf(stderr, "race-lost gun %d (%d,%d) stones %d eyes %d\n", gun.number, gun.xs[0], gun.ys[0], gun.stoneCount, gun.eyeCount);
     gun.raceLost = 1;
     groupDies(e, gun);
     for (int i = 0; i < gun.enemyCount; ++i)
@@ -835,7 +832,6 @@ bool weakGroupPass(Engine &e)
         }
         if (mutual)
             continue;
-        if (getenv("QDBG")) fprintf(stderr, "weak-kill gun %d (%d,%d) stones %d eyes %d free %d how %d enemies %d libs %d\n", gun->number, gun->xs[0], gun->ys[0], gun->stoneCount, gun->eyeCount, gun->freeCount, how, gun->enemyCount, gun->libertyCount);
         kill(e, *gun);
         killed = true;
         if (how == 2)
@@ -937,7 +933,6 @@ void lifeAndDeath(Engine &e)
         if (gun->raceCount > 0)
             continue; // still in the races recorded earlier
         gun->inRace = 0;
-        if (getenv("QDBG")) fprintf(stderr, "no-eyes dies gun %d (%d,%d) stones %d eyes %d\n", gun->number, gun->xs[0], gun->ys[0], gun->stoneCount, gun->eyeCount);
         groupDies(e, *gun);
         for (int i = 0; i < gun->enemyCount; ++i)
             if (Gun *en = group(e, gun->enemies[i]); en && en->dead)
