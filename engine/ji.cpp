@@ -8,7 +8,8 @@
 //    is in danger when it has one liberty, or when another own chain touches
 //    the point, a living enemy stone holds the diagonal between them, and the
 //    opponent can fill the chain's other liberties (at most two, none of them
-//    unplayable or self-atari for him).
+//    unplayable for him, and none self-atari for him unless he can approach
+//    it first from an empty neighbour that is playable and not the owner's).
 //  - Free points: a diagonal point (near test) qualifies when it is empty,
 //    playable for the group without self-atari, not leaning to the opponent
 //    and out of the opponent's close reach; a one-space-jump point (far test)
@@ -149,6 +150,29 @@ void recount(Ji &ji)
     }
 }
 
+// Can the opponent o (of b) fill the liberty (lx, ly) of an own chain next to
+// the eye point (ex, ey)? Not where he may not play. Where he would be in
+// self-atari, only when a neighbouring empty point lets him approach first:
+// one he can take without self-atari and that does not lean to b.
+bool fillableLiberty(const Engine &e, int lx, int ly, int ex, int ey, int b)
+{
+    const Goban &g = *e.board;
+    const int o = opponent(b);
+    if (g.utenai[o - 1][lx][ly])
+        return false;
+    if (!g.utuTrr[o - 1][lx][ly])
+        return true;
+    const int lean = b == kBlack ? 1 : -1;
+    for (int d = 0; d < 4; ++d) {
+        int qx = lx + kDx4[d], qy = ly + kDy4[d];
+        if ((qx == ex && qy == ey) || g.colourAt(qx, qy) != kEmpty)
+            continue;
+        if (!g.utenai[o - 1][qx][qy] && !g.utuTrr[o - 1][qx][qy] && e.jiStatus[qx][qy] * lean <= 0)
+            return true;
+    }
+    return false;
+}
+
 // Can the own chain r, next to an eye point, be cut off from the other own
 // chains around that point? It is when another distinct own chain touches the
 // point and an enemy stone that is alive sits on the diagonal between them.
@@ -184,7 +208,7 @@ bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain, bool filla
                 if (lx == x && ly == y)
                     continue;
                 ++others;
-                if (g.utenai[o - 1][lx][ly] || g.utuTrr[o - 1][lx][ly])
+                if (!fillableLiberty(e, lx, ly, x, y, b))
                     safe = true;
             }
             return others <= 2 && !safe;

@@ -96,6 +96,25 @@ const Regression kRegressions[] = {
         },
         {{6, 1, 3}, {6, 2, 3}, {7, 1, 1}, {5, 1, 1}, {7, 2, 9}},
     },
+    {
+        // White's edge eyes are false: the corner stone is in atari, and
+        // the stone at the right edge is put in atari once black has played
+        // beside it first (the direct fill would be self-atari). The white
+        // group has one eye and dies; the black stones inside it live.
+        "edge eye whose stone falls after an approach move counted real",
+        {
+            ".........",
+            ".........",
+            ".........",
+            ".........",
+            "XXXXXXXXX",
+            "X.XOX.X..",
+            "OOOOOOXX.",
+            "XO.XOOOX.",
+            "O.OX.O.O.",
+        },
+        {{1, 7, 3}, {6, 8, 3}, {8, 9, 3}, {7, 9, 1}, {4, 8, 9}, {9, 9, 1}, {1, 1, 1}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
