@@ -202,7 +202,6 @@ bool chainCutOff(const Engine &e, int x, int y, int b, int16_t chain, bool filla
                 return false;
             int others = 0;
             bool safe = false;
-            const int o = opponent(b);
             for (int i = 0; i < r->liberties(); ++i) {
                 int lx = r->libertyXs[i], ly = r->libertyYs[i];
                 if (lx == x && ly == y)
