@@ -195,7 +195,6 @@ private:
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_tickCount = 0;
     int m_reconnectCount = 0;
-    bool m_reconnectGotBytes = false;
     bool m_busy = false;
     bool m_left = false;
 
