@@ -15,6 +15,9 @@
 //    and out of the opponent's close reach; a one-space-jump point (far test)
 //    when it is empty, playable, not leaning to the opponent and out of the
 //    opponent's close and far reach.
+//  - When its group dies, a region counts for the other colour, except its
+//    empty points next to living stones of the owner's colour from another
+//    group.
 //  - Corner distances fold each coordinate to its distance from the nearer
 //    edge, so every board size gives the same shapes.
 #include "ji.h"
@@ -828,11 +831,22 @@ void jiPostDeath(Engine &e, Ji &ji)
     if (b != kBlack && b != kWhite)
         return;
     int16_t toOpponent = int16_t(-2 * leaningOf(b));
+    const Goban &g = *e.board;
     for (int i = 0; i < ji.pointCount; ++i) {
         int x = ji.xs[i], y = ji.ys[i];
-        int c = e.board->stones[x][y];
-        if (c == b && !e.board->dead[x][y])
+        int c = g.stones[x][y];
+        if (c == b && !g.dead[x][y])
             continue; // a stone of the owner's colour that lives keeps 0
+        // An empty point next to a living stone of the owner's colour from
+        // another group is still that group's to fill or to claim.
+        bool ownLivingNext = false;
+        for (int d = 0; d < 4 && c == kEmpty; ++d) {
+            int qx = x + kDx4[d], qy = y + kDy4[d];
+            if (g.colourAt(qx, qy) == b && !g.dead[qx][qy] && g.gunTable.numberMap[qx][qy] != ji.groupNumber)
+                ownLivingNext = true;
+        }
+        if (ownLivingNext)
+            continue;
         e.jiStatus[x][y] = toOpponent;
     }
 }

@@ -115,6 +115,24 @@ const Regression kRegressions[] = {
         },
         {{1, 7, 3}, {6, 8, 3}, {8, 9, 3}, {7, 9, 1}, {4, 8, 9}, {9, 9, 1}, {1, 1, 1}},
     },
+    {
+        // The black stone in atari at the top falls, but its last liberty
+        // lies against living black stones: it stays black's, never white
+        // territory inside the black wall.
+        "dead stone's point next to its living neighbours given away",
+        {
+            "O.OX.X...",
+            "OOOOXX...",
+            "...OX....",
+            "...OX....",
+            "...OX....",
+            "...OX....",
+            "...OX....",
+            "...OX....",
+            "...OX....",
+        },
+        {{5, 1, 1}, {4, 1, 3}, {2, 1, 2}, {6, 1, 9}, {7, 1, 1}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
