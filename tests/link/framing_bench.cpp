@@ -29,6 +29,6 @@ static void CutBatch(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * batch.size());
     state.SetComplexityN(lines);
 }
-BENCHMARK(CutBatch)->RangeMultiplier(2)->Range(1250, 20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(CutBatch)->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();
