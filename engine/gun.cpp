@@ -23,7 +23,14 @@
 //  - First race pass: every race is judged on the same position, then the
 //    losers are taken off, so board order does not decide a race.
 //  - Second race pass: two race partners that both stand and can no longer
-//    approach each other live in seki.
+//    approach each other live in seki. In a race still open, a group without
+//    an eye that can be approached loses to an enemy in a race that has one
+//    eye (2 or 3 units) and at least as many race liberties, unless it stands
+//    a diagonal or a jump from a living group of its colour. Enemies are read
+//    from the enemy list, not the three-place race list, so the board order
+//    does not decide.
+//  - A double loss does not revive a group that another race partner with
+//    an eye still beats.
 //  - Regions are built anew before the final eye count, so the groups around
 //    the dead ones count the space they gained. A group that had an eye at
 //    the life-and-death step and has none then, with no weak enemy to race,
@@ -463,6 +470,16 @@ void settleDoubleLosses(Engine &e)
             if (bv == wv)
                 continue;
             Gun *winner = bv > wv ? b : w;
+            const Gun *loser = winner == b ? w : b;
+            // Not when it also lost to another race partner that lives with
+            // an eye: beating this one does not save it from that one.
+            bool beatenElsewhere = false;
+            for (int j = 0; j < winner->raceCount; ++j)
+                if (const Gun *x = group(e, winner->raceOpponents[j]);
+                    x && x != loser && !x->dead && x->eyeCount >= 2)
+                    beatenElsewhere = true;
+            if (beatenElsewhere)
+                continue;
             winner->raceLost = 0;
             winner->raceWon = 1;
             setAlive(e, *winner);
@@ -902,6 +919,25 @@ bool hasApproachableChain(const Engine &e, const Gun &gun)
     return false;
 }
 
+// Does a stone of the group stand a diagonal or a jump from a stone of a
+// living group of its colour (one it may still connect to)?
+bool nextToLivingOwn(const Engine &e, const Gun &gun)
+{
+    const Goban &g = *e.board;
+    for (int i = 0; i < gun.stoneCount; ++i) {
+        const KankeiRecord &rec = g.relations[gun.xs[i]][gun.ys[i]];
+        for (int k = 0; k < rec.count; ++k) {
+            Point t = rec.targets[k];
+            if ((rec.kinds[k] != 2 && rec.kinds[k] != 3) || g.colourAt(t.x, t.y) != gun.colour)
+                continue;
+            const Gun *other = group(e, g.gunTable.numberMap[t.x][t.y]);
+            if (other && other != &gun && !other->dead && other->eyeCount >= 4)
+                return true;
+        }
+    }
+    return false;
+}
+
 void lifeAndDeath(Engine &e)
 {
     Goban &g = *e.board;
@@ -968,6 +1004,25 @@ void lifeAndDeath(Engine &e)
             }
         }
     }
+    // Still open: an eye wins a race against no eye when the side without
+    // one has no more liberties (the shared ones count for the eye).
+    std::vector<char> eyeless(t.count + 1, 0);
+    for (int n = 1; n <= t.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || !gun->inRace || gun->dead || gun->seki || gun->eyeCount >= 2 || !hasApproachableChain(e, *gun))
+            continue;
+        // Every enemy in a race is looked at, not only the partners the
+        // three-place race list kept, so the board order does not decide.
+        for (int k = 0; k < gun->enemyCount; ++k) {
+            Gun *o = group(e, gun->enemies[k]);
+            if (o && o->inRace && !o->dead && !o->seki && o->eyeCount >= 2 && o->eyeCount < 4 &&
+                raceLiberties(e, *gun) <= raceLiberties(e, *o) && !nextToLivingOwn(e, *gun))
+                eyeless[n] = 1;
+        }
+    }
+    for (int n = 1; n <= t.count; ++n)
+        if (Gun *gun = group(e, n); gun && eyeless[n] && !gun->dead && !gun->seki)
+            loseRace(e, *gun);
     // Eye spaces again (steps 22 to 24 as one round), on regions built anew
     // from the verdicts so far.
     rebuildRegions(e);

@@ -133,6 +133,24 @@ const Regression kRegressions[] = {
         },
         {{5, 1, 1}, {4, 1, 3}, {2, 1, 2}, {6, 1, 9}, {7, 1, 1}},
     },
+    {
+        // White's corner group has one eye, black's group around it none and
+        // one liberty of its own outside: the liberties are even, so the
+        // first look leaves the race open, but the eye wins it.
+        "open race between an eye and no eye left undecided",
+        {
+            ".O.XO....",
+            "OO.XO....",
+            "..XXO....",
+            "XXX.O....",
+            "OOOOO....",
+            ".........",
+            ".........",
+            ".........",
+            ".........",
+        },
+        {{4, 1, 3}, {3, 3, 3}, {1, 4, 3}, {2, 1, 9}, {3, 1, 2}, {4, 4, 2}, {1, 1, 2}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
