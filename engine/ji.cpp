@@ -10,6 +10,9 @@
 //    opponent can fill the chain's other liberties (at most two, none of them
 //    unplayable for him, and none self-atari for him unless he can approach
 //    it first from an empty neighbour that is playable and not the owner's).
+//  - An eye point with one living enemy diagonal is also in danger when the
+//    opponent can take an open diagonal (leaning nowhere, playable without
+//    self-atari) whose two joining points hold different own chains.
 //  - Free points: a diagonal point (near test) qualifies when it is empty,
 //    playable for the group without self-atari, not leaning to the opponent
 //    and out of the opponent's close reach; a one-space-jump point (far test)
@@ -598,6 +601,18 @@ int classifyEyePoint(Engine &e, int x, int y, int b)
             return !danger ? 3 : (inAtari == 0 ? 1 : 2);
         if (emptyDiag == 0 || openDiag == 0)
             return 3;
+        // The opponent can take an open diagonal: the own chains on both
+        // sides of it are separated once he does, unless they are one chain.
+        for (int k = 0; k < 4 && !danger; ++k) {
+            int qx = x + kDxDiag[k], qy = y + kDyDiag[k];
+            if (g.colourAt(qx, qy) != kEmpty || e.jiStatus[qx][qy] != 0 || g.utuTrr[o - 1][qx][qy] ||
+                g.utenai[o - 1][qx][qy])
+                continue;
+            int ax = qx, ay = y, bx = x, by = qy; // the two points joining p and the diagonal
+            if (g.colourAt(ax, ay) == b && g.colourAt(bx, by) == b &&
+                g.renTable.numberAt(ax, ay) != g.renTable.numberAt(bx, by))
+                danger = true;
+        }
         return danger ? 2 : 3;
     }
     if (d >= 2)

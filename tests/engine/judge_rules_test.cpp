@@ -2,11 +2,13 @@
 // tables (after a full analysis of a small position, with the ji-status map
 // set by hand where a rule needs it).
 #include "judge.h"
+#include "ji.h"
 #include "reading.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorban {
@@ -186,6 +188,40 @@ TEST(JiStatus, ShapeRuleHoldsForBothColours)
     EXPECT_GT(jiStatusFirstPass(black.e, 3, 3), 0);
     EXPECT_LT(jiStatusFirstPass(white.e, 3, 3), 0);
     EXPECT_EQ(jiStatusFirstPass(black.e, 3, 3), -jiStatusFirstPass(white.e, 3, 3));
+}
+
+} // namespace
+} // namespace quorban
+
+namespace quorban {
+namespace {
+
+// White's eye at (4,2) has one living black diagonal at (3,3). Black can also
+// take the open diagonal at (5,3); the white chains on either side of it
+// (the top chain and the three stones below the eye) are then separated,
+// so the eye is doubtful, not real.
+TEST(EyePoint, OpenDiagonalBetweenTwoOwnChainsMakesTheEyeDoubtful)
+{
+    Analysed a({
+        "..OOO....",
+        ".OO.OO...",
+        "..XO.....",
+        "..XOX....",
+        "..XO.....",
+        ".........",
+        ".........",
+        ".........",
+        ".........",
+    });
+    // The black stones stand (the rule reads living enemy diagonals) and the
+    // open diagonal leans nowhere.
+    for (auto [x, y] : {std::pair{3, 3}, {3, 4}, {3, 5}, {5, 4}})
+        a.e.board->dead[x][y] = 0;
+    a.setJi({{5, 3, 0}});
+    EXPECT_EQ(classifyEyePoint(a.e, 4, 2, kWhite), 2);
+    // Once the diagonal is white's own point, the eye is real.
+    a.setJi({{5, 3, -2}});
+    EXPECT_EQ(classifyEyePoint(a.e, 4, 2, kWhite), 3);
 }
 
 } // namespace
