@@ -8,7 +8,9 @@
 //    groups that are each other's enemies are not killed but left to the
 //    capturing race. A group nobody living surrounds, or whose liberties the
 //    opponent cannot fill without self-atari, is not killed, unless its
-//    liberties touch dead stones of its own colour (those are taken first). A ladder only
+//    liberties touch dead stones of its own colour (those are taken first).
+//    A liberty where the opponent takes dead stones of the group's colour is
+//    approachable even when the capturing stone could be taken back. A ladder only
 //    takes a chain the opponent can approach. After a first pass that killed
 //    a group the regions are built again and the check runs once more (and
 //    only once).
@@ -902,6 +904,20 @@ int raceLiberties(Engine &e, const Gun &gun)
     return libs;
 }
 
+// Does a stone played at (x, y) by the opponent of colour c take a chain of
+// colour c that is judged dead (a chain in atari next to the point)?
+bool capturesDeadOwn(const Goban &g, int x, int y, int c)
+{
+    for (int d = 0; d < 4; ++d) {
+        int qx = x + kDx4[d], qy = y + kDy4[d];
+        if (g.colourAt(qx, qy) != c || !g.dead[qx][qy])
+            continue;
+        if (const Ren *r = g.renTable.at(qx, qy); r && r->liberties() == 1)
+            return true;
+    }
+    return false;
+}
+
 bool hasApproachableChain(const Engine &e, const Gun &gun)
 {
     const Goban &g = *e.board;
@@ -913,6 +929,10 @@ bool hasApproachableChain(const Engine &e, const Gun &gun)
         for (int i = 0; i < r->liberties(); ++i) {
             int x = r->libertyXs[i], y = r->libertyYs[i];
             if (!g.utenai[o - 1][x][y] && !g.utuTrr[o - 1][x][y])
+                return true;
+            // A move there that takes dead stones of the group's colour is an
+            // approach too, even when the capturing stone can be taken back.
+            if (g.toru[o - 1][x][y] && capturesDeadOwn(g, x, y, gun.colour))
                 return true;
         }
     }

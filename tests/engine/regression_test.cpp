@@ -151,6 +151,25 @@ const Regression kRegressions[] = {
         },
         {{4, 1, 3}, {3, 3, 3}, {1, 4, 3}, {2, 1, 9}, {3, 1, 2}, {4, 4, 2}, {1, 1, 2}},
     },
+    {
+        // The black corner group's last outside liberty is at the top (4,1):
+        // white plays there only by taking the dead black stone at (5,1),
+        // and that capture is an approach all the same. Black has no eye and
+        // dies; it is no seki.
+        "capture of a dead stone not counted as an approach",
+        {
+            ".XX.XO...",
+            "OOXXO.OOO",
+            "XOXOOOXXX",
+            ".OXO.OOX.",
+            "OOXO.XOX.",
+            "XXOOOOXX.",
+            "X.XXXOOXX",
+            ".....XXXO",
+            "....X.XOO",
+        },
+        {{2, 1, 3}, {3, 1, 3}, {4, 1, 2}, {5, 1, 3}, {3, 2, 3}, {4, 2, 3}, {3, 4, 3}, {1, 1, 2}, {6, 1, 9}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
