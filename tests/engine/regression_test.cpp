@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -203,5 +204,42 @@ TEST_P(Regressions, VerdictsHold)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, Regressions, ::testing::ValuesIn(kRegressions));
+
+// Whatever the stones, the whole judgement runs through (no failure caught
+// as -2) and every point reads a verdict of its kind: 3, 6 or 9 on a stone,
+// an empty point's code elsewhere. Random positions of every size and
+// density, a few hundred of them.
+TEST(WholeJudgement, RandomPositionsAreJudgedWithoutFailure)
+{
+    QuorStart();
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return seed >> 8;
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int n = 2 + int(next() % 20);
+        const int density = 20 + int(next() % 70); // percent of points with a stone
+        std::vector<int> colour((n + 1) * (n + 1), 0);
+        SetBanSize(int16_t(n));
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x) {
+                const int c = int(next() % 100) >= density ? 0 : 1 + int(next() % 2);
+                colour[y * (n + 1) + x] = c;
+                SetGoban(int16_t(x), int16_t(y), int16_t(c));
+            }
+        const int16_t result = ThinkDeathAndJi();
+        ASSERT_TRUE(result == 0 || result == 1) << "round " << round << ", size " << n << ": " << result;
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x) {
+                const int s = GetStatus(int16_t(x), int16_t(y));
+                const bool stoneCode = s == 3 || s == 6 || s == 9;
+                const bool emptyCode = s == 0 || s == 1 || s == 2 || s == 4 || s == 5 || s == 7 || s == 8;
+                ASSERT_TRUE(colour[y * (n + 1) + x] ? stoneCode : emptyCode)
+                    << "round " << round << ", size " << n << " at (" << x << ", " << y << "): " << s;
+            }
+    }
+    QuorEnd();
+}
 
 } // namespace
