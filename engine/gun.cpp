@@ -958,6 +958,31 @@ bool nextToLivingOwn(const Engine &e, const Gun &gun)
     return false;
 }
 
+// Is a living opponent group with fewer than three eyes near the group? Every
+// opponent stone its relations or its neighbours reach is looked at, not only
+// the five the enemy list keeps, so the board order does not decide.
+bool hasWeakEnemy(const Engine &e, const Gun &gun)
+{
+    const Goban &g = *e.board;
+    const int oc = opponent(gun.colour);
+    auto weak = [&](int x, int y) {
+        if (g.colourAt(x, y) != oc)
+            return false;
+        const Gun *en = group(e, g.gunTable.numberMap[x][y]);
+        return en && !en->dead && en->eyeCount < 3;
+    };
+    for (int i = 0; i < gun.stoneCount; ++i) {
+        const KankeiRecord &rec = g.relations[gun.xs[i]][gun.ys[i]];
+        for (int k = 0; k < rec.count; ++k)
+            if (weak(rec.targets[k].x, rec.targets[k].y))
+                return true;
+        for (int d = 0; d < 4; ++d)
+            if (weak(gun.xs[i] + kDx4[d], gun.ys[i] + kDy4[d]))
+                return true;
+    }
+    return false;
+}
+
 void lifeAndDeath(Engine &e)
 {
     Goban &g = *e.board;
@@ -1056,11 +1081,7 @@ void lifeAndDeath(Engine &e)
             continue;
         if (eyesBefore[n] < 2 || gun->eyeCount >= 2 || livingEnemies(e, *gun) == 0)
             continue;
-        bool weakEnemy = false;
-        for (int i = 0; i < gun->enemyCount; ++i)
-            if (const Gun *en = group(e, gun->enemies[i]); en && !en->dead && en->eyeCount < 3)
-                weakEnemy = true;
-        if (!weakEnemy)
+        if (!hasWeakEnemy(e, *gun))
             groupDies(e, *gun);
     }
     settleDoubleLosses(e);
