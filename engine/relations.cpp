@@ -15,7 +15,9 @@
 // either (miai); otherwise 0. One-, two- and three-space jumps (points between
 // empty or dead o stones): 2 when every point between is blocked; a one-space
 // jump with an open gap is 1 as a bamboo joint (c stones on the same side at
-// both ends, the gap beside it empty and playable for c or blocked for o),
+// both ends, the gap beside it empty and playable for c or blocked for o), or
+// when no living o stone stands beside the gap, beside either end or two
+// points out from the gap on either side (a wedge has nothing to lean on),
 // otherwise 0. Knight's move (both middle points empty or dead o stones): 2
 // when both are blocked, otherwise 0. Any pair whose chain the reading
 // captures gets 0. Living enemy neighbours are recorded last with strength 3.
@@ -207,6 +209,24 @@ void straightPass(Engine &e, Goban &g, int x, int y, int c)
                 if (g.colourAt(x + sx, y + sy) == c && g.colourAt(x + 2 * dx + sx, y + 2 * dy + sy) == c
                     && (canPlay(g, c, mx + sx, my + sy) || joint(g, c, mx + sx, my + sy) == Joint::Blocked)
                     && g.colourAt(mx + sx, my + sy) == kEmpty)
+                    strength = kConnected;
+            }
+            // Open one-space jump: with no living enemy stone beside the gap,
+            // beside either end or two lines out from the gap, a wedge has
+            // nothing to lean on and is cut off, so the jump holds.
+            if (strength == kCuttable && joint(g, c, mx, my) == Joint::Open) {
+                bool quiet = true;
+                for (int side = -2; side <= 2; ++side) {
+                    const int sx = dy * side, sy = -dx * side;
+                    for (int k = 0; k <= 2; ++k) {
+                        if (side == 0 || ((side == 2 || side == -2) && k != 1))
+                            continue;
+                        const int px = x + k * dx + sx, py = y + k * dy + sy;
+                        if (g.colourAt(px, py) == o && !deadAt(g, px, py))
+                            quiet = false;
+                    }
+                }
+                if (quiet)
                     strength = kConnected;
             }
         }

@@ -208,6 +208,31 @@ const Position kFalseEye({
     ".........",
 });
 
+// A finished 19x19 game whose white group on the left edge borders more than
+// five black groups: whether it dies must not hang on which five of them its
+// enemy list happens to keep.
+const Position kManyEnemies({
+    "...................",
+    "......OO...OO......",
+    "...O.OOXO.OXXOOOOOO",
+    "...OOOXXO..OXXXXXXO",
+    "...OXXXOOO.OOOX...X",
+    "OOOX.XOXOOOXXX...X.",
+    "XOXX..OXXOX........",
+    "XXX...O.XOXX.......",
+    ".OXX.....XXO.OXX...",
+    "O.OX.XXXX....OOX...",
+    ".OOO..OO..XO.OX..XO",
+    "...O.O.....XXXX.XXO",
+    ".X....X.X..O.O.OX..",
+    "...........O.O.OOO.",
+    "..X.XX..X..........",
+    ".....OO.....XX.XXO.",
+    ".XXO...X...X.O..XX.",
+    "..O..X.....XO..O...",
+    "...................",
+});
+
 TEST_F(Judgement, DeadStonesInsideTerritoryCountForTheOwner)
 {
     int16_t result = 0;
@@ -270,7 +295,7 @@ TEST_F(Judgement, GroupWithOneRealAndOneFalseEyeDies)
 // colour is which.
 TEST_F(Judgement, VerdictsFollowTheBoardSymmetries)
 {
-    for (const Position *p : {&kDeadStonesInTerritory, &kTwoEyesInside, &kSekiInTheCorner, &kFalseEye}) {
+    for (const Position *p : {&kDeadStonesInTerritory, &kTwoEyesInside, &kSekiInTheCorner, &kFalseEye, &kManyEnemies}) {
         const int n = p->size();
         const auto base = judgeRows(*p);
         for (int swap = 0; swap < 2; ++swap)

@@ -171,6 +171,27 @@ const Regression kRegressions[] = {
         },
         {{2, 1, 3}, {3, 1, 3}, {4, 1, 2}, {5, 1, 3}, {3, 2, 3}, {4, 2, 3}, {3, 4, 3}, {1, 1, 2}, {6, 1, 9}},
     },
+    {
+        // The white stone at (2,7) is a one-space jump from (2,9) across an
+        // open point no black stone stands near: a wedge there would be cut
+        // off, so the stone belongs to the living white group and the black
+        // line on row 6 next to it is the one that dies.
+        "open one-space jump read as cut where a wedge has no support",
+        {
+            "XOO...OXXXX",
+            ".XO...OXOXO",
+            "XXOO..OXOOO",
+            ".XXO.OOXXXX",
+            ".XOOXOXX.X.",
+            "XXXXXOX...X",
+            ".O...OXO.X.",
+            ".....OX.O.X",
+            ".OO.OXX.X..",
+            ".X..OOX.O.X",
+            "OOOO.OXXXXX",
+        },
+        {{2, 7, 9}, {2, 9, 9}, {1, 6, 3}, {5, 6, 3}, {2, 5, 3}, {1, 5, 2}, {1, 3, 3}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }

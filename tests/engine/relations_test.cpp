@@ -172,8 +172,12 @@ INSTANTIATE_TEST_SUITE_P(Relations, Links, ::testing::Values(
     LinkCase{"diagonal_other_point_unplayable", {".........", "....X....", "...X.X...", "...OX...."}, 4, 3, 5, 4, true, 2},
     // Both joining points unplayable for white.
     LinkCase{"diagonal_both_unplayable", {"..X......", ".X.X.....", "..X.X....", "...X.X...", "....X...."}, 2, 2, 3, 3, true, 2},
-    // One-space jump in the open: a wedge cuts it.
-    LinkCase{"one_space_open", {".........", ".........", "..X.X....", "........."}, 3, 3, 5, 3, false, 3},
+    // One-space jump in the open: a wedge has nothing to lean on and is cut off.
+    LinkCase{"one_space_open", {".........", ".........", "..X.X....", "........."}, 3, 3, 5, 3, true, 3},
+    // A white stone two lines out from the gap supports the wedge: cuttable.
+    LinkCase{"one_space_wedge_two_lines_out", {".........", "...O.....", ".........", "..X.X....", "........."}, 3, 4, 5, 4, false, 3},
+    // A white stone beside one end supports the wedge: cuttable.
+    LinkCase{"one_space_enemy_beside_end", {".........", ".........", "..X.X....", "....O...."}, 3, 3, 5, 3, false, 3},
     // One-space jump whose wedge would be self-atari.
     LinkCase{"one_space_wedge_self_atari", {".........", ".........", "..X.X....", "...X....."}, 3, 3, 5, 3, true, 3},
     // One-space jump with a white stone beside the gap: cuttable.
