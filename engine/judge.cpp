@@ -77,11 +77,12 @@ void cuttingPointsInTerritory(Engine &e)
             int f = e.jiStatus[x][y] > 0 ? kBlack : kWhite, o = opponent(f);
             if (g.utenai[o - 1][x][y] || g.utuTrr[o - 1][x][y])
                 continue;
-            int empties = 0, own = 0, oppDiag = 0;
+            int empties = 0, own = 0, oppDiag = 0, oppNext = 0;
             int16_t chainsOf[2] = {};
             for (int d = 0; d < 4; ++d) {
                 int c = g.colourAt(x + kDx4[d], y + kDy4[d]);
                 empties += c == kEmpty;
+                oppNext += c == o;
                 if (c == f) {
                     if (own < 2)
                         chainsOf[own] = g.renTable.numberAt(x + kDx4[d], y + kDy4[d]);
@@ -94,6 +95,11 @@ void cuttingPointsInTerritory(Engine &e)
                     ++oppDiag;
             }
             if (empties >= 3 || own != 2 || oppDiag != 1 || chainsOf[0] == chainsOf[1])
+                continue;
+            // A wedge touching no stone of its colour keeps one liberty at most
+            // once the owner answers on the other point: it is simply taken,
+            // so the owner need not add a stone in advance.
+            if (oppNext == 0)
                 continue;
             std::vector<std::pair<int16_t, int16_t>> blocked{{chainsOf[0], chainsOf[1]}};
             for (int k = 0; k < 2; ++k) {

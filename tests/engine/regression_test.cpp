@@ -192,6 +192,25 @@ const Regression kRegressions[] = {
         },
         {{2, 7, 9}, {2, 9, 9}, {1, 6, 3}, {5, 6, 3}, {2, 5, 3}, {1, 5, 2}, {1, 3, 3}},
     },
+    {
+        // The white pair at (5,5)-(5,6) has its two liberties (6,5) and (6,6)
+        // inside white's territory. A black wedge on either touches no black
+        // stone: white answers on the other point and the wedge is taken, so
+        // white need not add a stone and both points stay white's.
+        "wedge that is simply taken marked as a point the owner must fill",
+        {
+            "OOO...OXO",
+            "OXXOO.OXX",
+            "XXXOXO.OX",
+            "...XXO..O",
+            "...XO..O.",
+            "..XXO....",
+            "....XO..O",
+            "...XXO..O",
+            "...XOO...",
+        },
+        {{6, 5, 2}, {6, 6, 2}, {5, 5, 9}, {5, 6, 9}, {1, 4, 1}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
