@@ -983,6 +983,50 @@ bool hasWeakEnemy(const Engine &e, const Gun &gun)
     return false;
 }
 
+// A dead group whose every adjacent enemy stone is dead as well, and which
+// stands next to no other stone of its own colour that is dead, is taken by
+// nobody: the enemy stones around it are taken first. It lives.
+void reviveAmongDeadEnemies(Engine &e)
+{
+    Goban &g = *e.board;
+    for (int n = 1; n <= g.gunTable.count; ++n) {
+        Gun *gun = group(e, n);
+        if (!gun || !gun->dead || gun->seki)
+            continue;
+        const int oc = opponent(gun->colour);
+        int enemies = 0;
+        bool livingEnemy = false;
+        for (int i = 0; i < gun->stoneCount && !livingEnemy; ++i)
+            for (int d = 0; d < 4; ++d) {
+                const int qx = gun->xs[i] + kDx4[d], qy = gun->ys[i] + kDy4[d];
+                if (g.colourAt(qx, qy) != oc)
+                    continue;
+                ++enemies;
+                if (!g.dead[qx][qy])
+                    livingEnemy = true;
+            }
+        // Every liberty of it touches a living stone of its colour: it is
+        // joined to its friends whatever the dead enemies do.
+        bool joined = true;
+        const int gn = g.gunTable.numberMap[gun->xs[0]][gun->ys[0]];
+        for (int i = 0; i < gun->stoneCount && joined; ++i)
+            for (int d = 0; d < 4 && joined; ++d) {
+                const int lx = gun->xs[i] + kDx4[d], ly = gun->ys[i] + kDy4[d];
+                if (g.colourAt(lx, ly) != kEmpty)
+                    continue;
+                bool friend_ = false;
+                for (int k = 0; k < 4; ++k) {
+                    const int fx = lx + kDx4[k], fy = ly + kDy4[k];
+                    if (g.colourAt(fx, fy) == gun->colour && !g.dead[fx][fy] && g.gunTable.numberMap[fx][fy] != gn)
+                        friend_ = true;
+                }
+                joined = friend_;
+            }
+        if (enemies > 0 && !livingEnemy && joined)
+            setAlive(e, *gun);
+    }
+}
+
 void lifeAndDeath(Engine &e)
 {
     Goban &g = *e.board;
@@ -1086,6 +1130,7 @@ void lifeAndDeath(Engine &e)
     }
     settleDoubleLosses(e);
     insideStonesPass(e);
+    reviveAmongDeadEnemies(e);
     for (int n = 1; n <= t.count; ++n) {
         Gun *gun = group(e, n);
         if (!gun || gun->eyeCount <= 3)

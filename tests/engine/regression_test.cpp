@@ -211,6 +211,23 @@ const Regression kRegressions[] = {
         },
         {{6, 5, 2}, {6, 6, 2}, {5, 5, 9}, {5, 6, 9}, {1, 4, 1}},
     },
+    {
+        // The white stone in the corner at (8,1) is in atari from the dead
+        // black stone at (8,2), its one liberty touches the living white
+        // wall: black taking it only loses more stones, so it lives.
+        "stone in atari from a dead stone read as dead",
+        {
+            "OXXXXO.O",
+            "XX..XO.X",
+            "XOXXXOO.",
+            "OOOXXO.O",
+            "OXOOXXOO",
+            "XXXX.XXO",
+            "OX....XO",
+            "X.....XX",
+        },
+        {{8, 1, 9}, {8, 2, 3}, {7, 1, 2}, {7, 2, 2}, {8, 3, 2}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
