@@ -958,6 +958,54 @@ bool nextToLivingOwn(const Engine &e, const Gun &gun)
     return false;
 }
 
+// Do all the group's liberties (two at least) lie in areas of empty points
+// and dead opponent stones that only stones of its colour border, and does
+// such an area also touch a living group of its colour with two eyes? Then
+// the opponent can only attack it from inside that group's territory, where
+// the invaders die first, so it does not die for want of eyes of its own.
+bool enclosedByOwnTerritory(const Engine &e, const Gun &gun)
+{
+    const Goban &g = *e.board;
+    const int gn = g.gunTable.numberMap[gun.xs[0]][gun.ys[0]];
+    std::vector<char> seen((g.size + 2) * (g.size + 2), 0);
+    auto at = [&](int x, int y) -> char & { return seen[x * (g.size + 2) + y]; };
+    int liberties = 0;
+    bool touchesLiving = false;
+    std::vector<Point> stack;
+    for (int i = 0; i < gun.stoneCount; ++i)
+        for (int d = 0; d < 4; ++d) {
+            const int lx = gun.xs[i] + kDx4[d], ly = gun.ys[i] + kDy4[d];
+            if (g.colourAt(lx, ly) != kEmpty || at(lx, ly))
+                continue;
+            ++liberties;
+            at(lx, ly) = 1;
+            stack.push_back(Point{int16_t(lx), int16_t(ly)});
+        }
+    while (!stack.empty()) {
+        const Point p = stack.back();
+        stack.pop_back();
+        for (int d = 0; d < 4; ++d) {
+            const int qx = p.x + kDx4[d], qy = p.y + kDy4[d];
+            const int c = g.colourAt(qx, qy);
+            if (c == kEmpty || (c != kEdge && c != gun.colour && g.dead[qx][qy])) {
+                if (!at(qx, qy)) {
+                    at(qx, qy) = 1;
+                    stack.push_back(Point{int16_t(qx), int16_t(qy)});
+                }
+            } else if (c == kEdge) {
+                continue;
+            } else if (c != gun.colour) {
+                return false;
+            } else if (g.gunTable.numberMap[qx][qy] != gn && !g.dead[qx][qy]) {
+                const Gun *other = group(e, g.gunTable.numberMap[qx][qy]);
+                if (other && !other->dead && other->eyeCount >= 4)
+                    touchesLiving = true;
+            }
+        }
+    }
+    return liberties >= 2 && touchesLiving;
+}
+
 // Is a living opponent group with fewer than three eyes near the group? Every
 // opponent stone its relations or its neighbours reach is looked at, not only
 // the five the enemy list keeps, so the board order does not decide.
@@ -1058,6 +1106,8 @@ void lifeAndDeath(Engine &e)
         if (gun->raceCount > 0)
             continue; // still in the races recorded earlier
         gun->inRace = 0;
+        if (enclosedByOwnTerritory(e, *gun))
+            continue;
         groupDies(e, *gun);
         for (int i = 0; i < gun->enemyCount; ++i)
             if (Gun *en = group(e, gun->enemies[i]); en && en->dead)

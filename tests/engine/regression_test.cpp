@@ -228,6 +228,36 @@ const Regression kRegressions[] = {
         },
         {{8, 1, 9}, {8, 2, 3}, {7, 1, 2}, {7, 2, 2}, {8, 3, 2}},
     },
+    {
+        // A whole game: the lone white stone at (9,19) touches black's
+        // living stone beside it, but both its liberties open into the
+        // territory of white's living wall (the black stone inside is
+        // dead): black can only attack it from inside that territory, so
+        // it lives and the area around it is white's.
+        "stone on the edge of its own territory read as dead",
+        {
+            "OOOXX..XOO.X..O....",
+            "OXXO.XXXXO..OOXXXX.",
+            "OX....OXXO.OOXOXOX.",
+            "OXX.X.X.XXO.OXOOOO.",
+            "OOXXXX..XXOOOXXO...",
+            "O.OXOOXXXOOXXXOOO..",
+            ".OOXOXXOO..OX.XOO..",
+            "XO.OOXXO...OXX.XO..",
+            "XXO.XOXXOOOOOXXXO..",
+            "OOOOXOOO.OXOOXXOOOO",
+            "XXXXXOXXOOXXX.XOXXO",
+            "..OOOOXXXX....XXXXX",
+            ".O...OX.XXX.X...XOX",
+            ".OXXOXX.XOOX...XXOX",
+            "..XOOXXXO.OXX...XOO",
+            "O.XO.OOOOOOX.XXXO.O",
+            "..XOOX.O.OXXXOXOOX.",
+            "..XXO....OX.XOOO.O.",
+            "...O....OXX.XXXO...",
+        },
+        {{9, 19, 9}, {8, 19, 2}, {9, 18, 2}, {6, 18, 2}},
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
