@@ -14,6 +14,7 @@
 #include "ports/desktop.h"
 #include "signon/credentials.h"
 #include "fakes.h"
+#include "gui_application.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,29 +26,16 @@
 
 using namespace kobanza;
 using namespace kobanza::club::testing;
+using kobanza::testing::ensureApplication;
+using kobanza::testing::FakeDesktop;
 
 namespace {
 
 constexpr int kBoundMs = 20000; // only a bound for a broken run
 
-class NoDesktop final : public Desktop {
-public:
-    void openUrl(const QString &) override {}
-    bool startProgram(const QString &) override { return false; }
-};
-
-void application()
-{
-    static int argc = 1;
-    static char name[] = "gui_e2e_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 TEST(SignOnThroughTheWindows, ClicksTheWayIntoTheGeneralRoom)
 {
-    application();
+    ensureApplication();
     ClubProcess club;
     ASSERT_TRUE(club.start({{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("たろう"), 2430,
                              QStringLiteral("taro-pass")}}));
@@ -61,7 +49,7 @@ TEST(SignOnThroughTheWindows, ClicksTheWayIntoTheGeneralRoom)
     QtTimers timers;
     kobanza::testing::FakeDialogs dialogs;
     kobanza::testing::FakeClock clock;
-    NoDesktop desktop;
+    FakeDesktop desktop;
     FileCredentialStore credentials(files);
     Link link(transport, dialogs, files);
     WebFetch web(http, link);

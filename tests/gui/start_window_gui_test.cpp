@@ -14,6 +14,7 @@
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
 #include "fakes.h"
+#include "gui_application.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,23 +32,6 @@ using namespace kobanza::testing;
 
 namespace {
 
-class NoDesktop final : public Desktop {
-public:
-    void openUrl(const QString &) override {}
-    bool startProgram(const QString &) override { return false; }
-};
-
-// One application for the whole run, left to the end of the process: Qt's
-// own globals are gone by the time static objects would be destroyed.
-void application()
-{
-    static int argc = 1;
-    static char name[] = "gui_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QApplication::instance())
-        new QApplication(argc, argv);
-}
-
 struct GuiFixture : ::testing::Test {
     QTemporaryDir dir;
     LocalFiles files{dir.path()};
@@ -56,7 +40,7 @@ struct GuiFixture : ::testing::Test {
     FakeTimers timers;
     FakeDialogs dialogs;
     FakeClock clock;
-    NoDesktop desktop;
+    FakeDesktop desktop;
     FileCredentialStore credentials{files};
     Link link{transport, dialogs, files};
     WebFetch web{http, link};
@@ -68,7 +52,7 @@ struct GuiFixture : ::testing::Test {
 
     void SetUp() override
     {
-        application();
+        ensureApplication();
         files.writeText(files::WebBase, u"http://club.example/"_qs);
         StartWindow::Ports ports{link, web, files, timers, dialogs, clock, desktop, credentials, nullptr};
         controller = std::make_unique<StartWindow>(ports, StartWindow::State{identity, room, notice}, ClientSettings{},

@@ -9,6 +9,7 @@
 #include "app/qt_transport.h"
 #include "app/window_switcher.h"
 #include "fakes.h"
+#include "gui_application.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
@@ -31,24 +32,9 @@ namespace {
 
 constexpr int kBoundMs = 20000; // only a bound for a broken run
 
-class NoDesktop final : public Desktop {
-public:
-    void openUrl(const QString &) override {}
-    bool startProgram(const QString &) override { return false; }
-};
-
-void application()
-{
-    static int argc = 1;
-    static char name[] = "lobby_program_tests";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QApplication(argc, argv);
-}
-
 TEST(LobbyInTheProgram, EnterTheRoomAndLeaveThroughTheSwitcher)
 {
-    application();
+    ensureApplication();
     club::testing::ClubProcess club;
     ASSERT_TRUE(club.start({{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("たろう"), 2430,
                              QStringLiteral("taro-pass")}}));
@@ -62,7 +48,7 @@ TEST(LobbyInTheProgram, EnterTheRoomAndLeaveThroughTheSwitcher)
     QtTimers timers;
     FakeDialogs dialogs;
     FakeClock clock;
-    NoDesktop desktop;
+    FakeDesktop desktop;
     FileCredentialStore credentials(files);
     Link link(transport, dialogs, files);
     WebFetch web(http, link);

@@ -21,16 +21,11 @@
 
 using namespace kobanza;
 using namespace kobanza::club::testing;
+using kobanza::testing::FakeDesktop;
 
 namespace {
 
 constexpr int kBoundMs = 20000; // only a bound for a broken run
-
-class NoDesktop final : public Desktop {
-public:
-    void openUrl(const QString &) override {}
-    bool startProgram(const QString &) override { return false; }
-};
 
 // One member's client: its own data directory, real socket, HTTP and timers.
 struct Client {
@@ -41,7 +36,7 @@ struct Client {
     QtTimers timers;
     kobanza::testing::FakeDialogs dialogs;
     kobanza::testing::FakeClock clock;
-    NoDesktop desktop;
+    FakeDesktop desktop;
     FileCredentialStore credentials{files};
     Link link{transport, dialogs, files};
     WebFetch web{http, link};

@@ -27,21 +27,6 @@ using namespace kobanza::testing;
 
 namespace {
 
-class FakeDesktop final : public Desktop {
-public:
-    void openUrl(const QString &url) override { urls.append(url); }
-    bool startProgram(const QString &path) override
-    {
-        programs.append(path);
-        programBytes = QFile::exists(path) ? QFile(path).size() : -1;
-        return startWorks;
-    }
-    QStringList urls;
-    QStringList programs;
-    qint64 programBytes = -1;
-    bool startWorks = true;
-};
-
 const QString kWebBase = u"http://club.example/"_qs;
 const QString kRanking = u"10.0.0.1"_qs;
 const QString kGeneral = u"10.0.0.2"_qs;

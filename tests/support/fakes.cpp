@@ -2,6 +2,7 @@
 
 #include "link/cp932.h"
 
+#include <QFile>
 #include <algorithm>
 
 namespace kobanza::testing {
@@ -123,6 +124,13 @@ void FakeTimers::advance(qint64 ms)
             next->onTick(); // may stop, restart or destroy timers
     }
     m_now = end;
+}
+
+bool FakeDesktop::startProgram(const QString &path)
+{
+    programs.append(path);
+    programBytes = QFile::exists(path) ? QFile(path).size() : -1;
+    return startWorks;
 }
 
 bool FakeDialogs::askYesNo(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "printers.h"
 #include "ports/clock.h"
+#include "ports/desktop.h"
 #include "ports/dialogs.h"
 #include "ports/http.h"
 #include "ports/timers.h"
@@ -87,6 +88,18 @@ public:
     std::deque<bool> answers;
     bool defaultAnswer = false;
     std::deque<QString> fileNames;
+};
+
+// Records the URLs opened and the programs started (nothing really runs).
+class FakeDesktop final : public Desktop {
+public:
+    void openUrl(const QString &url) override { urls.append(url); }
+    bool startProgram(const QString &path) override;
+
+    QStringList urls;
+    QStringList programs;
+    qint64 programBytes = -1; // size of the last program file when it was started
+    bool startWorks = true;
 };
 
 class FakeClock final : public Clock {
