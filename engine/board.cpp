@@ -18,42 +18,12 @@ void count4(const Goban &g, int x, int y, int counts[4])
         ++counts[g.colourAt(x + kDx4[d], y + kDy4[d]) & 3];
 }
 
-void countDiag(const Goban &g, int x, int y, int counts[4])
-{
-    counts[0] = counts[1] = counts[2] = counts[3] = 0;
-    for (int d = 0; d < 4; ++d)
-        ++counts[g.colourAt(x + kDxDiag[d], y + kDyDiag[d]) & 3];
-}
-
 int list4(const Goban &g, int x, int y, int c, Point out[4])
 {
     int n = 0;
     for (int d = 0; d < 4; ++d) {
         const int qx = x + kDx4[d], qy = y + kDy4[d];
         if (g.colourAt(qx, qy) == c)
-            out[n++] = Point{int16_t(qx), int16_t(qy)};
-    }
-    return n;
-}
-
-int listDiag(const Goban &g, int x, int y, int c, Point out[4])
-{
-    int n = 0;
-    for (int d = 0; d < 4; ++d) {
-        const int qx = x + kDxDiag[d], qy = y + kDyDiag[d];
-        if (g.colourAt(qx, qy) == c)
-            out[n++] = Point{int16_t(qx), int16_t(qy)};
-    }
-    return n;
-}
-
-int list4OrEmpty(const Goban &g, int x, int y, int c, Point out[4])
-{
-    int n = 0;
-    for (int d = 0; d < 4; ++d) {
-        const int qx = x + kDx4[d], qy = y + kDy4[d];
-        const int q = g.colourAt(qx, qy);
-        if (q == c || q == kEmpty)
             out[n++] = Point{int16_t(qx), int16_t(qy)};
     }
     return n;

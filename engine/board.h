@@ -7,13 +7,10 @@
 
 namespace quorban {
 
-// Colour counts of the 4 (or diagonal) neighbours of p: counts[0..3].
+// Colour counts of the 4 neighbours of p: counts[0..3].
 void count4(const Goban &g, int x, int y, int counts[4]);
-void countDiag(const Goban &g, int x, int y, int counts[4]);
 // Neighbours of colour c in table order; returns how many (at most 4).
 int list4(const Goban &g, int x, int y, int c, Point out[4]);
-int listDiag(const Goban &g, int x, int y, int c, Point out[4]);
-int list4OrEmpty(const Goban &g, int x, int y, int c, Point out[4]);
 bool hasEmpty4(const Goban &g, int x, int y);
 // Distance from the nearest edge, 1 = first line.
 int lineOf(const Goban &g, int x, int y);
