@@ -36,6 +36,17 @@ bool enter(ClubProcess &club, LineClient &client, const TestMember &m, const QSt
     return list.has_value();
 }
 
+// Yamada, Sato and Suzuki enter the room with this code; returns once the
+// first two have seen the third arrive.
+bool enterThree(ClubProcess &club, const QString &room, LineClient &a, LineClient &b, LineClient &c)
+{
+    if (!enter(club, a, kYamada, room + u";abc12345;山田 初段"_qs) ||
+        !enter(club, b, kSato, room + u";abc12346;佐藤 ２級"_qs) ||
+        !enter(club, c, kSuzuki, room + u";abc12347;鈴木 10級"_qs))
+        return false;
+    return a.waitFor(u"abc12347"_qs).has_value() && b.waitFor(u"abc12347"_qs).has_value();
+}
+
 // The entries of the notice file as the client reads them.
 struct ParsedNotice {
     QString version, mandatory, kanri, addresses[4], clock, noticeText, urgent, taikai, bansize;
@@ -397,11 +408,7 @@ TEST(ClubGame, TalkReachesTheRightMembersOnly)
     ClubProcess club;
     ASSERT_TRUE(club.start(kMembers));
     LineClient a, b, c;
-    ASSERT_TRUE(enter(club, a, kYamada, u"gr;abc12345;山田 初段"_qs));
-    ASSERT_TRUE(enter(club, b, kSato, u"gr;abc12346;佐藤 ２級"_qs));
-    ASSERT_TRUE(enter(club, c, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
-    a.waitFor(u"abc12347"_qs);
-    b.waitFor(u"abc12347"_qs);
+    ASSERT_TRUE(enterThree(club, u"gr"_qs, a, b, c));
 
     // Private: the two talkers get the line, the third learns only who talks.
     a.send(u"/LOBYCHAT;@abc12346abc12345山田:こんにちは"_qs);
@@ -432,11 +439,7 @@ TEST(ClubGame, ChatRoomPrivateLinesGoToTheAddresseeAlone)
     ClubProcess club;
     ASSERT_TRUE(club.start(kMembers));
     LineClient a, b, c;
-    ASSERT_TRUE(enter(club, a, kYamada, u"ch;abc12345;山田 初段"_qs));
-    ASSERT_TRUE(enter(club, b, kSato, u"ch;abc12346;佐藤 ２級"_qs));
-    ASSERT_TRUE(enter(club, c, kSuzuki, u"ch;abc12347;鈴木 10級"_qs));
-    a.waitFor(u"abc12347"_qs);
-    b.waitFor(u"abc12347"_qs);
+    ASSERT_TRUE(enterThree(club, u"ch"_qs, a, b, c));
 
     a.send(u"/LOBYCHAT;@abc12346山田:内緒です"_qs);
     EXPECT_EQ(b.next(), u"/LOBYCHAT;@abc12346山田:内緒です"_qs);
