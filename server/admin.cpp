@@ -1,7 +1,7 @@
 #include "admin.h"
 
 #include "clubconfig.h"
-#include "signon/grades.h"
+#include "wire/grades.h"
 #include "memberstore.h"
 
 #include <cstdio>

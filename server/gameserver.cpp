@@ -1,9 +1,9 @@
 #include "gameserver.h"
 
 #include "commands.h"
-#include "signon/grades.h"
-#include "link/cp932.h"
-#include "link/portcode.h"
+#include "wire/grades.h"
+#include "wire/cp932.h"
+#include "wire/portcode.h"
 #include "membercheck.h"
 #include "memberstore.h"
 

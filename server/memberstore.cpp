@@ -1,7 +1,7 @@
 #include "memberstore.h"
 
 #include "clubconfig.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "passwordhash.h"
 
 #include <QAtomicInt>

@@ -1,9 +1,9 @@
 #include "noticefile.h"
 
 #include "clubconfig.h"
-#include "link/cp932.h"
-#include "link/portcode.h"
-#include "link/scramble.h"
+#include "wire/cp932.h"
+#include "wire/portcode.h"
+#include "wire/scramble.h"
 
 #include <QRegularExpression>
 

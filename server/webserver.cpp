@@ -1,7 +1,7 @@
 #include "webserver.h"
 
 #include "clubconfig.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "passwordhash.h"

@@ -1,7 +1,7 @@
 #include "files/local_files.h"
 
 #include "files/file_names.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "ports/dialogs.h"
 #include "ports/transport.h"

@@ -2,8 +2,8 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
-#include "link/scramble.h"
+#include "wire/cp932.h"
+#include "wire/scramble.h"
 #include "ports/dialogs.h"
 #include "ports/transport.h"
 

@@ -1,6 +1,6 @@
 #include "link/web_fetch.h"
 
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "ports/http.h"
 

@@ -1,6 +1,6 @@
 #include "lobby/table_rows.h"
 
-#include "signon/grades.h"
+#include "wire/grades.h"
 
 #include <cmath>
 

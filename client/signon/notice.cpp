@@ -2,7 +2,7 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/portcode.h"
+#include "wire/portcode.h"
 
 #include <QUrl>
 

@@ -11,7 +11,7 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/grades.h"
+#include "wire/grades.h"
 #include "signon/room_rules.h"
 
 namespace kobanza {

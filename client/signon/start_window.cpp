@@ -2,7 +2,7 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/greeting.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
@@ -11,7 +11,7 @@
 #include "ports/dialogs.h"
 #include "ports/timers.h"
 #include "signon/credentials.h"
-#include "signon/grades.h"
+#include "wire/grades.h"
 #include "signon/member_data.h"
 #include "signon/notice.h"
 #include "signon/room_rules.h"

@@ -6,7 +6,7 @@
 #include "app/window_switcher.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"

@@ -2,7 +2,7 @@
 #include "files/local_files.h"
 #include "link/greeting.h"
 #include "link/link.h"
-#include "link/scramble.h"
+#include "wire/scramble.h"
 #include "fakes.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 #include "app/qt_http_client.h"
 #include "app/qt_transport.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/greeting.h"
 #include "link/link.h"
 #include "link/web_fetch.h"

@@ -1,7 +1,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "link/scramble.h"
+#include "wire/scramble.h"
 #include "fakes.h"
 
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // changing one row of the ranking room's 200 tables.
 #include "fakes.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "lobby/lobby.h"
 #include "signon/program_state.h"

@@ -5,10 +5,10 @@
 #include "app/qt_transport.h"
 #include "fakes.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "lobby/lobby.h"
-#include "signon/grades.h"
+#include "wire/grades.h"
 #include "signon/program_state.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "fakes.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
 #include "lobby/lobby.h"
 #include "signon/program_state.h"

@@ -2,9 +2,9 @@
 // speaking CP932 lines over TCP, and HTTP requests to its web server.
 #include "club_harness.h"
 
-#include "link/cp932.h"
-#include "link/portcode.h"
-#include "link/scramble.h"
+#include "wire/cp932.h"
+#include "wire/portcode.h"
+#include "wire/scramble.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>

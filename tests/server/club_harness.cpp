@@ -1,6 +1,6 @@
 #include "club_harness.h"
 
-#include "link/cp932.h"
+#include "wire/cp932.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

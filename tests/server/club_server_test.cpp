@@ -4,7 +4,7 @@
 
 #include "clubconfig.h"
 #include "gameserver.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "noticefile.h"

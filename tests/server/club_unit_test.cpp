@@ -1,7 +1,7 @@
 // kobanza-club pieces without the network: password hashes, the member
 // check window, line recognition, table-status lines, the port code.
 #include "commands.h"
-#include "link/portcode.h"
+#include "wire/portcode.h"
 #include "membercheck.h"
 #include "passwordhash.h"
 #include "room.h"

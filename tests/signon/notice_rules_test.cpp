@@ -2,8 +2,8 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/portcode.h"
-#include "link/scramble.h"
+#include "wire/portcode.h"
+#include "wire/scramble.h"
 #include "signon/member_data.h"
 #include "signon/notice.h"
 #include "signon/pending_game.h"

@@ -8,7 +8,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "link/scramble.h"
+#include "wire/scramble.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
 #include "signon/credentials.h"

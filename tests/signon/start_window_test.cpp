@@ -3,10 +3,10 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "link/link.h"
-#include "link/portcode.h"
-#include "link/scramble.h"
+#include "wire/portcode.h"
+#include "wire/scramble.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
 #include "signon/credentials.h"

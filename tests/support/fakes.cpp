@@ -1,6 +1,6 @@
 #include "fakes.h"
 
-#include "link/cp932.h"
+#include "wire/cp932.h"
 
 #include <QFile>
 #include <algorithm>

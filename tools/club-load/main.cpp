@@ -11,7 +11,7 @@
 // that delivery time and the server's resident memory (current and peak).
 
 #include "clubconfig.h"
-#include "link/cp932.h"
+#include "wire/cp932.h"
 #include "memberstore.h"
 
 #include <QCoreApplication>

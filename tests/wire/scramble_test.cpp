@@ -1,4 +1,4 @@
-#include "link/scramble.h"
+#include "wire/scramble.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "signon/grades.h"
+#include "wire/grades.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "link/cp932.h"
+#include "wire/cp932.h"
 
 #include <gtest/gtest.h>
 
