@@ -1,8 +1,10 @@
 #include "gameserver.h"
 
-#include "commands.h"
-#include "wire/grades.h"
+#include "wire/client_lines.h"
 #include "wire/cp932.h"
+#include "wire/grades.h"
+#include "wire/handles.h"
+#include "wire/lobby_lines.h"
 #include "wire/portcode.h"
 #include "membercheck.h"
 #include "memberstore.h"
@@ -22,48 +24,11 @@ namespace {
 constexpr int kMaxProfileChars = 1000;
 constexpr int kMaxTalkChars = 500;
 constexpr int kMaxResumeChars = 24;
-constexpr qsizetype kMaxNonMemberNameBytes = 12;
+constexpr int kMaxNonMemberNameBytes = 12;
 
 // Ports the notice file can carry when the config asks for any free port.
 constexpr int kFreePortFirst = 2400;
 constexpr int kFreePortLast = 11700;
-
-bool isGradeName(const QString &text)
-{
-    static const QStringList names = [] {
-        QStringList out = {QStringLiteral("師範"), QStringLiteral("十段"), QStringLiteral("九段"),
-                           QStringLiteral("八段"), QStringLiteral("七段"), QStringLiteral("六段"),
-                           QStringLiteral("五段"), QStringLiteral("四段"), QStringLiteral("三段"),
-                           QStringLiteral("二段"), QStringLiteral("初段")};
-        const QString wide = QStringLiteral("１２３４５６７８９");
-        for (int k = 1; k <= 9; ++k)
-            out.append(wide.mid(k - 1, 1) + QStringLiteral("級"));
-        for (int k = 10; k <= 20; ++k)
-            out.append(QString::number(k) + QStringLiteral("級"));
-        return out;
-    }();
-    return names.contains(text);
-}
-
-// A non-member chooses his own name: keep it to what a handle may hold.
-QString cleanNonMemberName(const QString &name)
-{
-    QString out;
-    for (const QChar c : name) {
-        if (c.unicode() < 0x20 || QStringLiteral("/$\\!#%?:;@-+,*\"() 　").contains(c))
-            continue;
-        if (cp932::byteLength(out + c) > kMaxNonMemberNameBytes)
-            break;
-        out.append(c);
-    }
-    for (const QString &word : {QStringLiteral("対"), QStringLiteral("段"), QStringLiteral("級"),
-                                QStringLiteral("位"), QStringLiteral("師範"), QStringLiteral("nage"),
-                                QStringLiteral("DATA"), QStringLiteral("vacant"), QStringLiteral("wait"),
-                                QStringLiteral("utikake"), QStringLiteral("fight"), QStringLiteral("shori"),
-                                QStringLiteral("nego"), QStringLiteral("end"), QStringLiteral("kentou")})
-        out.remove(word);
-    return out.isEmpty() ? QStringLiteral("ゲスト") : out;
-}
 
 // Text a member sent that the server puts into its own lines: no line
 // breaks, bounded length.
@@ -379,13 +344,13 @@ void GameServer::handleLine(Session &s, const QString &line)
         handleLogin(s, line);
         return;
     }
-    handleCommand(s, recognise(line));
+    handleCommand(s, wire::RecogniseClientLine(line));
 }
 
 void GameServer::handleLogin(Session &s, const QString &line)
 {
-    const auto login = parseLogin(line);
-    if (!login || !isUserIdShape(login->userId)) {
+    const auto login = wire::ParseLogin(line);
+    if (!login || !wire::IsUserIdShape(login->userId)) {
         drop(s); // not a client of this club
         return;
     }
@@ -400,11 +365,13 @@ void GameServer::handleLogin(Session &s, const QString &line)
             return;
         }
         if (id != login->userId && login->room != u"ch")
-            tempIdNotice = (login->room == u"ra" ? QStringLiteral("ratid@") : QStringLiteral("grtid@")) + id;
-        QString name = cleanNonMemberName(login->name);
+            tempIdNotice = wire::AccountNoticeLine(
+                {login->room == u"ra" ? wire::AccountNotice::Kind::RankingRoomId : wire::AccountNotice::Kind::GeneralRoomId,
+                 id});
+        QString name = wire::CleanGuestName(login->name, kMaxNonMemberNameBytes);
         if (m_members.handleInUse(name))
             name = QStringLiteral("ゲスト"); // a guest never passes for a member
-        const QString grade = isGradeName(login->grade) ? login->grade : QString();
+        const QString grade = IsGradeName(login->grade) ? login->grade : QString();
         s.userId = id;
         s.member = false;
         s.talkName = name;
@@ -413,16 +380,16 @@ void GameServer::handleLogin(Session &s, const QString &line)
     } else {
         const auto member = m_members.find(login->userId);
         if (!member || member->blocked) {
-            refuseAndClose(s, QStringLiteral("noscr"));
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
             return;
         }
         if (!m_checks.passedRecently(member->userId, s.peer, m_clock(),
                                      qint64(m_config.memberCheckWindowSeconds) * 1000)) {
-            refuseAndClose(s, QStringLiteral("deltid"));
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::Restricted, {}}));
             return;
         }
         if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
-            refuseAndClose(s, QStringLiteral("idlogin"));
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
             return;
         }
         const QString grade = GradeOfPoints(member->points);
@@ -452,65 +419,63 @@ void GameServer::handleLogin(Session &s, const QString &line)
     if (s.member && s.room == u"ra") {
         const auto member = m_members.find(s.userId);
         const QString grade = GradeOfPoints(member->points);
-        send(s, QStringLiteral("newscr@%1 %2@%3%4%5:%6:0:0")
-                    .arg(member->handle, grade)
-                    .arg(s.points, 4, 10, QLatin1Char('0'))
-                    .arg(qBound(0, m_members.rankOf(s.userId), 9999), 4, 10, QLatin1Char('0'))
-                    .arg(member->wins)
-                    .arg(member->losses));
+        send(s, wire::OwnScoreLine(member->handle + u' ' + grade, s.points, m_members.rankOf(s.userId),
+                                   QStringLiteral("%1:%2:0:0").arg(member->wins).arg(member->losses)));
     }
     enterEntrants(s, false);
-    QString list = QStringLiteral("/ENTRYNAME;");
+    QList<wire::Entrant> entrants;
     for (const Session *e : room.entrants)
-        list += u'@' + entrantText(*e) + u';';
-    send(s, list);
+        entrants.append(entrantOf(*e));
+    send(s, wire::EntrantListLine(entrants));
     for (const auto &[channel, t] : room.tables)
         if (t.state != Table::State::Vacant)
             send(s, t.statusLine());
 }
 
-void GameServer::handleCommand(Session &s, const RecognisedLine &line)
+void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
 {
     switch (line.command) {
-    case Command::KeepAlive:
+    case wire::Command::KeepAlive:
         return;
-    case Command::LobbyChat:
+    case wire::Command::LobbyChat:
         return lobbyChat(s, line.argument);
-    case Command::ChatEnd:
+    case wire::Command::ChatEnd:
         return chatEnd(s, line.argument);
-    case Command::LobbyOut:
+    case wire::Command::LobbyOut:
         return lobbyOut(s);
-    case Command::LobbyIn:
+    case wire::Command::LobbyIn:
         return lobbyIn(s, line.argument);
-    case Command::Profile:
+    case wire::Command::Profile:
         return profile(s, line.argument);
-    case Command::ProfileRequest:
+    case wire::Command::ProfileRequest:
         return profileRequest(s, line.argument);
-    case Command::History:
+    case wire::Command::History:
         return history(s, line.argument);
-    case Command::DeleteTempId:
+    case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
-    case Command::ChannelOut:
+    case wire::Command::ChannelOut:
         return channelOut(s, line.argument);
-    case Command::Fight:
+    case wire::Command::Fight:
         return fight(s, line.argument);
-    case Command::TableEntry:
+    case wire::Command::TableEntry:
         return tableEntry(s, line.argument);
-    case Command::TableTalk:
+    case wire::Command::TableTalk:
         return tableTalk(s, line.argument);
     }
 }
 
 // ---------------------------------------------------------------- entrants
 
-QString GameServer::entrantText(const Session &s) const
+wire::Entrant GameServer::entrantOf(const Session &s) const
 {
-    QString mark;
+    wire::Entrant e;
+    e.userId = s.userId;
     if (s.refusesTalk)
-        mark = QStringLiteral("\\");
+        e.mark = u'\\';
     else if (s.talking)
-        mark = QStringLiteral("C");
-    return s.userId + mark + s.display;
+        e.mark = u'C';
+    e.name = s.display;
+    return e;
 }
 
 void GameServer::enterEntrants(Session &s, bool announceToSelf)
@@ -520,7 +485,7 @@ void GameServer::enterEntrants(Session &s, bool announceToSelf)
     Room &room = m_rooms[s.room];
     s.inEntrants = true;
     room.entrants.append(&s);
-    broadcast(room, QStringLiteral("/LOBYIN@") + entrantText(s), announceToSelf ? nullptr : &s);
+    broadcast(room, wire::EntrantArrivedLine(entrantOf(s)), announceToSelf ? nullptr : &s);
 }
 
 void GameServer::leaveEntrants(Session &s)
@@ -530,7 +495,7 @@ void GameServer::leaveEntrants(Session &s)
     Room &room = m_rooms[s.room];
     s.inEntrants = false;
     room.entrants.removeAll(&s);
-    broadcast(room, QStringLiteral("/LOBYOUT@") + s.userId);
+    broadcast(room, wire::LobbyOutLine(s.userId));
 }
 
 void GameServer::lobbyOut(Session &s)
@@ -564,7 +529,7 @@ void GameServer::lobbyChat(Session &s, const QString &rest)
     const bool chatRoom = s.room == u"ch";
     if (!rest.startsWith(u'@')) {
         const QString text = cleanText(afterClaimedName(rest), kMaxTalkChars);
-        broadcast(room, QStringLiteral("/LOBYCHAT;") + s.talkName + u':' + text, nullptr, !chatRoom);
+        broadcast(room, wire::RoomTalkLine(s.talkName + u':' + text), nullptr, !chatRoom);
         return;
     }
     const QString receiverId = rest.mid(1, 8);
@@ -577,15 +542,15 @@ void GameServer::lobbyChat(Session &s, const QString &rest)
     const bool wasTalking = s.talking && receiver->talking;
     s.talking = receiver->talking = true;
     if (chatRoom) {
-        send(*receiver, QStringLiteral("/LOBYCHAT;@") + receiverId + s.talkName + u':' + text);
+        send(*receiver, wire::ChatRoomPrivateTalkLine(receiverId, s.talkName + u':' + text));
         return;
     }
-    const QString full = QStringLiteral("/LOBYCHAT;@") + receiverId + s.userId + s.talkName + u':' + text;
+    const QString full = wire::PrivateTalkLine(receiverId, s.userId, s.talkName + u':' + text);
     send(*receiver, full);
     send(s, full);
     if (!wasTalking) {
         // The others learn only who talks with whom, never what is said.
-        const QByteArray mark = encodeLine(QStringLiteral("/LOBYCHAT;@") + receiverId + s.userId);
+        const QByteArray mark = encodeLine(wire::PrivateTalkLine(receiverId, s.userId, {}));
         const QList<Session *> targets = room.sessions;
         for (Session *t : targets)
             if (t != &s && t != receiver && !t->refusesTalk)
@@ -602,7 +567,7 @@ void GameServer::chatEnd(Session &s, const QString &rest)
     Session *receiver = sessionOf(s.room, receiverId);
     if (!receiver || receiver == &s)
         return;
-    const QString line = QStringLiteral("/CHATEND;@") + receiverId + s.userId;
+    const QString line = wire::TalkEndLine(receiverId, s.userId);
     if (s.room == u"ch")
         send(*receiver, line);
     else
@@ -621,13 +586,13 @@ void GameServer::profileRequest(Session &s, const QString &id)
 {
     const auto member = m_members.find(id.left(8));
     const QString text = member && !member->blocked ? member->profile : QStringLiteral(";;;;;");
-    send(s, QStringLiteral("/SNDPFL") + text);
+    send(s, wire::ProfileReplyLine(text));
 }
 
 void GameServer::history(Session &s, const QString &id)
 {
     const auto member = m_members.find(id.left(8));
-    send(s, QStringLiteral("/grfdata") + (member ? member->history : QString()));
+    send(s, wire::HistoryReplyLine(member ? member->history : QString()));
 }
 
 // ---------------------------------------------------------------- tables
@@ -639,7 +604,7 @@ void GameServer::broadcastTable(Room &room, const Table &table)
 
 void GameServer::relayToTable(const Table &table, const Session &from, const QString &text)
 {
-    const QByteArray bytes = encodeLine(from.display + u':' + text);
+    const QByteArray bytes = encodeLine(wire::RelayedLine(from.display, text));
     for (Session *t : table.everyone())
         if (t != &from)
             sendBytes(*t, bytes);
@@ -647,16 +612,13 @@ void GameServer::relayToTable(const Table &table, const Session &from, const QSt
 
 void GameServer::tableEntry(Session &s, const QString &line)
 {
-    const auto entry = parseTableEntry(line);
+    const auto entry = wire::ParseTableEntry(line);
     Room &room = m_rooms[s.room];
     if (!entry || !room.acceptsChannel(entry->channel))
         return;
     Table &t = room.table(entry->channel);
     const auto grant = [&](int code) {
-        send(s, QStringLiteral("/CHANNELIN:%1;%2;%3")
-                    .arg(code, 3, 10, QLatin1Char('0'))
-                    .arg(entry->channel, 3, 10, QLatin1Char('0'))
-                    .arg(s.display));
+        send(s, wire::ChannelGrantLine(code, entry->channel, s.display));
     };
     const auto watch = [&] {
         if (s.watchChannel == entry->channel)

@@ -16,11 +16,15 @@ class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
+namespace kobanza::wire {
+struct ClientLine;
+struct Entrant;
+} // namespace kobanza::wire
+
 namespace kobanza::club {
 
 class MemberStore;
 class MemberCheckLog;
-struct RecognisedLine;
 
 // The club's game server: TCP connections, login lines, rooms with their
 // entrants and tables, lobby talk, profiles and table relays.
@@ -49,7 +53,7 @@ private:
     void readFrom(QTcpSocket *socket);
     void handleLine(Session &s, const QString &line);
     void handleLogin(Session &s, const QString &line);
-    void handleCommand(Session &s, const RecognisedLine &line);
+    void handleCommand(Session &s, const wire::ClientLine &line);
 
     void lobbyChat(Session &s, const QString &rest);
     void chatEnd(Session &s, const QString &rest);
@@ -68,7 +72,7 @@ private:
     void leaveSeat(Session &s, bool announce);
     void leaveWatch(Session &s, bool announce);
     void broadcastTable(Room &room, const Table &table);
-    QString entrantText(const Session &s) const;
+    wire::Entrant entrantOf(const Session &s) const;
 
     void send(Session &s, const QString &line);
     void sendBytes(Session &s, const QByteArray &bytes);

@@ -2,6 +2,7 @@
 
 #include "clubconfig.h"
 #include "wire/cp932.h"
+#include "wire/handles.h"
 #include "passwordhash.h"
 
 #include <QAtomicInt>
@@ -120,23 +121,11 @@ QString MemberStore::checkHandle(const QString &handle)
         return QStringLiteral("the handle is longer than 12 bytes in Shift_JIS");
     if (cp932::decode(cp932::encode(handle)) != handle)
         return QStringLiteral("the handle holds characters outside Shift_JIS");
-    static const QStringList forbidden = {
-        QStringLiteral("対"), QStringLiteral("段"), QStringLiteral("級"), QStringLiteral("位"),
-        QStringLiteral("師範"), QStringLiteral("nage"), QStringLiteral("DATA"), QStringLiteral("/"),
-        QStringLiteral("$"), QStringLiteral("\\"), QStringLiteral("!"), QStringLiteral("#"),
-        QStringLiteral("%"), QStringLiteral("?"), QStringLiteral(":"), QStringLiteral(";"),
-        QStringLiteral("@"), QStringLiteral("-"), QStringLiteral("+"), QStringLiteral(","),
-        QStringLiteral("*"), QStringLiteral(" "), QStringLiteral("　"), QStringLiteral("("),
-        QStringLiteral("\""), QStringLiteral("「"), QStringLiteral("」"),
-        // the status words of table lines, so that a name never reads as one
-        QStringLiteral("vacant"), QStringLiteral("wait"), QStringLiteral("utikake"), QStringLiteral("fight"),
-        QStringLiteral("shori"), QStringLiteral("nego"), QStringLiteral("end"), QStringLiteral("kentou")};
-    for (const QString &f : forbidden)
-        if (handle.contains(f))
-            return QStringLiteral("the handle must not contain \"%1\"").arg(f);
-    for (const QChar c : handle)
-        if (c.unicode() < 0x20)
+    if (const QString f = wire::ForbiddenTextInHandle(handle); !f.isEmpty()) {
+        if (f.size() == 1 && f[0].unicode() < 0x20)
             return QStringLiteral("the handle holds a control character");
+        return QStringLiteral("the handle must not contain \"%1\"").arg(f);
+    }
     return {};
 }
 

@@ -1,6 +1,8 @@
 #include "room.h"
 
 #include "session.h"
+#include "wire/rooms.h"
+#include "wire/table_status.h"
 
 namespace kobanza::club {
 
@@ -29,28 +31,34 @@ void Table::clear()
 
 QString Table::statusLine() const
 {
-    const QString ch = QStringLiteral("%1").arg(channel, 3, 10, QLatin1Char('0'));
-    const QString pts = QStringLiteral("%1").arg(firstPoints, 4, 10, QLatin1Char('0'));
-    const QString count = QString::number(people());
+    wire::TableStatus status;
+    status.channel = channel;
+    status.people = people();
     switch (state) {
     case State::Vacant:
-        return ch + QStringLiteral("vacant");
+        status.state = wire::TableStatus::State::Vacant;
+        break;
     case State::Waiting:
-        if (!resumeOpponent.isEmpty())
-            return ch + QStringLiteral("utikake*") + firstId + pts + QStringLiteral("::")
-                   + (sameDirection ? QStringLiteral("#") : QString()) + firstDisplay
-                   + QStringLiteral("(対") + resumeOpponent + QStringLiteral("):") + count;
-        return ch + QStringLiteral("wait*") + firstId + pts + u':' + options + u':'
-               + (sameDirection ? QStringLiteral("#") : QString()) + firstDisplay + u':' + count;
+        status.state = resumeOpponent.isEmpty() ? wire::TableStatus::State::Waiting
+                                                : wire::TableStatus::State::Adjourned;
+        break;
     case State::Negotiating:
-        return ch + QStringLiteral("nego*") + firstId + secondId + QStringLiteral("::") + firstDisplay
-               + u'対' + secondDisplay + u':' + count;
+        status.state = wire::TableStatus::State::Negotiating;
+        break;
     case State::Playing:
-        return ch + QStringLiteral("fight*") + firstId + secondId + u'@'
-               + QStringLiteral("%1").arg(moves, 3, 10, QLatin1Char('0')) + QStringLiteral("::")
-               + firstDisplay + u'対' + secondDisplay + u':' + count;
+        status.state = wire::TableStatus::State::Playing;
+        break;
     }
-    return {};
+    status.firstId = firstId;
+    status.firstDisplay = firstDisplay;
+    status.secondId = secondId;
+    status.secondDisplay = secondDisplay;
+    status.firstPoints = firstPoints;
+    status.sameDirection = sameDirection;
+    status.options = options;
+    status.resumeOpponent = resumeOpponent;
+    status.moves = moves;
+    return wire::TableStatusLine(status);
 }
 
 Table &Room::table(int channel)
@@ -65,16 +73,11 @@ Room Room::make(const QString &code)
 {
     Room r;
     r.code = code;
-    struct Range { const char *code; int first; int last; };
-    static const Range ranges[] = {
-        {"ra", 1, 200}, {"gr", 1, 80},    {"le", 101, 200}, {"mm", 101, 120}, {"ua", 121, 140},
-        {"ub", 141, 160}, {"ka", 161, 180}, {"kb", 181, 200}, {"sp", 201, 220},
-    };
-    for (const Range &range : ranges)
-        if (code == QLatin1String(range.code)) {
-            r.firstChannel = range.first;
-            r.lastChannel = range.last;
-        }
+    const wire::RoomLayout layout = wire::LayoutOfRoom(code);
+    if (layout.tables > 0) {
+        r.firstChannel = layout.firstChannel();
+        r.lastChannel = layout.lastChannel();
+    }
     return r;
 }
 

@@ -57,6 +57,14 @@ QString GradeOfPoints(int points)
     return QString::fromUtf16(kBands.back().name);
 }
 
+bool IsGradeName(QStringView text)
+{
+    for (const Band &b : kBands)
+        if (text == QStringView(b.name))
+            return true;
+    return false;
+}
+
 std::optional<int> StartingPoints(const QString &grade)
 {
     for (const Band &b : kBands)

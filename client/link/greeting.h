@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wire/lobby_lines.h"
+
 #include <QString>
 
 namespace kobanza {
@@ -22,7 +24,7 @@ public:
         GaveUp,         // the message was shown and the socket closed
     };
 
-    static inline const QString kGreeting = QStringLiteral("SelectCorner");
+    static inline const QString kGreeting = QString::fromUtf16(wire::kGreeting);
     static inline const QString kGiveUpMessage =
         QStringLiteral("対局サーバに接続出来ません。終了してください。");
 

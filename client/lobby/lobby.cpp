@@ -2,7 +2,9 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "wire/client_lines.h"
 #include "wire/cp932.h"
+#include "wire/lobby_lines.h"
 #include "link/link.h"
 #include "lobby/own_score.h"
 #include "lobby/phrases.h"
@@ -19,7 +21,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kGreeting = QStringLiteral("SelectCorner");
 const QString kWaitingStatus = QStringLiteral("対局待");
 
 // A whole number written in a fixed-width field, rounded; nothing when the
@@ -55,7 +56,7 @@ Lobby::Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialo
     , m_identity(identity)
     , m_room(room)
     , m_settings(std::move(settings))
-    , m_layout(LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
+    , m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
 {
     m_link.currentWindow = window::Lobby;
     m_link.recvPending = false; // a half-received line of the previous window is dropped
@@ -87,12 +88,12 @@ void Lobby::activate()
     m_files.remove(files::OwnGraph);
 
     if (m_layout.isTournamentOrLeague())
-        m_link.sendMessage(QStringLiteral("/JIBUNSEISEKI@") + m_identity.userId);
+        m_link.sendMessage(wire::OwnResultsRequestLine(m_identity.userId));
 
     if (!m_files.exists(files::ProfileSent)) {
         if (const auto profile = m_files.readAll(files::Profile)) {
             const QString firstLine = profile->section(u'\n', 0, 0).remove(u'\r');
-            m_link.sendMessage(QStringLiteral("/PROFIL") + firstLine);
+            m_link.sendMessage(wire::ProfileLine(firstLine));
         }
         m_files.writeText(files::ProfileSent, QStringLiteral("profilsndsumi"));
         phrases::CreateMissingDefaults(m_files);
@@ -118,7 +119,7 @@ void Lobby::activate()
         const QString temporary = m_files.readText(file).trimmed();
         m_files.remove(file);
         if (!temporary.isEmpty())
-            m_link.sendMessage(QStringLiteral("/DELTID") + temporary);
+            m_link.sendMessage(wire::DeleteTempIdLine(temporary));
     }
 
     m_tickCount = 0;
@@ -308,7 +309,7 @@ void Lobby::endOfBatch()
 
 void Lobby::sendLobbyOut()
 {
-    m_link.sendMessage(QStringLiteral("/LOBYOUT@") + m_identity.userId);
+    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
 }
 
 void Lobby::leaveRoom()
@@ -386,12 +387,11 @@ void Lobby::reconnectTick()
     Transport &transport = m_link.transport();
     if (transport.bytesAvailable() > 0) {
         QByteArray bytes;
-        if (transport.readAll(bytes) && cp932::decode(bytes).contains(kGreeting)) {
+        if (transport.readAll(bytes) && cp932::decode(bytes).contains(QStringView(wire::kGreeting))) {
             QString name = m_identity.handleName;
             if (m_room.chatRefusal)
                 name += u'\\';
-            m_link.sendMessage(m_room.roomCode + u';' + m_identity.userId + u';' + name + u' ' +
-                               m_identity.gradeText);
+            m_link.sendMessage(wire::RoomLoginLine(m_room.roomCode, m_identity.userId, name, m_identity.gradeText));
             m_busy = false;
             emit busyChanged(false);
             emit reloadRequested();

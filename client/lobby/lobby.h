@@ -2,7 +2,8 @@
 
 #include "lobby/entrants.h"
 #include "lobby/lobby_messages.h"
-#include "lobby/room_layout.h"
+#include "wire/client_lines.h"
+#include "wire/rooms.h"
 #include "lobby/table_rows.h"
 
 #include <QObject>
@@ -49,7 +50,7 @@ public:
     static constexpr int kReconnectTickMs = 500;
     static constexpr int kReconnectGiveUpTicks = 50;
 
-    static inline const QString kKeepAlive = QStringLiteral("nyuusitu");
+    static inline const QString kKeepAlive = QString::fromUtf16(wire::kKeepAlive);
     static inline const QString kRestricted =
         QStringLiteral("ある理由で貴方の利用を制限しております。事務局までご連絡ください。");
     static inline const QString kDuplicateLogin =
@@ -78,7 +79,7 @@ public:
     void activate();
 
     // --- the room picture ---
-    const RoomLayout &layout() const { return m_layout; }
+    const wire::RoomLayout &layout() const { return m_layout; }
     QString caption() const { return m_layout.caption; }
     int tableCount() const { return m_layout.tables; }
     // Table t, 1 .. tableCount().
@@ -180,7 +181,7 @@ private:
     Identity &m_identity;
     RoomState &m_room;
     LobbySettings m_settings;
-    RoomLayout m_layout;
+    wire::RoomLayout m_layout;
 
     std::vector<TableRow> m_tables;
     Entrants m_entrants;

@@ -89,9 +89,9 @@ void Lobby::sendTalk()
         return;
     const QString speaker = m_identity.handleName + u':' + m_lastSent;
     if (m_partner.isEmpty())
-        m_link.sendMessage(QStringLiteral("/LOBYCHAT;") + speaker);
+        m_link.sendMessage(wire::RoomTalkLine(speaker));
     else
-        m_link.sendMessage(QStringLiteral("/LOBYCHAT;@") + m_partner + m_identity.userId + speaker);
+        m_link.sendMessage(wire::PrivateTalkLine(m_partner, m_identity.userId, speaker));
     // The member's own line comes back from the server.
     m_input.clear();
     emit talkChanged();
@@ -105,9 +105,9 @@ void Lobby::closeTalk()
         return;
     }
     if (!m_partner.isEmpty() && !m_partnerClosed)
-        m_link.sendMessage(QStringLiteral("/CHATEND;@") + m_partner + m_identity.userId);
+        m_link.sendMessage(wire::TalkEndLine(m_partner, m_identity.userId));
     else
-        m_link.sendMessage(QStringLiteral("/CHATEND;"));
+        m_link.sendMessage(wire::TalkEndLine());
     m_partner.clear();
     m_conversation.clear();
     m_talkShown = false;

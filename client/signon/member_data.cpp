@@ -1,7 +1,6 @@
 #include "signon/member_data.h"
 
 #include <QStringList>
-#include <array>
 
 namespace kobanza {
 
@@ -29,17 +28,6 @@ std::optional<MemberData> ParseMemberData(const QString &body)
     if (d.wins < 0 || d.losses < 0 || d.rankNo < 0)
         return std::nullopt;
     return d;
-}
-
-bool HandleHasForbiddenText(const QString &handle)
-{
-    static const std::array<const char16_t *, 19> kForbidden = {
-        u" 対 ", u"段", u"級", u"位", u"師範", u"nage", u"/", u"$", u"\\", u"!",
-        u"#", u"%", u"?", u":", u";", u"@", u"-", u"+", u"DATA"};
-    for (const char16_t *text : kForbidden)
-        if (handle.contains(QString::fromUtf16(text)))
-            return true;
-    return false;
 }
 
 } // namespace kobanza

@@ -22,7 +22,4 @@ struct MemberData {
 // allowed) with eight fields whose numbers read as numbers.
 std::optional<MemberData> ParseMemberData(const QString &body);
 
-// True when a handle holds a text the club's protocol reserves.
-bool HandleHasForbiddenText(const QString &handle);
-
 } // namespace kobanza

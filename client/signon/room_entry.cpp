@@ -11,7 +11,9 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
+#include "wire/client_lines.h"
 #include "wire/grades.h"
+#include "wire/rooms.h"
 #include "signon/room_rules.h"
 
 namespace kobanza {
@@ -163,13 +165,13 @@ void StartWindow::tournamentClicked()
         } else {
             const QStringList cls = f.readValues(files::TournamentClass);
             const QString code = cls.value(0).trimmed();
-            if (room::ClassNumber(code) == 0 || room::ClassNumber(code) == 9) {
+            if (wire::TournamentClassOfRoom(code) == 0 || wire::TournamentClassOfRoom(code) == 9) {
                 f.remove(files::TournamentClass); // not a tournament class: ask again next time
                 return;
             }
             r.roomCode = code;
             id.gradeText = cls.value(1).trimmed();
-            r.tournamentClass = room::ClassNumber(code);
+            r.tournamentClass = wire::TournamentClassOfRoom(code);
             m_ports.dialogs.inform(room::ClassMessage(code));
         }
     } else if (!room::InTournamentPeriod(m_ports.clock.now().date(), n.startMonth, n.startDay, n.endMonth, n.endDay)) {
@@ -192,7 +194,7 @@ void StartWindow::tournamentClicked()
         id.gradeText = f.readText(files::GradeText).trimmed();
         const QString code = league ? QStringLiteral("le") : room::ClassForPoints(id.points);
         r.roomCode = code;
-        r.tournamentClass = room::ClassNumber(code);
+        r.tournamentClass = wire::TournamentClassOfRoom(code);
         f.writeValues(files::TournamentClass, {code, id.gradeText});
         f.writeInt(files::TournamentEndMonth, n.endMonth);
         f.writeInt(files::TournamentEndDay, n.endDay);
@@ -309,7 +311,7 @@ void StartWindow::sendLogin()
             if (record.size() >= 6) {
                 record.replace(4, 2, QStringLiteral("UF"));
                 const int score = m_pending ? m_pending->scoreValue : 0;
-                link.sendMessage(QStringLiteral("/SAIKAIBATU@") + id.userId + ForfeitRecord(score + 10, today, record));
+                link.sendMessage(wire::ForfeitLine(id.userId, ForfeitRecord(score + 10, today, record)));
             }
         }
         f.remove(files::ResumeFailed);
@@ -319,7 +321,7 @@ void StartWindow::sendLogin()
     if (m_pending && m_pending->moveCount > 10) {
         if (ranking && !m_pending->exempt) {
             const QString record = ForfeitRecord(10 - m_pending->scoreValue, today, m_pending->interruptedRecord);
-            link.sendMessage(QStringLiteral("/SAIKAIBATU@") + id.userId + record);
+            link.sendMessage(wire::ForfeitLine(id.userId, record));
             AddPointsRecord(f, record);
             f.remove(files::InterruptedGame);
         }
@@ -353,20 +355,20 @@ void StartWindow::sendLogin()
         name = id.handleName + id.gradeText;
         if (r.chatRefusal)
             name += u'\\';
-        link.sendMessage(room::RankingLoginLine(id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText,
-                                                r.unreportedResult));
+        link.sendMessage(wire::RankingLoginLine(
+            {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
         // From here on the grade shown is the rank.
         id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
     } else {
         if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
             name += u'\\';
-        link.sendMessage(room::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
+        link.sendMessage(wire::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
     }
 
     const bool spare = m_greeting->spareInUse();
     if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
         && !id.userId.startsWith(QStringLiteral("zzz"))) {
-        link.sendMessage(QStringLiteral("/GRFDATA") + id.userId);
+        link.sendMessage(wire::HistoryRequestLine(id.userId));
     }
     if (spare)
         m_greeting->promoteSpare();

@@ -1,6 +1,7 @@
 #include "signon/room_rules.h"
 
 #include "signon/program_state.h"
+#include "wire/rooms.h"
 
 namespace kobanza::room {
 
@@ -52,20 +53,10 @@ QString ClassForPoints(int points)
     return QStringLiteral("kb");
 }
 
-int ClassNumber(const QString &code)
-{
-    static const QStringList codes = {QStringLiteral("mm"), QStringLiteral("ua"), QStringLiteral("ub"),
-                                      QStringLiteral("ka"), QStringLiteral("kb")};
-    if (code == QStringLiteral("le"))
-        return 9;
-    const int i = int(codes.indexOf(code));
-    return i < 0 ? 0 : i + 1;
-}
-
 QString ClassMessage(const QString &code)
 {
     QString name;
-    switch (ClassNumber(code)) {
+    switch (wire::TournamentClassOfRoom(code)) {
     case 1: name = QStringLiteral("名人戦クラス"); break;
     case 2: name = QStringLiteral("有段Ａクラス"); break;
     case 3: name = QStringLiteral("有段Ｂクラス"); break;
@@ -93,19 +84,6 @@ bool IdLooksInvalid(const QString &userId)
     if (userId.startsWith(QStringLiteral("zzz")))
         return false;
     return userId.size() >= 3 && userId[0] == userId[1] && userId[1] == userId[2];
-}
-
-QString RankingLoginLine(const QString &userId, int points, int rankNo, const QString &name,
-                         const QString &password, const QString &recordText, const QString &unreported)
-{
-    auto four = [](int n) { return QStringLiteral("%1").arg(std::max(n, 0), 4, 10, QLatin1Char('0')); };
-    return QStringLiteral("ra;") + userId + four(points) + four(rankNo) + u';' + name + u'!' + password.left(4)
-        + u';' + recordText + u';' + unreported;
-}
-
-QString RoomLoginLine(const QString &roomCode, const QString &userId, const QString &name, const QString &grade)
-{
-    return roomCode + u';' + userId + u';' + name + u' ' + grade;
 }
 
 QString WideNumber(int n)

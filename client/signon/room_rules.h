@@ -21,8 +21,6 @@ bool TournamentClassExpired(const QDate &today, int endMonth, int endDay);
 
 // The tournament class by points: "mm", "ua", "ub", "ka", "kb".
 QString ClassForPoints(int points);
-// 1 mm, 2 ua, 3 ub, 4 ka, 5 kb, 9 le, 0 otherwise.
-int ClassNumber(const QString &code);
 // "あなたの参加クラスは…となります。", empty for the league.
 QString ClassMessage(const QString &code);
 
@@ -32,11 +30,6 @@ bool MeetsEntryCondition(const QString &entryCode, int points);
 // True when the first three characters of an ID are one character (the
 // club's own "zzz" IDs excepted).
 bool IdLooksInvalid(const QString &userId);
-
-// The login lines.
-QString RankingLoginLine(const QString &userId, int points, int rankNo, const QString &name,
-                         const QString &password, const QString &recordText, const QString &unreported);
-QString RoomLoginLine(const QString &roomCode, const QString &userId, const QString &name, const QString &grade);
 
 // Full-width digits of a number ("３０").
 QString WideNumber(int n);

@@ -12,6 +12,7 @@
 #include "ports/timers.h"
 #include "signon/credentials.h"
 #include "wire/grades.h"
+#include "wire/handles.h"
 #include "signon/member_data.h"
 #include "signon/notice.h"
 #include "signon/room_rules.h"
@@ -664,7 +665,7 @@ void StartWindow::handleMemberData(const QString &body)
         localFallback();
         return;
     }
-    if (HandleHasForbiddenText(data->handleName)) {
+    if (wire::HandleRefusedAtSignOn(data->handleName)) {
         stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("ハンドル名にシステムで禁止している文字や記号が使われていますので、変更してください。記号は使わないでください。"));

@@ -1,7 +1,7 @@
 // Recognition of received lines into typed messages: one row per line,
 // named after the fault it guards against.
 #include "lobby/lobby_messages.h"
-#include "lobby/room_layout.h"
+#include "wire/rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ class Recognition : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Recognition, Kind)
 {
-    const RoomLayout room = LayoutOfRoom(QStringLiteral("gr"));
+    const wire::RoomLayout room = wire::LayoutOfRoom(QStringLiteral("gr"));
     const Context context{&room, QStringLiteral("abc00001"), QStringLiteral("stf00001"), GetParam().refusal};
     EXPECT_EQ(kindOf(Recognize(GetParam().line, context)), GetParam().kind);
 }
@@ -57,14 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Recognition, DuplicateLoginOfTheExemptStaffIdFallsThrough)
 {
-    const RoomLayout room = LayoutOfRoom(QStringLiteral("gr"));
+    const wire::RoomLayout room = wire::LayoutOfRoom(QStringLiteral("gr"));
     const Context context{&room, QStringLiteral("stf00001"), QStringLiteral("stf00001"), false};
     EXPECT_EQ(kindOf(Recognize(QStringLiteral("idlogin"), context)), Kind::Ignored);
 }
 
 TEST(Recognition, PrivateAndRoomTalk)
 {
-    const RoomLayout room = LayoutOfRoom(QStringLiteral("gr"));
+    const wire::RoomLayout room = wire::LayoutOfRoom(QStringLiteral("gr"));
     const Context context{&room, QStringLiteral("abc00001"), {}, false};
     const auto privateTalk = std::get<Talk>(Recognize(QStringLiteral("/LOBYCHAT;@abc00001abc00002佐藤:やあ"), context));
     EXPECT_TRUE(privateTalk.privateTalk);

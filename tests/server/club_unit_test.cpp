@@ -1,6 +1,5 @@
 // kobanza-club pieces without the network: password hashes, the member
-// check window, line recognition, table-status lines, the port code.
-#include "commands.h"
+// check window, table-status lines, the port code.
 #include "wire/portcode.h"
 #include "membercheck.h"
 #include "passwordhash.h"
@@ -73,67 +72,6 @@ TEST(ClubMemberCheck, TooManyFailedChecksCloseAnAddressForAWhile)
     EXPECT_FALSE(log.tooManyFailures(there, now + 100));
     EXPECT_TRUE(log.tooManyFailures(here, now + MemberCheckLog::kFailureWindowMs));
     EXPECT_FALSE(log.tooManyFailures(here, now + 101 + MemberCheckLog::kFailureWindowMs));
-}
-
-TEST(ClubCommands, EachLineIsRecognisedOnceByItsLeadingKeyword)
-{
-    const struct {
-        const char16_t *line;
-        Command command;
-        const char16_t *argument;
-    } cases[] = {
-        {u"nyuusitu", Command::KeepAlive, u""},
-        {u"rank", Command::KeepAlive, u""},
-        {u"ranking talk", Command::TableTalk, u"ranking talk"},
-        {u"/LOBYCHAT;山田:deltid", Command::LobbyChat, u"山田:deltid"},
-        {u"/CHATEND;@abc12346abc12345", Command::ChatEnd, u"@abc12346abc12345"},
-        {u"/LOBYOUT@abc12345", Command::LobbyOut, u"@abc12345"},
-        {u"/LOBYIN@abc12345山田 初段", Command::LobbyIn, u"@abc12345山田 初段"},
-        {u"/PROFIL山田;;;;;", Command::Profile, u"山田;;;;;"},
-        {u"/RQEPFL@abc12345", Command::ProfileRequest, u"abc12345"},
-        {u"/RQEPFLabc12345", Command::ProfileRequest, u"abc12345"},
-        {u"/GRFDATAabc12345", Command::History, u"abc12345"},
-        {u"/DELTIDzzz00001", Command::DeleteTempId, u"zzz00001"},
-        {u"/CHANNELOUT*", Command::ChannelOut, u"*"},
-        {u"/FIGHT#13", Command::Fight, u"#13"},
-        {u"/5;山田 初段;%22430", Command::TableEntry, u"/5;山田 初段;%22430"},
-        {u"#105;山田 初段", Command::TableEntry, u"#105;山田 初段"},
-        {u"/DATA:$K1604!", Command::TableTalk, u"/DATA:$K1604!"},
-        {u"山田:/LOBYOUT@abc12345", Command::TableTalk, u"山田:/LOBYOUT@abc12345"},
-    };
-    for (const auto &c : cases) {
-        const RecognisedLine r = recognise(QString::fromUtf16(c.line));
-        EXPECT_EQ(r.command, c.command) << QString::fromUtf16(c.line).toStdString();
-        EXPECT_EQ(r.argument, QString::fromUtf16(c.argument)) << QString::fromUtf16(c.line).toStdString();
-    }
-}
-
-TEST(ClubCommands, TableEntriesAndLoginLines)
-{
-    const auto e = parseTableEntry(u"/12;#山田 初段;#13"_qs);
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->channel, 12);
-    EXPECT_TRUE(e->sameDirection);
-    EXPECT_FALSE(e->watchWhileWaiting);
-    EXPECT_EQ(e->options, u"#13"_qs);
-    EXPECT_FALSE(parseTableEntry(u"/1234;x"_qs));
-    EXPECT_FALSE(parseTableEntry(u"/LOBYOUT@abc12345"_qs));
-
-    const auto ranking = parseLogin(u"ra;abc1234524300007;山田初段\\!secr;12:3:0:0;"_qs);
-    ASSERT_TRUE(ranking);
-    EXPECT_EQ(ranking->room, u"ra"_qs);
-    EXPECT_EQ(ranking->userId, u"abc12345"_qs);
-    EXPECT_EQ(ranking->name, u"山田初段"_qs);
-    EXPECT_TRUE(ranking->refusesTalk);
-
-    const auto general = parseLogin(u"gr;aaa00000;お客 ５級"_qs);
-    ASSERT_TRUE(general);
-    EXPECT_EQ(general->name, u"お客"_qs);
-    EXPECT_EQ(general->grade, u"５級"_qs);
-    EXPECT_FALSE(general->refusesTalk);
-
-    for (const QString &bad : {u"xx;abc12345;山田 初段"_qs, u"gr;abc12345"_qs, u"ra;abc12345;山田!x;"_qs, u""_qs})
-        EXPECT_FALSE(parseLogin(bad)) << bad.toStdString();
 }
 
 TEST(ClubTables, StatusLinesAsTheLobbyReadsThem)

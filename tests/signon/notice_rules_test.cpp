@@ -232,14 +232,6 @@ TEST(MemberLine, FieldsInOrder)
     EXPECT_EQ(d->rankNo, 7);
 }
 
-TEST(MemberLine, ForbiddenHandleTexts)
-{
-    for (const QString &bad : {u"五段の人"_qs, u"a/b"_qs, u"x:y"_qs, u"DATAman"_qs, u"我 対 彼"_qs, u"nagebito"_qs})
-        EXPECT_TRUE(HandleHasForbiddenText(bad)) << bad.toStdString();
-    for (const QString &good : {u"たろう"_qs, u"Taro"_qs, u"山田(東京)"_qs})
-        EXPECT_FALSE(HandleHasForbiddenText(good)) << good.toStdString();
-}
-
 // --- room rules -----------------------------------------------------------------
 
 struct PeriodCase {
@@ -324,15 +316,6 @@ TEST(RoomRules, EntryConditionsAndClasses)
     EXPECT_TRUE(room::IdLooksInvalid(u"aaabc123"_qs));
     EXPECT_FALSE(room::IdLooksInvalid(u"zzz00001"_qs));
     EXPECT_FALSE(room::IdLooksInvalid(u"abc12345"_qs));
-}
-
-TEST(RoomRules, LoginLines)
-{
-    EXPECT_TRUE(room::RankingLoginLine(u"abc12345"_qs, 2430, 7, u"たろう初段"_qs, u"secret"_qs, u"3:2:0:0"_qs, QString())
-                    .startsWith(u"ra;abc1234524300007;"_qs));
-    EXPECT_EQ(room::RankingLoginLine(u"abc12345"_qs, -5, 0, u"n"_qs, u"secret"_qs, u"0:0:0:0"_qs, u"+10x"_qs),
-              u"ra;abc1234500000000;n!secr;0:0:0:0;+10x"_qs);
-    EXPECT_EQ(room::RoomLoginLine(u"gr"_qs, u"abc12345"_qs, u"たろう"_qs, u"初段"_qs), u"gr;abc12345;たろう 初段"_qs);
 }
 
 // --- pending game ---------------------------------------------------------------

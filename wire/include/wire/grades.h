@@ -8,6 +8,10 @@ namespace kobanza {
 // The grade name of a points value ("師範" down to "20級").
 QString GradeOfPoints(int points);
 
+// True for the grade names exactly as spelt above ("師範", "十段" ...
+// "初段", "１級" ... "９級", "10級" ... "20級").
+bool IsGradeName(QStringView text);
+
 // Starting points of a grade a member may declare (七段 to 20級); nothing
 // for grades that cannot be declared or are not grade names.
 std::optional<int> StartingPoints(const QString &grade);
