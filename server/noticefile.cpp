@@ -2,6 +2,7 @@
 
 #include "clubconfig.h"
 #include "wire/cp932.h"
+#include "wire/notice_file.h"
 #include "wire/portcode.h"
 #include "wire/scramble.h"
 
@@ -34,26 +35,26 @@ NoticeFile NoticeFile::build(const ClubConfig &c, int gamePort, int webPort)
         out.error = why;
         return out;
     };
-    const QString crlf = QStringLiteral("\r\n");
     const QString breaks = QStringLiteral("\r\n");
+    wire::NoticeContent n;
 
     if (c.version.isEmpty() || hasAny(c.version, QStringLiteral(":") + breaks))
         return fail(QStringLiteral("club/version must be a non-empty text without \":\""));
-    QString t = QStringLiteral("version:") + c.version + u':' + (c.versionMandatory ? u'1' : u'0') + crlf;
+    n.version = c.version;
+    n.versionMandatory = c.versionMandatory;
 
     const QString webBase = !c.webBase.isEmpty()
                                 ? c.webBase
                                 : QStringLiteral("http://%1:%2/").arg(c.webAddress.toString()).arg(webPort);
     if (hasAny(webBase, QStringLiteral(";") + breaks) || !webBase.endsWith(u'/'))
         return fail(QStringLiteral("web/base must end in \"/\" and must not contain \";\""));
-    t += QStringLiteral("kanri;") + webBase + u';' + crlf;
+    n.webBase = webBase;
 
-    struct Host { const char *key; QString host; bool stopped; };
-    const Host hosts[] = {{"game/rankingHost", c.rankingHost, c.rankingStopped},
-                          {"game/generalHost", c.generalHost, c.generalStopped},
-                          {"game/rankingSpareHost", c.rankingSpareHost, false},
-                          {"game/generalSpareHost", c.generalSpareHost, false}};
-    QString addresses = QStringLiteral("N0K0hc");
+    struct Host { const char *key; QString host; QString *scrambled; };
+    const Host hosts[] = {{"game/rankingHost", c.rankingHost, &n.rankingAddress},
+                          {"game/generalHost", c.generalHost, &n.generalAddress},
+                          {"game/rankingSpareHost", c.rankingSpareHost, &n.rankingSpare},
+                          {"game/generalSpareHost", c.generalSpareHost, &n.generalSpare}};
     for (const Host &h : hosts) {
         const auto scrambled = scramble::scramble(h.host);
         if (!scrambled)
@@ -63,36 +64,38 @@ NoticeFile NoticeFile::build(const ClubConfig &c, int gamePort, int webPort)
                                        "address or name for this host")
                             .arg(QLatin1String(h.key), h.host)
                             .arg(scramble::kMaxAddressLength));
-        addresses += u'y' + (h.stopped ? QStringLiteral("n") : QString()) + *scrambled;
+        *h.scrambled = *scrambled;
     }
-    t += addresses + u'y' + crlf;
+    n.rankingStopped = c.rankingStopped;
+    n.generalStopped = c.generalStopped;
 
-    const auto port = portcode::encodePort(gamePort);
-    if (!port)
+    if (!portcode::encodePort(gamePort))
         return fail(QStringLiteral("game port %1 cannot be written into the notice file").arg(gamePort));
-    t += QStringLiteral("TOLVAR") + *port + crlf;
+    n.gamePort = gamePort;
 
     if (c.clockManual.size() != 2 || hasAny(c.clockManual, breaks))
         return fail(QStringLiteral("club/clockManual must be two characters, e.g. 03"));
-    t += QStringLiteral("tokeishudou;") + c.clockManual + crlf;
+    n.clockManual = c.clockManual;
 
     if (hasAny(c.jidomiss, QStringLiteral(";") + breaks) || hasAny(c.jidogood, QStringLiteral(";") + breaks))
         return fail(QStringLiteral("club/jidomiss and club/jidogood must not contain \";\""));
-    t += QStringLiteral("jidomiss=") + c.jidomiss + u';' + crlf;
-    t += QStringLiteral("jidogood=") + c.jidogood + u';' + crlf;
+    n.jidoMiss = c.jidomiss;
+    n.jidoGood = c.jidogood;
 
     if (c.tournamentBoardSize != 9 && c.tournamentBoardSize != 13 && c.tournamentBoardSize != 19
         && c.tournamentBoardSize != 21)
         return fail(QStringLiteral("club/tournamentBoardSize must be 9, 13, 19 or 21"));
-    t += QStringLiteral("bansize;%1%2").arg(c.tournamentBoardSize, 2, 10, QLatin1Char('0')).arg(c.tournamentLimitPoints)
-         + crlf;
+    n.tournamentBoardSize = c.tournamentBoardSize;
+    n.tournamentLimitPoints = c.tournamentLimitPoints;
 
     if (hasAny(c.clubRoomCaption + c.clubRoomDescription + c.clubRoomKey, QStringLiteral(";") + breaks)
         || c.clubRoomCaption.isEmpty() || c.clubRoomKey.size() != 3)
         return fail(QStringLiteral("club/clubRoomCaption must be set, club/clubRoomKey must be 3 characters, "
                                    "and neither they nor club/clubRoomDescription may contain \";\""));
-    t += QStringLiteral("ROOM;") + c.clubRoomCaption + u';' + (c.clubRoomRealName ? QStringLiteral("N") : QString())
-         + c.clubRoomKey + u';' + c.clubRoomDescription + u';' + crlf;
+    n.clubRoomCaption = c.clubRoomCaption;
+    n.clubRoomRealName = c.clubRoomRealName;
+    n.clubRoomKey = c.clubRoomKey;
+    n.clubRoomDescription = c.clubRoomDescription;
 
     static const QRegularExpression timeCode(QStringLiteral("^(NHK|[0-9]{2}[XB])$"));
     if (!QStringList{QStringLiteral("xx"), QStringLiteral("mm"), QStringLiteral("uu"), QStringLiteral("kk")}
@@ -101,8 +104,10 @@ NoticeFile NoticeFile::build(const ClubConfig &c, int gamePort, int webPort)
         || !timeCode.match(c.tournamentTimeCode).hasMatch())
         return fail(QStringLiteral("club/tournamentEntryCode must be xx, mm, uu or kk, club/tournamentKind L or T, "
                                    "club/tournamentTimeCode NHK or two digits and X or B"));
-    t += QStringLiteral("taikai;") + c.tournamentEntryCode + QString::number(c.sameOpponentLimit)
-         + c.tournamentKind + c.tournamentTimeCode + crlf;
+    n.tournamentEntryCode = c.tournamentEntryCode;
+    n.sameOpponentLimit = c.sameOpponentLimit;
+    n.tournamentKind = c.tournamentKind;
+    n.tournamentTimeCode = c.tournamentTimeCode;
 
     if (!c.tournamentName.isEmpty()) {
         if (!(c.tournamentName.endsWith(QStringLiteral("大会")) || c.tournamentName.endsWith(u'戦'))
@@ -110,23 +115,21 @@ NoticeFile NoticeFile::build(const ClubConfig &c, int gamePort, int webPort)
             || c.tournamentStartMonth == 0 || c.tournamentEndMonth == 0)
             return fail(QStringLiteral("club/tournamentName must end in 大会 or 戦 (at most 18 characters) and "
                                        "club/tournamentStart and club/tournamentEnd must be set"));
-        t += QStringLiteral("「%1」%2月%3日～%4月%5日")
-                 .arg(c.tournamentName)
-                 .arg(c.tournamentStartMonth)
-                 .arg(c.tournamentStartDay)
-                 .arg(c.tournamentEndMonth)
-                 .arg(c.tournamentEndDay)
-             + crlf;
+        n.tournamentName = c.tournamentName;
+        n.startMonth = c.tournamentStartMonth;
+        n.startDay = c.tournamentStartDay;
+        n.endMonth = c.tournamentEndMonth;
+        n.endDay = c.tournamentEndDay;
     }
 
     if (!c.urgentNotice.isEmpty()) {
         if (hasAny(c.urgentNotice, QStringLiteral("！")))
             return fail(QStringLiteral("club/urgentNotice must not contain \"！\" (it ends the notice)"));
-        t += QStringLiteral("急告：") + c.urgentNotice + QStringLiteral("！") + crlf;
+        n.urgentText = c.urgentNotice;
     }
 
-    // The notice text starts on the line after its keyword.
-    t += QStringLiteral("表示：") + crlf + c.noticeText;
+    n.noticeText = c.noticeText;
+    const QString t = wire::NoticeFileText(n);
 
     // Everything must survive the trip through CP932.
     if (cp932::decode(cp932::encode(t)) != t)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wire/notice_file.h"
+
 #include <QString>
 
 namespace kobanza {
@@ -44,33 +46,6 @@ struct RoomState {
 };
 
 // Values of the club's notice file, for this run of the program.
-struct NoticeValues {
-    QString newVersion;
-    QString versionMandatory;    // "1": the upgrade is compulsory
-    QString rankingAddress;      // scrambled
-    QString generalAddress;
-    QString rankingSpare;
-    QString generalSpare;
-    int serverStopped = 0;       // 0 none, 1 ranking server, 2 general server (all rooms but ranking)
-    int serverPort = 0;          // 0 when the notice gave none
-    bool clockManualFlag = false;
-    int clockManualDigit = 0;
-    int tournamentBoardSize = 0; // 9, 13, 19 or 21; 0 when not given
-    int tournamentLimitPoints = 0;
-    QString clubRoomCaption;
-    QString clubRoomKey;         // "XXX": the club room is open to everyone
-    QString clubRoomDescription;
-    bool clubRoomRealName = false;
-    QString tournamentEntryCode; // "xx", "mm", "uu", "kk"
-    int sameOpponentLimit = 0;
-    QString tournamentKind;      // "L" league, "T" tournament
-    QString tournamentTimeCode;  // "NHK", or two digits of minutes and "X" or "B"
-    QString tournamentName;
-    int startMonth = 0, startDay = 0, endMonth = 0, endDay = 0;
-    bool hasNoticeText = false;
-    QString noticeText;
-    bool hasUrgent = false;
-    QString urgentText;
-};
+using NoticeValues = wire::NoticeValues;
 
 } // namespace kobanza

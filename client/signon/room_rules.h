@@ -5,8 +5,12 @@
 
 namespace kobanza {
 
-struct Identity;
+namespace wire {
 struct NoticeValues;
+}
+
+struct Identity;
+using NoticeValues = wire::NoticeValues;
 
 namespace room {
 

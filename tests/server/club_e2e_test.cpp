@@ -3,7 +3,7 @@
 #include "club_harness.h"
 
 #include "wire/cp932.h"
-#include "wire/portcode.h"
+#include "wire/notice_file.h"
 #include "wire/scramble.h"
 
 #include <QProcess>
@@ -47,38 +47,6 @@ bool enterThree(ClubProcess &club, const QString &room, LineClient &a, LineClien
     return a.waitFor(u"abc12347"_qs).has_value() && b.waitFor(u"abc12347"_qs).has_value();
 }
 
-// The entries of the notice file as the client reads them.
-struct ParsedNotice {
-    QString version, mandatory, kanri, addresses[4], clock, noticeText, urgent, taikai, bansize;
-    int port = 0;
-};
-
-ParsedNotice parseNotice(const QString &body)
-{
-    ParsedNotice n;
-    const qsizetype k = body.indexOf(u"kanri"_qs);
-    n.kanri = body.mid(k).section(u';', 1, 1);
-    const qsizetype v = body.indexOf(u"version"_qs);
-    const qsizetype c1 = body.indexOf(u':', v), c2 = body.indexOf(u':', c1 + 1);
-    n.version = body.mid(c1 + 1, c2 - c1 - 1);
-    n.mandatory = body.mid(c2 + 1, 1);
-    const QString rest = body.mid(c2 + 2); // later entries are searched here only
-    const QString addressLine = rest.mid(rest.indexOf(u"N0K0hc"_qs)).section(u'\r', 0, 0);
-    for (int i = 0; i < 4; ++i)
-        n.addresses[i] = addressLine.section(u'y', i + 1, i + 1);
-    const qsizetype t = rest.indexOf(u"TOLVAR"_qs);
-    n.port = portcode::decodePort(rest[t + 6], rest[t + 7]).value_or(0);
-    const qsizetype clock = rest.indexOf(u"tokeishudou"_qs);
-    const qsizetype semi = rest.indexOf(u';', clock);
-    n.clock = rest.mid(semi + 1, 2);
-    n.bansize = rest.mid(rest.indexOf(u"bansize"_qs) + 8, 2);
-    n.taikai = rest.mid(rest.indexOf(u"taikai;"_qs) + 7, 7);
-    if (const qsizetype u = rest.indexOf(u"急告："_qs); u >= 0)
-        n.urgent = rest.mid(u + 3, rest.indexOf(u'！', u) - u - 3);
-    n.noticeText = rest.mid(rest.indexOf(u"表示："_qs) + 5);
-    return n;
-}
-
 TEST(ClubWeb, NoticeFileParsesBackToTheConfiguredValues)
 {
     ClubProcess club;
@@ -89,20 +57,28 @@ TEST(ClubWeb, NoticeFileParsesBackToTheConfiguredValues)
     ASSERT_EQ(a.status, 200);
     const QString body = cp932::decode(a.body);
     ASSERT_TRUE(body.startsWith(u"version:"_qs)) << body.toStdString();
-    const ParsedNotice n = parseNotice(body);
-    EXPECT_EQ(n.version, u"VER N2.52"_qs);
-    EXPECT_EQ(n.mandatory, u"0"_qs);
-    EXPECT_EQ(n.kanri, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
-    ASSERT_TRUE(n.addresses[0].startsWith(u'n')); // the ranking server is stopped
-    EXPECT_EQ(scramble::descramble(n.addresses[0].mid(1)), u"127.0.0.1"_qs);
-    EXPECT_EQ(scramble::descramble(n.addresses[1]), u"127.0.0.1"_qs);
-    EXPECT_EQ(scramble::descramble(n.addresses[2]), u"127.0.0.1"_qs);
-    EXPECT_EQ(scramble::descramble(n.addresses[3]), u"localhost"_qs);
-    EXPECT_EQ(n.port, club.gamePort);
-    EXPECT_EQ(n.clock, u"13"_qs);
-    EXPECT_EQ(n.bansize, u"19"_qs);
-    EXPECT_EQ(n.taikai, u"xx2LNHK"_qs);
-    EXPECT_EQ(n.urgent, u"本日は点検日です"_qs);
+    // Read as the client reads it.
+    const wire::ParsedNotice parsed = wire::ParseNotice(body);
+    const wire::NoticeValues &n = parsed.values;
+    EXPECT_EQ(n.newVersion, u"VER N2.52"_qs);
+    EXPECT_EQ(n.versionMandatory, u"0"_qs);
+    EXPECT_EQ(parsed.managementAddress, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
+    EXPECT_EQ(n.serverStopped, 1); // the ranking server is stopped
+    EXPECT_EQ(scramble::descramble(n.rankingAddress), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.generalAddress), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.rankingSpare), u"127.0.0.1"_qs);
+    EXPECT_EQ(scramble::descramble(n.generalSpare), u"localhost"_qs);
+    EXPECT_EQ(n.serverPort, club.gamePort);
+    EXPECT_TRUE(n.clockManualFlag);
+    EXPECT_EQ(n.clockManualDigit, 3);
+    EXPECT_EQ(n.tournamentBoardSize, 19);
+    EXPECT_EQ(n.tournamentEntryCode, u"xx"_qs);
+    EXPECT_EQ(n.sameOpponentLimit, 2);
+    EXPECT_EQ(n.tournamentKind, u"L"_qs);
+    EXPECT_EQ(n.tournamentTimeCode, u"NHK"_qs);
+    EXPECT_TRUE(n.hasUrgent);
+    EXPECT_EQ(n.urgentText, u"本日は点検日です"_qs);
+    EXPECT_TRUE(n.hasNoticeText);
     EXPECT_EQ(n.noticeText, u"お知らせです。"_qs);
 }
 
