@@ -3,10 +3,12 @@
 
 Usage: compare.py --judge PATH [--gnugo PATH] INPUT...
 INPUT as for quorban-judge: an SGF file, a folder, or a list with expected
-scores. Prints one line per game and a table per input: games, agreement
+scores. Needs GNU Go (Debian package gnugo; not installed by scripts/setup,
+which installs only what the build and the tests use). Prints one line per game and a table per input: games, agreement
 with the expected scores, median time per game, and the speed ratio.
 """
 import os
+import shutil
 import statistics
 import subprocess
 import sys
@@ -38,6 +40,11 @@ def main(argv):
             inputs.append(argv[i]); i += 1
     if not judge or not inputs:
         print(__doc__)
+        return 2
+    if not (os.path.isfile(gnugo) and os.access(gnugo, os.X_OK)) and not shutil.which(gnugo):
+        print(f'compare.py: GNU Go was not found at {gnugo}. It is not needed to build or test\n'
+              'Kobanza; install it for this comparison (Debian: sudo apt-get install gnugo)\n'
+              'or name it with --gnugo PATH.', file=sys.stderr)
         return 2
     table = []
     for inp in inputs:
