@@ -56,9 +56,10 @@ int main(int argc, char *argv[])
     KeychainCredentialStore credentials(files, directory, useKeychain);
 
     Link link(transport, dialogs, files);
-    WebFetch web(http, link, WebCredentials::fromSettings(ini));
+    const WebCredentials webCredentials = WebCredentials::fromSettings(ini);
+    WebFetch web(http, link, webCredentials);
     const ClientSettings settings = ClientSettings::load(ini);
-    Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey);
+    Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey, webCredentials);
 
     AppContext context{files, link, web, timers, dialogs, clock, desktop, credentials, &upgrader, settings, {}, {}, {}};
     WindowSwitcher switcher(context);

@@ -58,12 +58,14 @@ bool VerifySignature(const QByteArray &data, const QByteArray &signature, const 
     return ok;
 }
 
-Upgrader::Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath)
+Upgrader::Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
+                   WebCredentials credentials)
     : m_http(http)
     , m_files(files)
     , m_dialogs(dialogs)
     , m_desktop(desktop)
     , m_publicKeyPath(std::move(publicKeyPemPath))
+    , m_credentials(std::move(credentials))
 {
     m_http.onState = [this](int state) { onState(state); };
     m_http.onProgress = [this](qint64 received, qint64 total) {
@@ -83,10 +85,17 @@ void Upgrader::start(const QString &webHome)
     m_webHome = webHome;
     m_program.clear();
     m_phase = 1;
+    download(kProgramPath, kMaxProgramBytes, 10 * 60 * 1000);
+}
+
+void Upgrader::download(const QString &path, qint64 maxBytes, int timeoutMs)
+{
     HttpClient::Request request;
-    request.url = QUrl(webHome + kProgramPath);
-    request.maxBytes = kMaxProgramBytes;
-    request.timeoutMs = 10 * 60 * 1000;
+    request.url = QUrl(m_webHome + path);
+    request.user = m_credentials.user;
+    request.password = m_credentials.password;
+    request.maxBytes = maxBytes;
+    request.timeoutMs = timeoutMs;
     m_http.get(request);
 }
 
@@ -105,10 +114,7 @@ void Upgrader::onState(int state)
         if (onProgress)
             onProgress(100);
         m_phase = 2;
-        HttpClient::Request request;
-        request.url = QUrl(m_webHome + kSignaturePath);
-        request.maxBytes = kMaxSignatureBytes;
-        m_http.get(request);
+        download(kSignaturePath, kMaxSignatureBytes, HttpClient::Request().timeoutMs);
         return;
     }
     verifyAndRun();

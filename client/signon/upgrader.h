@@ -1,5 +1,7 @@
 #pragma once
 
+#include "link/web_fetch.h"
+
 #include <QByteArray>
 #include <QString>
 #include <functional>
@@ -22,7 +24,10 @@ public:
     static inline const QString kFolder = QStringLiteral("yama");
     static constexpr qint64 kMaxProgramBytes = 256LL * 1024 * 1024;
 
-    Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath);
+    // `credentials`: the club web server's authentication pair, sent with
+    // both downloads as with every other request there.
+    Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
+             WebCredentials credentials);
     ~Upgrader();
 
     void start(const QString &webHome);
@@ -35,12 +40,14 @@ private:
     void onState(int state);
     void finish(bool started);
     void verifyAndRun();
+    void download(const QString &path, qint64 maxBytes, int timeoutMs);
 
     HttpClient &m_http;
     const LocalFiles &m_files;
     Dialogs &m_dialogs;
     Desktop &m_desktop;
     QString m_publicKeyPath;
+    WebCredentials m_credentials;
     QString m_webHome;
     QByteArray m_program;
     int m_phase = 0; // 0 idle, 1 program, 2 signature

@@ -32,6 +32,7 @@ const QString kRanking = u"10.0.0.1"_qs;
 const QString kGeneral = u"10.0.0.2"_qs;
 const QString kRankingSpare = u"10.0.0.3"_qs;
 const QString kGeneralSpare = u"10.0.0.4"_qs;
+const WebCredentials kClubWeb{u"club"_qs, u"secret"_qs};
 const QString kMemberLine = u"山田太郎,たろう,2430,10,5,0,東京,7"_qs;
 
 // A notice as the club writes it; `extra` goes after the version entry.
@@ -587,7 +588,7 @@ struct SigningKey {
 
 TEST_F(StartFixture, SameOrEmptyVersionStartsNoUpgrade)
 {
-    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, QString());
+    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, QString(), kClubWeb);
     member();
     make();
     start->startClicked();
@@ -616,7 +617,7 @@ TEST_P(Upgrade, RunsOnlyAVerifiedProgram)
     ASSERT_TRUE(keyFile.open(QIODevice::WriteOnly));
     keyFile.write(signer.publicPem);
     keyFile.close();
-    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, keyPath);
+    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, keyPath, kClubWeb);
     member();
     make();
     start->startClicked();
@@ -630,6 +631,11 @@ TEST_P(Upgrade, RunsOnlyAVerifiedProgram)
     upgradeHttp.answer(program);
     ASSERT_EQ(upgradeHttp.requests.size(), 2u);
     EXPECT_EQ(upgradeHttp.requests[1].url.toString(), settings.webHome + u"play/verup.exe.sig"_qs);
+    // Both downloads carry the club's web credentials, like every other request.
+    for (const HttpClient::Request &request : upgradeHttp.requests) {
+        EXPECT_EQ(request.user, kClubWeb.user);
+        EXPECT_EQ(request.password, kClubWeb.password);
+    }
     upgradeHttp.answer(GetParam().goodSignature ? signer.sign(program) : signer.sign("something else"));
     EXPECT_EQ(desktop.programs.size(), GetParam().started ? 1u : 0u);
     if (GetParam().started) {
@@ -653,7 +659,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Upgrade, ::testing::Values(
 
 TEST_F(StartFixture, UpgradeWithoutAClubKeyIsNeverRun)
 {
-    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, QString());
+    upgrader = std::make_unique<Upgrader>(upgradeHttp, files, dialogs, desktop, QString(), kClubWeb);
     member();
     make();
     start->startClicked();
