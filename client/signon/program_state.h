@@ -20,6 +20,9 @@ struct Identity {
     QString recordText;      // wins ":" losses ":" notice code ":" count
     bool watchOnly = false;
     bool watchOnlyEverywhere = false;
+    // Signed on without ID and password: watch-only for the whole run. Any
+    // other watch-only ends when the start window is shown again.
+    bool enteredWithoutId = false;
     QString webBase;         // base URL of the club's web server, ending in "/"
     QString fullName;        // the member's full name (member data)
     bool justLoggedIn = false; // set by the start window after a member check; the lobby reads it
@@ -42,7 +45,7 @@ struct RoomState {
     QString unreportedResult;
     bool nhkTime = false;    // tournament time in the NHK system
     bool returning = false;  // set when leaving a room: the start window shows the room panel at once
-    bool resultsOnlyNoticeShown = false; // the lobby told once that only last results can be seen
+    bool resultsOnlyNoticeShown = false; // the lobby told on this visit that only last results can be seen
 };
 
 // Values of the club's notice file, for this run of the program.

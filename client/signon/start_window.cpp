@@ -164,6 +164,9 @@ bool StartWindow::load()
         f.writeText(files::WebBase, m_settings.webHome);
     m_state.identity.webBase = webBase();
 
+    // Watch-only is set by a room's checks or by the lobby for one visit;
+    // only the entry without an ID keeps it.
+    m_state.identity.watchOnly = m_state.identity.enteredWithoutId;
     // Back from a room the window is only activated again: the sign-on stands.
     if (m_state.room.returning) {
         notify();
@@ -177,6 +180,7 @@ bool StartWindow::load()
     m_state.room.spareInUse = false;
     m_state.room.tournamentBoard = 19;
     m_state.identity.watchOnly = false;
+    m_state.identity.enteredWithoutId = false;
     m_ports.link.sendBroken = false;
     notify();
     return true;
@@ -319,6 +323,7 @@ void StartWindow::sendClicked(const QString &idText, const QString &passwordText
         id.watchOnlyEverywhere = true;
     }
     id.watchOnly = true;
+    id.enteredWithoutId = true;
     id.userId.clear();
     id.userPassword.clear();
     requestNotice(true);

@@ -1039,15 +1039,53 @@ TEST_F(StartFixture, ForfeitThatCannotReachTheServerMarksTheResumeFailed)
 TEST_F(StartFixture, ReturningFromARoomShowsTheRoomPanelAtOnce)
 {
     member();
-    identity.watchOnly = true;
     room.returning = true;
     make();
-    EXPECT_TRUE(identity.watchOnly) << "the sign-on stands";
     EXPECT_TRUE(start->view().roomPanel);
     EXPECT_FALSE(start->view().startControls);
     EXPECT_TRUE(http.requests.empty());
     EXPECT_FALSE(room.returning);
 }
+
+// Watch-only belongs to the visit of one room; only the entry without an ID
+// keeps it for the whole run.
+struct WatchOnlyReturn {
+    const char *name;
+    bool signOnWithoutId;
+    bool watchOnlyAfter;
+};
+
+class WatchOnlyOnReturn : public StartFixture, public ::testing::WithParamInterface<WatchOnlyReturn> {};
+
+TEST_P(WatchOnlyOnReturn, IsResetToTheSignOnsOwn)
+{
+    files.writeText(files::HandleName, u"たろう"_qs);
+    files.writeText(files::StartGuideSeen, u"1"_qs);
+    if (GetParam().signOnWithoutId) {
+        make();
+        start->sendClicked(QString(), QString()); // watching everywhere: no grade file
+        reply(noticeBody());
+    } else {
+        member();
+        make();
+        signOn();
+    }
+    identity.watchOnly = true; // e.g. the lobby showed only the last results
+    room.returning = true;
+    make();
+    EXPECT_EQ(identity.watchOnly, GetParam().watchOnlyAfter);
+    ASSERT_TRUE(start->view().roomPanel);
+    dialogs.shown.clear();
+    dialogs.answers = {false}; // no results-only visit
+    start->tournamentClicked();
+    EXPECT_EQ(dialogs.shown.value(0) == u"非会員の方は大会・リーグ戦対局室をご利用できません。"_qs,
+              GetParam().watchOnlyAfter) << dialogs.shown.join(u'|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WatchOnlyOnReturn, ::testing::Values(
+    WatchOnlyReturn{"member_may_play_again", false, false},
+    WatchOnlyReturn{"entry_without_id_still_watches", true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartFixture, DelayedCloseMarkerClosesTheSocketOnce)
 {
