@@ -145,6 +145,7 @@ void StartWindow::tournamentClicked()
     }
     r.tournamentResultsOnly = false;
     r.leagueResultsOnly = false;
+    r.resultsOnlyNoticeShown = false; // told once per visit, not once per run
     if (n.clubRoomRealName && f.exists(files::FullName))
         id.handleName = f.readText(files::FullName).trimmed();
     id.points = readPoints().value_or(id.points);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace kobanza::testing {
@@ -32,70 +33,116 @@ namespace {
 
 constexpr int kBoundMs = 20000; // only a bound for a broken run
 
-TEST(LobbyInTheProgram, EnterTheRoomAndLeaveThroughTheSwitcher)
-{
-    ensureApplication();
+// The program with the real start window and lobby, signed on to the real
+// club as one member.
+struct ProgramFixture : ::testing::Test {
     club::testing::ClubProcess club;
-    ASSERT_TRUE(club.start({{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("たろう"), 2430,
-                             QStringLiteral("taro-pass")}}));
-
     QTemporaryDir dir;
-    LocalFiles files(dir.path());
-    files.writeText(files::WebBase, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
-    files.writeText(files::StartGuideSeen, QStringLiteral("1"));
+    LocalFiles files{dir.path()};
     QtTransport transport;
     QtHttpClient http;
     QtTimers timers;
     FakeDialogs dialogs;
     FakeClock clock;
     FakeDesktop desktop;
-    FileCredentialStore credentials(files);
-    Link link(transport, dialogs, files);
-    WebFetch web(http, link);
-    AppContext app{files, link, web, timers, dialogs, clock, desktop, credentials, nullptr, ClientSettings{}, {}, {}, {}};
-    WindowSwitcher switcher(app);
-    switcher.setLobbyFactory(OpenLobbyWindow);
+    FileCredentialStore credentials{files};
+    Link link{transport, dialogs, files};
+    WebFetch web{http, link};
+    std::unique_ptr<AppContext> app;
+    std::unique_ptr<WindowSwitcher> switcher;
 
-    switcher.openStart();
-    const auto click = [&](const char *name) {
-        auto *b = switcher.current()->findChild<QPushButton *>(QString::fromLatin1(name));
+    void SetUp() override
+    {
+        ensureApplication();
+        ASSERT_TRUE(club.start({{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("たろう"), 2430,
+                                 QStringLiteral("taro-pass")}}));
+        files.writeText(files::WebBase, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
+        files.writeText(files::StartGuideSeen, QStringLiteral("1"));
+        app.reset(new AppContext{files, link, web, timers, dialogs, clock, desktop, credentials, nullptr,
+                                 ClientSettings{}, {}, {}, {}});
+        switcher = std::make_unique<WindowSwitcher>(*app);
+        switcher->setLobbyFactory(OpenLobbyWindow);
+    }
+
+    QString shown() const { return dialogs.shown.join(u'|'); }
+    void click(const char *name)
+    {
+        auto *b = switcher->current()->findChild<QPushButton *>(QString::fromLatin1(name));
         ASSERT_NE(b, nullptr) << name;
         ASSERT_TRUE(b->isVisible()) << name;
         b->click();
-    };
-    const auto visible = [&](const char *name) {
-        const QWidget *w = switcher.current()->findChild<QWidget *>(QString::fromLatin1(name));
+    }
+    bool visible(const char *name) const
+    {
+        const QWidget *w = switcher->current()->findChild<QWidget *>(QString::fromLatin1(name));
         return w && w->isVisible();
-    };
+    }
+    bool inLobby() const { return switcher->current()->objectName() == QStringLiteral("frmlobby"); }
 
-    click("cmdkaisi");
-    ASSERT_TRUE(visible("frmidentry"));
-    switcher.current()->findChild<QLineEdit *>(QStringLiteral("txtuserid"))->setText(QStringLiteral("abc12345"));
-    switcher.current()->findChild<QLineEdit *>(QStringLiteral("txtpassword"))->setText(QStringLiteral("taro-pass"));
-    click("cmdsousin");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmosirase"); }, kBoundMs)) << dialogs.shown.join(u'|').toStdString();
-    click("cmdtaikyoku");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmroom"); }, kBoundMs)) << dialogs.shown.join(u'|').toStdString();
+    // Signs on with ID and password and reaches the room panel.
+    void signOn()
+    {
+        switcher->openStart();
+        click("cmdkaisi");
+        ASSERT_TRUE(visible("frmidentry"));
+        switcher->current()->findChild<QLineEdit *>(QStringLiteral("txtuserid"))->setText(QStringLiteral("abc12345"));
+        switcher->current()->findChild<QLineEdit *>(QStringLiteral("txtpassword"))->setText(QStringLiteral("taro-pass"));
+        click("cmdsousin");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmosirase"); }, kBoundMs)) << shown().toStdString();
+        click("cmdtaikyoku");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmroom"); }, kBoundMs)) << shown().toStdString();
+    }
+
+    // "退 室": back on the start window's room panel.
+    void leave()
+    {
+        click("cmdend");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !inLobby(); }, kBoundMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmroom"); }, kBoundMs)) << shown().toStdString();
+    }
+};
+
+TEST_F(ProgramFixture, EnterTheRoomAndLeaveThroughTheSwitcher)
+{
+    ASSERT_NO_FATAL_FAILURE(signOn());
     click("cmdippan");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return switcher.current()->objectName() == QStringLiteral("frmlobby"); }, kBoundMs))
-        << dialogs.shown.join(u'|').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inLobby(); }, kBoundMs)) << shown().toStdString();
 
     // The lobby lists the member from the server's entrants list.
     const qsizetype shownBefore = dialogs.shown.size();
-    QWidget *lobby = switcher.current();
+    QWidget *lobby = switcher->current();
     EXPECT_EQ(lobby->windowTitle(), QStringLiteral("一般対局室"));
     auto *entrants = lobby->findChild<QListWidget *>(QStringLiteral("lstlobyinname"));
     ASSERT_NE(entrants, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return entrants->count() == 1; }, kBoundMs));
     EXPECT_EQ(entrants->item(0)->text(), QStringLiteral("たろう 初段"));
-    EXPECT_FALSE(app.identity.justLoggedIn); // the lobby's first activation took the mark
+    EXPECT_FALSE(app->identity.justLoggedIn); // the lobby's first activation took the mark
 
     // "退 室": back on the start window's room panel, the connection closed.
-    click("cmdend");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return switcher.current()->objectName() != QStringLiteral("frmlobby"); }, kBoundMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("frmroom"); }, kBoundMs)) << dialogs.shown.join(u'|').toStdString();
-    EXPECT_FALSE(app.room.inFreeRoom);
-    EXPECT_EQ(dialogs.shown.size(), shownBefore) << dialogs.shown.join(u'|').toStdString();
+    ASSERT_NO_FATAL_FAILURE(leave());
+    EXPECT_FALSE(app->room.inFreeRoom);
+    EXPECT_EQ(dialogs.shown.size(), shownBefore) << shown().toStdString();
+}
+
+// Out of the tournament period the tournament room shows only the last
+// results: its notice on every visit, and the watch-only it sets ends with
+// the visit, so the member is not taken for a non-member the next time.
+TEST_F(ProgramFixture, ResultsOnlyVisitShowsItsNoticeEveryTime)
+{
+    const QString question = QStringLiteral("現在大会は催されていませんが、前回大会の成績は見れます。成績を見ますか。？");
+    const QString notice = QStringLiteral("大会は挙行されていません。前回大会の成績だけは見れます。");
+    ASSERT_NO_FATAL_FAILURE(signOn());
+    for (int visit = 1; visit <= 2; ++visit) {
+        SCOPED_TRACE(visit);
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        click("cmdtaikai");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inLobby(); }, kBoundMs)) << shown().toStdString();
+        EXPECT_EQ(dialogs.shown, (QStringList{question, notice}));
+        EXPECT_TRUE(app->identity.watchOnly);
+        ASSERT_NO_FATAL_FAILURE(leave());
+        EXPECT_FALSE(app->identity.watchOnly);
+    }
 }
 
 } // namespace
