@@ -1,5 +1,7 @@
 #include "clubconfig.h"
 
+#include "wire/user_ids.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -74,12 +76,6 @@ bool readDate(const QSettings &s, const QString &key, int &month, int &day, QStr
 }
 
 } // namespace
-
-bool isUserIdShape(const QString &id)
-{
-    static const QRegularExpression re(QStringLiteral("^[a-z]{3}[0-9]{5}$"));
-    return re.match(id).hasMatch();
-}
 
 bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
 {
@@ -173,7 +169,7 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
         error = QStringLiteral("web/user must be 3 characters and web/password 5 characters");
         return false;
     }
-    if (!c.exemptStaffId.isEmpty() && !isUserIdShape(c.exemptStaffId)) {
+    if (!c.exemptStaffId.isEmpty() && !wire::IsUserIdShape(c.exemptStaffId)) {
         error = QStringLiteral("club/exemptStaffId must be three lower-case letters and five digits");
         return false;
     }

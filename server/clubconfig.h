@@ -69,6 +69,5 @@ struct ClubConfig {
 };
 
 // Three lower-case letters and five digits.
-bool isUserIdShape(const QString &id);
 
 } // namespace kobanza::club

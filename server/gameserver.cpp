@@ -6,6 +6,7 @@
 #include "wire/handles.h"
 #include "wire/lobby_lines.h"
 #include "wire/portcode.h"
+#include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
 
@@ -142,7 +143,7 @@ void GameServer::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); },
                 Qt::QueuedConnection);
-        send(s, QStringLiteral("SelectCorner"));
+        send(s, QString::fromUtf16(wire::kGreeting));
     }
 }
 
@@ -328,7 +329,7 @@ Session *GameServer::liveSession(const QString &userId)
 QString GameServer::allocateTempId()
 {
     for (int tries = 0; tries < 100000; ++tries) {
-        const QString id = QStringLiteral("zzz%1").arg(m_nextTempId, 5, 10, QLatin1Char('0'));
+        const QString id = wire::TemporaryId(m_nextTempId);
         m_nextTempId = m_nextTempId >= 99999 ? 1 : m_nextTempId + 1;
         if (!liveSession(id))
             return id;
@@ -354,11 +355,11 @@ void GameServer::handleLogin(Session &s, const QString &line)
         drop(s); // not a client of this club
         return;
     }
-    const bool nonMember = login->userId == u"aaa00000" || login->userId.startsWith(QStringLiteral("zzz"));
+    const bool nonMember = login->userId == wire::kNonMemberId || wire::IsTemporaryId(login->userId);
     QString tempIdNotice;
     if (nonMember) {
         QString id = login->userId;
-        if (id == u"aaa00000" || liveSession(id))
+        if (id == wire::kNonMemberId || liveSession(id))
             id = allocateTempId();
         if (id.isEmpty()) {
             drop(s);
@@ -627,7 +628,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
         t.spectators.append(&s);
         s.watchChannel = entry->channel;
         grant(4);
-        relayToTable(t, s, QStringLiteral("/CHANNELIN"));
+        relayToTable(t, s, QString::fromUtf16(wire::kChannelIn));
         broadcastTable(room, t);
     };
 
@@ -704,7 +705,7 @@ void GameServer::leaveWatch(Session &s, bool announce)
     s.watchChannel = 0;
     t.spectators.removeAll(&s);
     if (announce)
-        relayToTable(t, s, QStringLiteral("/CHANNELOUT"));
+        relayToTable(t, s, wire::ChannelOutLine());
     if (t.state != Table::State::Vacant)
         broadcastTable(room, t);
 }
@@ -719,7 +720,7 @@ void GameServer::leaveSeat(Session &s, bool announce)
     if (t.first != &s && t.second != &s)
         return;
     if (announce)
-        relayToTable(t, s, QStringLiteral("/CHANNELOUT"));
+        relayToTable(t, s, wire::ChannelOutLine());
     if (t.state == Table::State::Playing) {
         if (t.first == &s)
             t.first = nullptr;
@@ -754,7 +755,7 @@ void GameServer::channelOut(Session &s, const QString &suffix)
     const bool backToLobby = suffix.startsWith(u'*');
     leaveWatch(s, true);
     if (s.seatChannel != 0) {
-        relayToTable(m_rooms[s.room].table(s.seatChannel), s, QStringLiteral("/CHANNELOUT") + suffix.left(1));
+        relayToTable(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
         leaveSeat(s, false);
     }
     if (backToLobby)

@@ -3,6 +3,7 @@
 #include "clubconfig.h"
 #include "wire/cp932.h"
 #include "wire/handles.h"
+#include "wire/user_ids.h"
 #include "passwordhash.h"
 
 #include <QAtomicInt>
@@ -155,9 +156,9 @@ QString MemberStore::checkPassword(const QString &password)
 
 QString MemberStore::add(const Member &m, const QString &password, int iterations)
 {
-    if (!isUserIdShape(m.userId))
+    if (!wire::IsUserIdShape(m.userId))
         return QStringLiteral("the user ID must be three lower-case letters and five digits");
-    if (m.userId.startsWith(QStringLiteral("zzz")) || m.userId.startsWith(QStringLiteral("aaa"))
+    if (wire::IsTemporaryId(m.userId) || m.userId.startsWith(QStringView(wire::kNonMemberId).left(3))
         || (m.userId[0] == m.userId[1] && m.userId[1] == m.userId[2]))
         return QStringLiteral("user IDs beginning with three equal letters are kept for non-members");
     if (m.userId.startsWith(QStringLiteral("end")))

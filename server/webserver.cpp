@@ -2,6 +2,7 @@
 
 #include "clubconfig.h"
 #include "wire/cp932.h"
+#include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "passwordhash.h"
@@ -92,7 +93,7 @@ WebServer::WebServer(const ClubConfig &config, MemberStore &members, MemberCheck
         const QString id = queryValue(request, "UserID");
         const QString password = queryValue(request, "Password");
         const QHostAddress address = request.remoteAddress();
-        const auto member = isUserIdShape(id) ? m_members.find(id) : std::nullopt;
+        const auto member = wire::IsUserIdShape(id) ? m_members.find(id) : std::nullopt;
         if (m_checks.tooManyFailures(address, m_clock()))
             return QtFuture::makeReadyFuture(textResponse(QStringLiteral("not found")));
         if (!member || member->blocked || password.isEmpty() || password.size() > kMaxPasswordChars) {
@@ -117,7 +118,7 @@ WebServer::WebServer(const ClubConfig &config, MemberStore &members, MemberCheck
         if (!authorised(request))
             return unauthorised();
         const QString id = queryValue(request, "ID");
-        const auto member = isUserIdShape(id) ? m_members.find(id) : std::nullopt;
+        const auto member = wire::IsUserIdShape(id) ? m_members.find(id) : std::nullopt;
         // The script carries no password: only the address that passed the
         // member check for this ID may change its profile.
         if (!member || member->blocked

@@ -1,5 +1,7 @@
 #include "wire/lobby_lines.h"
 
+#include "wire/user_ids.h"
+
 #include <array>
 
 namespace kobanza::wire {
@@ -35,19 +37,6 @@ constexpr std::array<NoticeWord, 5> kNotices = {{
 } // namespace
 
 // ---------------------------------------------------------------- account notices
-
-bool IsUserIdShape(QStringView text)
-{
-    if (text.size() != 8)
-        return false;
-    for (int i = 0; i < 3; ++i)
-        if (text[i] < u'a' || text[i] > u'z')
-            return false;
-    for (int i = 3; i < 8; ++i)
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    return true;
-}
 
 QString AccountNoticeLine(const AccountNotice &notice)
 {

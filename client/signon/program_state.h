@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wire/notice_file.h"
+#include "wire/user_ids.h"
 
 #include <QString>
 
@@ -9,7 +10,7 @@ namespace kobanza {
 // The member's identity, shared by every window. Read from and written to
 // the identity files by the start window and the lobby.
 struct Identity {
-    static inline const QString kNonMemberId = QStringLiteral("aaa00000");
+    static inline const QString kNonMemberId = QString::fromUtf16(wire::kNonMemberId);
 
     QString userId;          // 8 characters; kNonMemberId for a non-member
     QString userPassword;    // never logged or shown

@@ -14,6 +14,7 @@
 #include "wire/client_lines.h"
 #include "wire/grades.h"
 #include "wire/rooms.h"
+#include "wire/user_ids.h"
 #include "signon/room_rules.h"
 
 namespace kobanza {
@@ -368,7 +369,7 @@ void StartWindow::sendLogin()
 
     const bool spare = m_greeting->spareInUse();
     if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
-        && !id.userId.startsWith(QStringLiteral("zzz"))) {
+        && !wire::IsTemporaryId(id.userId)) {
         link.sendMessage(wire::HistoryRequestLine(id.userId));
     }
     if (spare)

@@ -2,6 +2,7 @@
 
 #include "signon/program_state.h"
 #include "wire/rooms.h"
+#include "wire/user_ids.h"
 
 namespace kobanza::room {
 
@@ -81,7 +82,7 @@ bool MeetsEntryCondition(const QString &entryCode, int points)
 bool IdLooksInvalid(const QString &userId)
 {
     // "zzz" IDs are the club's own and sign on to the ranking room.
-    if (userId.startsWith(QStringLiteral("zzz")))
+    if (wire::IsTemporaryId(userId))
         return false;
     return userId.size() >= 3 && userId[0] == userId[1] && userId[1] == userId[2];
 }

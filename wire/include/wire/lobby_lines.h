@@ -30,9 +30,6 @@ QString AccountNoticeLine(const AccountNotice &notice);
 // Only the whole line in one of those shapes; an ID must be shaped like one.
 std::optional<AccountNotice> ParseAccountNotice(const QString &line);
 
-// True for three lower-case ASCII letters followed by five ASCII digits.
-bool IsUserIdShape(QStringView text);
-
 // ---------------------------------------------------------------- own score
 
 // "newscr@" display "@" points(4) rank(4) record. Without the second "@"
@@ -125,6 +122,10 @@ QString HistoryReplyLine(const QString &history);
 // "/CHANNELIN:" code(3) ";" channel(3) ";" display: the answer to a table
 // entry (1 waits, 2 applies, 3 refused, 4 watches).
 QString ChannelGrantLine(int code, int channel, const QString &display);
+
+// What the server relays to the others at a table when a member sits down
+// or starts watching there (as if he had sent it).
+inline constexpr char16_t kChannelIn[] = u"/CHANNELIN";
 
 // What the server relays from a member to the others at his table: his
 // display name (from his session, never from his text), ":" and the text.
