@@ -11,6 +11,7 @@
 // that delivery time and the server's resident memory (current and peak).
 
 #include "clubconfig.h"
+#include "wire/client_lines.h"
 #include "wire/cp932.h"
 #include "memberstore.h"
 
@@ -243,7 +244,7 @@ int main(int argc, char **argv)
             me.buffer.erase(0, end + 2);
             if (!me.loggedIn) {
                 if (line.find("SelectCorner") != std::string::npos)
-                    sendLine(me.fd, QStringLiteral("gr;%1;%2 5級").arg(memberId(i), handle(i)));
+                    sendLine(me.fd, wire::RoomLoginLine(QStringLiteral("gr"), memberId(i), handle(i), QStringLiteral("5級")));
                 else if (line.rfind("/ENTRYNAME", 0) == 0) {
                     me.loggedIn = true;
                     ++loggedIn;
@@ -298,8 +299,9 @@ int main(int argc, char **argv)
         if (sent < changes && nowUs() >= due) {
             const int a = sent % actors;
             sentAt[size_t(a)].push_back(nowUs());
-            const QString line = waiting[size_t(a)] ? QStringLiteral("/CHANNELOUT*")
-                                                    : QStringLiteral("/%1;%2 5級").arg(a + 1).arg(handle(a));
+            const QString line = waiting[size_t(a)]
+                                     ? wire::ChannelOutLine(QStringLiteral("*"))
+                                     : wire::TableEntryLine({false, a + 1, false, handle(a) + QStringLiteral(" 5級"), {}});
             waiting[size_t(a)] = !waiting[size_t(a)];
             sendLine(clients[size_t(a)].fd, line);
             ++sent;
