@@ -5,6 +5,7 @@
 
 #include "judge.h"
 #include "reading.h"
+#include "settle.h"
 #include "state.h"
 
 #include <exception>
@@ -61,6 +62,7 @@ void QuorStart(void)
     }
     e.size = 19;
     e.selector = 1;
+    e.settledValid = false;
     e.suppressRelations = false;
     for (auto &row : e.status)
         for (auto &v : row)
@@ -89,6 +91,7 @@ void SetBanSize(int16_t n)
     e.board->setSize(n);
     e.scratch->setSize(n);
     e.size = n;
+    e.settledValid = false;
     e.callState = 2;
 }
 
@@ -109,6 +112,7 @@ int16_t ThinkDeathAndJi(void)
     if (e.callState < 2 || !e.board || !e.scratch)
         return -1;
     try {
+        e.settledValid = false;
         prepareScratch(e);
         e.selector = 1;
         runAnalysis(e);
@@ -117,7 +121,12 @@ int16_t ThinkDeathAndJi(void)
         for (int x = 1; x <= n; ++x)
             for (int y = 1; y <= n; ++y)
                 e.status[x][y] = 0;
-        return int16_t(writeStatusMap(e));
+        int undecided = writeStatusMap(e);
+        // A region the rules leave open is settled by the check after the
+        // verdict, which then answers for every point.
+        if (undecided)
+            undecided = settlePosition(e);
+        return int16_t(undecided);
     } catch (...) {
         resetAfterFailure(e);
         return -2;

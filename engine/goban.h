@@ -326,6 +326,10 @@ struct Engine {
     int16_t reachClose[4][kDim][kDim] = {}; // Y[colour][x][y], colour 1..3
     int16_t reachFar[4][kDim][kDim] = {};   // X[colour][x][y]
     bool suppressRelations = false;      // set while a group's surroundings are recomputed
+    // Verdict code of every point after the check that follows the judgement
+    // (settle.cpp); only read while settledValid is set.
+    int16_t settled[kDim][kDim] = {};
+    bool settledValid = false;
 
     PointList flood;                     // last flood fill
     PointList captures;                  // stones captured by the last move test

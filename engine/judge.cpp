@@ -642,6 +642,8 @@ int16_t pointVerdict(const Engine &e, int x, int y)
     const Goban &g = *e.board;
     if (!g.onBoard(x, y))
         return 0;
+    if (e.settledValid)
+        return e.settled[x][y];
     int c = g.stones[x][y];
     if (isStoneColour(c)) {
         if (!g.dead[x][y])
@@ -661,6 +663,7 @@ int16_t pointVerdict(const Engine &e, int x, int y)
 // sequence start clean again for the next call.
 void resetAfterFailure(Engine &e)
 {
+    e.settledValid = false;
     e.selector = 1;
     e.suppressRelations = false;
     e.ladder = LadderRecord{};

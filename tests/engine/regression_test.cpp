@@ -22,6 +22,7 @@ struct Regression {
     const char *fault;
     std::vector<std::string> rows;
     std::vector<Check> checks;
+    int result = -1;    // what ThinkDeathAndJi answers; -1: 0 or 1 alike
 };
 
 const Regression kRegressions[] = {
@@ -258,6 +259,22 @@ const Regression kRegressions[] = {
         },
         {{9, 19, 9}, {8, 19, 2}, {9, 18, 2}, {6, 18, 2}},
     },
+    {
+        // Black's scattered stones hold the whole small board; the white
+        // stones stand alone among them. The rules left the open middle
+        // undecided; played out, it is black's and the white stones die.
+        "open middle of a won board left undecided",
+        {
+            "..X.O.",
+            "...XX.",
+            "..X..O",
+            "XX...X",
+            "..X..X",
+            "XXX.OO",
+        },
+        {{5, 1, 3}, {6, 3, 3}, {5, 6, 3}, {6, 6, 3}, {4, 4, 1}, {4, 3, 1}, {1, 1, 1}, {3, 1, 9}, {6, 4, 9}},
+        0,
+    },
 };
 
 void PrintTo(const Regression &r, std::ostream *os) { *os << '"' << r.fault << '"'; }
@@ -278,7 +295,11 @@ TEST_P(Regressions, VerdictsHold)
             const char c = r.rows[y - 1][x - 1];
             SetGoban(int16_t(x), int16_t(y), int16_t(c == 'X' ? 1 : c == 'O' ? 2 : 0));
         }
-    ASSERT_GE(ThinkDeathAndJi(), 0) << r.fault;
+    const int16_t result = ThinkDeathAndJi();
+    ASSERT_GE(result, 0) << r.fault;
+    if (r.result >= 0) {
+        EXPECT_EQ(result, r.result) << r.fault;
+    }
     std::string board;
     for (int y = 1; y <= n; ++y) {
         for (int x = 1; x <= n; ++x)
