@@ -21,6 +21,11 @@
 //  - A chain whose stones belong to the opponent in most playouts is dead; one
 //    whose stones are its own in most is alive; where the playouts are nearly
 //    even the rule-based verdict stands.
+//  - Seki: living chains next to an empty point that both colours border and
+//    where a stone of either colour would be left in atari without taking
+//    anything are in seki, and so are the chains around an eye of six
+//    points or less of a chain in seki; the spaces they surround count for
+//    nobody.
 //  - Territory: the empty points and dead stones that only living stones of
 //    one colour surround belong to that colour. Where living stones of both
 //    colours border a space, a point belongs to a colour only when it is that
@@ -53,6 +58,9 @@ constexpr int kPointShare = 80;
 // its points in doubt is left to the players.
 constexpr int kDoubtShare = 40;
 constexpr int kDoubtfulBoard = 25;
+// Largest eye (points, dead stones included) through which the chains around
+// it share the seki of one of them.
+constexpr int kSekiEye = 6;
 
 struct Rng {
     uint64_t s;
@@ -417,6 +425,133 @@ void mapPoint(int t, int n, int x, int y, int &ox, int &oy)
     oy = y;
 }
 
+// Living stones in seki: next to an empty point that living stones of both
+// colours border and where a stone of either colour would be left in atari
+// without taking anything (the dead stones are off the board).
+void markSeki(const Goban &g, uint8_t seki[kDim][kDim])
+{
+    const int n = g.size;
+    auto colourOf = [&g](int x, int y) {
+        if (!g.onBoard(x, y))
+            return int(kEdge);
+        int c = g.stones[x][y];
+        return (c == kBlack || c == kWhite) && !g.dead[x][y] ? c : int(kEmpty);
+    };
+    int16_t chainOf[kDim][kDim] = {};
+    std::vector<std::vector<int>> libs(1), stones(1);
+    for (int x = 0; x < kDim; ++x)
+        for (int y = 0; y < kDim; ++y)
+            seki[x][y] = 0;
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+            int c = colourOf(x, y);
+            if (c == kEmpty || chainOf[x][y])
+                continue;
+            const int16_t id = int16_t(libs.size());
+            libs.emplace_back();
+            stones.emplace_back();
+            auto &st = stones.back();
+            auto &lb = libs.back();
+            chainOf[x][y] = id;
+            st.push_back(x * kDim + y);
+            for (size_t i = 0; i < st.size(); ++i) {
+                int px = st[i] / kDim, py = st[i] % kDim;
+                for (int d = 0; d < 4; ++d) {
+                    int qx = px + kDx4[d], qy = py + kDy4[d];
+                    int q = colourOf(qx, qy);
+                    if (q == c && !chainOf[qx][qy]) {
+                        chainOf[qx][qy] = id;
+                        st.push_back(qx * kDim + qy);
+                    } else if (q == kEmpty && std::find(lb.begin(), lb.end(), qx * kDim + qy) == lb.end()) {
+                        lb.push_back(qx * kDim + qy);
+                    }
+                }
+            }
+        }
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x) {
+            if (colourOf(x, y) != kEmpty)
+                continue;
+            int around = 0;
+            for (int d = 0; d < 4; ++d) {
+                int q = colourOf(x + kDx4[d], y + kDy4[d]);
+                if (q == kBlack || q == kWhite)
+                    around |= q;
+            }
+            if (around != 3)
+                continue;
+            bool trapped = true;
+            for (int c = kBlack; c <= kWhite && trapped; ++c) {
+                std::vector<int> got;
+                bool captures = false;
+                for (int d = 0; d < 4; ++d) {
+                    int qx = x + kDx4[d], qy = y + kDy4[d];
+                    int q = colourOf(qx, qy);
+                    if (q == kEmpty) {
+                        if (std::find(got.begin(), got.end(), qx * kDim + qy) == got.end())
+                            got.push_back(qx * kDim + qy);
+                    } else if (q == opponent(c)) {
+                        captures = captures || libs[size_t(chainOf[qx][qy])].size() == 1;
+                    } else if (q == c) {
+                        for (int l : libs[size_t(chainOf[qx][qy])])
+                            if (l != x * kDim + y && std::find(got.begin(), got.end(), l) == got.end())
+                                got.push_back(l);
+                    }
+                }
+                trapped = !captures && got.size() < 2;
+            }
+            if (!trapped)
+                continue;
+            for (int d = 0; d < 4; ++d) {
+                int qx = x + kDx4[d], qy = y + kDy4[d];
+                int q = colourOf(qx, qy);
+                if (q == kBlack || q == kWhite)
+                    for (int st : stones[size_t(chainOf[qx][qy])])
+                        seki[st / kDim][st % kDim] = 1;
+            }
+        }
+    // The chains around an eye of a chain in seki share its fate.
+    for (bool changed = true; changed;) {
+        changed = false;
+        uint8_t seen[kDim][kDim] = {};
+        std::vector<int> space;
+        for (int y = 1; y <= n; ++y)
+            for (int x = 1; x <= n; ++x) {
+                if (colourOf(x, y) != kEmpty || seen[x][y])
+                    continue;
+                space.assign(1, x * kDim + y);
+                seen[x][y] = 1;
+                std::vector<int16_t> around;
+                int colours = 0;
+                bool inSeki = false;
+                for (size_t i = 0; i < space.size(); ++i) {
+                    int px = space[i] / kDim, py = space[i] % kDim;
+                    for (int d = 0; d < 4; ++d) {
+                        int qx = px + kDx4[d], qy = py + kDy4[d];
+                        int q = colourOf(qx, qy);
+                        if (q == kEmpty && !seen[qx][qy]) {
+                            seen[qx][qy] = 1;
+                            space.push_back(qx * kDim + qy);
+                        } else if (q == kBlack || q == kWhite) {
+                            colours |= q;
+                            inSeki = inSeki || seki[qx][qy];
+                            if (std::find(around.begin(), around.end(), chainOf[qx][qy]) == around.end())
+                                around.push_back(chainOf[qx][qy]);
+                        }
+                    }
+                }
+                if (!inSeki || colours == 3 || space.size() > size_t(kSekiEye))
+                    continue;
+                for (int16_t ch : around)
+                    for (int st : stones[size_t(ch)])
+                        if (!seki[st / kDim][st % kDim]) {
+                            seki[st / kDim][st % kDim] = 1;
+                            changed = true;
+                        }
+            }
+    }
+}
+
 } // namespace
 
 void playoutOwnership(const Goban &g, Ownership &own)
@@ -642,6 +777,8 @@ int settlePosition(Engine &e)
 
     // Spaces of empty points and dead stones, with the colours of the living
     // stones around them.
+    uint8_t seki[kDim][kDim];
+    markSeki(g, seki);
     for (int x = 0; x < kDim; ++x)
         for (int y = 0; y < kDim; ++y) {
             e.settled[x][y] = 0;
@@ -658,6 +795,7 @@ int settlePosition(Engine &e)
             if (done[x][y] || e.settled[x][y] == 9)
                 continue;
             int count = 0, colours = 0;
+            bool sekiAround = false;
             chainX[count] = int16_t(x);
             chainY[count++] = int16_t(y);
             done[x][y] = 1;
@@ -668,6 +806,7 @@ int settlePosition(Engine &e)
                         continue;
                     if (e.settled[qx][qy] == 9) {
                         colours |= g.stones[qx][qy];
+                        sekiAround = sekiAround || seki[qx][qy];
                     } else if (!done[qx][qy]) {
                         done[qx][qy] = 1;
                         chainX[count] = int16_t(qx);
@@ -681,7 +820,7 @@ int settlePosition(Engine &e)
                     continue;
                 }
                 int code = 0;
-                if (colours == kBlack || colours == kWhite) {
+                if ((colours == kBlack || colours == kWhite) && !sekiAround) {
                     code = colours;
                 } else if (colours == 3) {
                     int o = own.sum[px][py];
