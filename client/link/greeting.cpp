@@ -67,7 +67,7 @@ void GreetingWatch::connectSpare()
         const QString spare = m_files.readText(file);
         if (!spare.isEmpty()) {
             m_spareScrambled = spare;
-            m_link.scrambledAddress = spare;
+            m_link.setScrambledAddress(spare);
             m_link.descrambleServerAddress();
         }
     }

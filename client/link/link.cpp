@@ -36,9 +36,15 @@ void Link::setInbox(int i, const QString &text)
     m_inbox[size_t(i)] = text;
 }
 
+void Link::dropPartialLine()
+{
+    m_recvPending = false;
+    m_recvBuffer.clear();
+}
+
 void Link::descrambleServerAddress()
 {
-    serverHost = scramble::descramble(scrambledAddress);
+    serverHost = scramble::descramble(m_scrambledAddress);
 }
 
 QString Link::connectHost() const
@@ -53,7 +59,7 @@ QString Link::connectHost() const
 
 void Link::connectServer()
 {
-    m_transport.connectToHost(connectHost(), quint16(serverPort));
+    m_transport.connectToHost(connectHost(), quint16(m_serverPort));
 }
 
 void Link::closeServer()
@@ -71,7 +77,7 @@ void Link::sendMessage(const QString &text)
     bytes.append('\r');
     if (m_transport.write(bytes))
         return;
-    if (currentWindow == window::Game)
+    if (m_currentWindow == Window::Game)
         return; // the game window notices trouble by its own watchdogs
     sendBroken = true;
     if (!placementPending)
@@ -88,6 +94,7 @@ void Link::recordReceiveError(int number)
 
 void Link::receiveMessages()
 {
+    m_recvIncomplete = false;
     QByteArray chunk;
     if (!m_transport.readAll(chunk)) {
         recordReceiveError(m_transport.errorNumber());
@@ -96,22 +103,22 @@ void Link::receiveMessages()
     if (chunk.isEmpty())
         return;
     const bool endsLine = chunk.endsWith('\n');
-    if (recvPending)
-        recvBuffer.append(chunk);
+    if (m_recvPending)
+        m_recvBuffer.append(chunk);
     else
-        recvBuffer = chunk;
+        m_recvBuffer = chunk;
     if (!endsLine) {
-        recvPending = true;
-        recvIncomplete = true;
-        if (recvBuffer.size() > kMaxPendingBytes) {
+        m_recvPending = true;
+        m_recvIncomplete = true;
+        if (m_recvBuffer.size() > kMaxPendingBytes) {
             // A line that never ends: drop it rather than grow without bound.
-            recvBuffer.clear();
-            recvPending = false;
+            m_recvBuffer.clear();
+            m_recvPending = false;
             recordReceiveError(kOutOfMemoryError);
         }
         return;
     }
-    recvPending = false;
+    m_recvPending = false;
     cut();
 }
 
@@ -121,8 +128,8 @@ void Link::cut()
     // the (k-1)-th CR (skipping its LF) and runs up to the k-th CR. What
     // follows the last CR is dropped.
     inboxCount = 0;
-    const char *data = recvBuffer.constData();
-    const qsizetype size = recvBuffer.size();
+    const char *data = m_recvBuffer.constData();
+    const qsizetype size = m_recvBuffer.size();
     qsizetype start = 0;
     for (qsizetype p = 0; p < size; ++p) {
         if (data[p] != '\r')
@@ -132,7 +139,7 @@ void Link::cut()
         setInbox(inboxCount, message);
         start = p + 2;
     }
-    recvBuffer.clear();
+    m_recvBuffer.clear();
 }
 
 void Link::poll(const std::function<bool(const QString &)> &handle)
@@ -143,9 +150,8 @@ void Link::poll(const std::function<bool(const QString &)> &handle)
         if (!handle(message))
             return;
     }
-    recvIncomplete = false;
     receiveMessages();
-    if (recvIncomplete)
+    if (m_recvIncomplete)
         return;
     for (int i = 1; size_t(i) < m_inbox.size() && !m_inbox[size_t(i)].isEmpty(); ++i) {
         const QString message = m_inbox[size_t(i)];

@@ -13,19 +13,20 @@ class LocalFiles;
 class Transport;
 
 // Which window is in front; the link and the HTTP progress display read it.
-namespace window {
-inline constexpr int NextGame = 0;
-inline constexpr int StartNotice = 1;
-inline constexpr int StartMemberData = 2;
-inline constexpr int Lobby = 3;
-inline constexpr int MatchConditions = 4;
-inline constexpr int Game = 5;
-inline constexpr int Watching = 6;
-inline constexpr int GameRecord = 7;
-inline constexpr int Settings = 9;
-inline constexpr int ProfileEntry = 11;
-inline constexpr int ChatRoom = 17;
-} // namespace window
+// The values are the window codes the club's other programs know.
+enum class Window {
+    None = 0,            // the start window's room panel, or a game window handing over to the lobby
+    StartNotice = 1,     // start window: notice and login
+    StartMemberData = 2, // start window: member data
+    Lobby = 3,
+    MatchConditions = 4,
+    Game = 5,
+    Watching = 6,
+    GameRecord = 7,
+    Settings = 9,
+    ProfileEntry = 11,
+    ChatRoom = 17,
+};
 
 // The one connection to the club's game server, shared by every window:
 // host choice, sending, receiving and cutting what arrives into the inbox.
@@ -39,18 +40,32 @@ public:
 
     Link(Transport &transport, Dialogs &dialogs, const LocalFiles &files);
 
+    // --- the window in front ---
+    Window currentWindow() const { return m_currentWindow; }
+    void setCurrentWindow(Window window) { m_currentWindow = window; }
+
+    // --- where the next connect goes ---
+    int serverPort() const { return m_serverPort; }
+    void setServerPort(int port) { m_serverPort = port; }
+    // The room's address as distributed (scrambled); descrambleServerAddress
+    // turns it into serverHost.
+    const QString &scrambledAddress() const { return m_scrambledAddress; }
+    void setScrambledAddress(const QString &scrambled) { m_scrambledAddress = scrambled; }
+
+    // --- what arrived ---
+    // A chunk that did not end in LF is held until the rest arrives.
+    bool recvPending() const { return m_recvPending; }
+    // The last receive produced nothing because the text so far is incomplete.
+    bool recvIncomplete() const { return m_recvIncomplete; }
+    // A window that loads drops a half-received line of the previous window.
+    void dropPartialLine();
+
     // --- state (read and set by the windows) ---
     QString serverHost;          // plain host of the next connect
-    int serverPort = 0;
-    QString scrambledAddress;    // the room's address as distributed
-    QByteArray recvBuffer;       // received, not yet cut
-    bool recvPending = false;    // recvBuffer holds a chunk that did not end in LF
-    bool recvIncomplete = false; // the last receive produced nothing: text incomplete
     int inboxCount = 0;          // messages stored by the last cut
     int receiveError = 0;        // 0 none, 1 wrong connection state (40006), 2 any other
     int receiveErrorNumber = 0;
     bool sendBroken = false;     // a send failed outside the game window
-    int currentWindow = 0;
     bool pairGame = false;          // receive errors are ignored while set
     bool placementPending = false;  // a failed send shows nothing while set
 
@@ -60,11 +75,13 @@ public:
     void setInbox(int i, const QString &text);
 
     // --- operations ---
-    void descrambleServerAddress();   // scrambledAddress -> serverHost
+    void descrambleServerAddress();   // scrambledAddress() -> serverHost
     QString connectHost() const;      // the host override, or serverHost
     void connectServer();
     void closeServer();
     void sendMessage(const QString &text);
+    // Reads what has arrived and cuts complete lines into the inbox; sets
+    // recvIncomplete() when the text so far does not end a line.
     void receiveMessages();
 
     // One polling tick of a window: receive, then hand each entry from 1 up
@@ -82,6 +99,12 @@ private:
     Transport &m_transport;
     Dialogs &m_dialogs;
     const LocalFiles &m_files;
+    Window m_currentWindow = Window::None;
+    int m_serverPort = 0;
+    QString m_scrambledAddress;
+    QByteArray m_recvBuffer;      // received, not yet cut
+    bool m_recvPending = false;   // m_recvBuffer holds a chunk that did not end in LF
+    bool m_recvIncomplete = false;
     std::vector<QString> m_inbox; // index 0 unused
     std::deque<QString> m_held;   // messages of an interrupted batch
 };

@@ -70,7 +70,8 @@ void WebFetch::fetchUrl(const QString &url, qint64 maxBytes)
 void WebFetch::onState(int state)
 {
     const QString text = stateText(state);
-    const bool startWindow = m_link.currentWindow == window::StartNotice || m_link.currentWindow == window::StartMemberData;
+    const Window front = m_link.currentWindow();
+    const bool startWindow = front == Window::StartNotice || front == Window::StartMemberData;
     if (!text.isEmpty() && startWindow && onStatusText)
         onStatusText(text);
     if (state == kStateError)

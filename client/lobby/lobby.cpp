@@ -58,8 +58,8 @@ Lobby::Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialo
     , m_settings(std::move(settings))
     , m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
 {
-    m_link.currentWindow = window::Lobby;
-    m_link.recvPending = false; // a half-received line of the previous window is dropped
+    m_link.setCurrentWindow(Window::Lobby);
+    m_link.dropPartialLine(); // a half-received line of the previous window is dropped
 
     m_tables.resize(size_t(m_layout.tables));
     for (int t = 1; t <= m_layout.tables; ++t)
@@ -160,7 +160,7 @@ void Lobby::tick()
         return;
     }
     // The lists and counters wait while an application is being answered.
-    if (!m_link.recvIncomplete && applicationPending == 0)
+    if (!m_link.recvIncomplete() && applicationPending == 0)
         endOfBatch();
     m_tick->start();
 }

@@ -249,10 +249,10 @@ void StartWindow::enterRoom()
     const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
     const QString fromNotice = ranking ? m_state.notice.rankingAddress : m_state.notice.generalAddress;
     const QString kept = f.readText(file).trimmed();
-    link.scrambledAddress = kept.isEmpty() ? fromNotice : kept;
+    link.setScrambledAddress(kept.isEmpty() ? fromNotice : kept);
     link.descrambleServerAddress();
-    if (link.serverPort <= 0)
-        link.serverPort = f.readInt(files::ServerPort, 0, 0);
+    if (link.serverPort() <= 0)
+        link.setServerPort(f.readInt(files::ServerPort, 0, 0));
     if (m_state.identity.userId == Identity::kNonMemberId)
         m_state.identity.userPassword = m_settings.nonMemberPassword;
     m_closeOnNextTick = false;
@@ -395,7 +395,7 @@ bool StartWindow::handlePendingGame()
         return true;
     }
     if (const auto port = f.readInt(files::ServerPort); port && *port >= 1 && *port <= 65535)
-        m_ports.link.serverPort = *port;
+        m_ports.link.setServerPort(*port);
     if (!f.exists(files::InterruptedGame))
         f.writeText(files::InterruptedGame, game->interruptedRecord);
     if (game->roomCode != QStringLiteral("ra"))

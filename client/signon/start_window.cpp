@@ -281,7 +281,7 @@ void StartWindow::startClicked()
         setBusy(true);
         requestNotice(false);
         m_view.statusText.clear();
-        m_ports.link.currentWindow = window::StartNotice;
+        m_ports.link.setCurrentWindow(Window::StartNotice);
         startPoll();
         notify();
         return;
@@ -327,7 +327,7 @@ void StartWindow::sendClicked(const QString &idText, const QString &passwordText
     id.userId.clear();
     id.userPassword.clear();
     requestNotice(true);
-    m_ports.link.currentWindow = window::StartNotice;
+    m_ports.link.setCurrentWindow(Window::StartNotice);
     startPoll();
 }
 
@@ -365,7 +365,7 @@ void StartWindow::requestMemberData(bool verify)
     m_ports.web.fetchUrl(memberUrl());
     m_pollTicks = 0;
     if (!verify)
-        m_ports.link.currentWindow = window::StartMemberData;
+        m_ports.link.setCurrentWindow(Window::StartMemberData);
     startPoll();
 }
 
@@ -419,9 +419,9 @@ void StartWindow::pollTick()
             onVerified();
             return;
         }
-        if (m_ports.link.currentWindow == window::StartNotice)
+        if (m_ports.link.currentWindow() == Window::StartNotice)
             handleNotice(body);
-        else if (m_ports.link.currentWindow == window::StartMemberData)
+        else if (m_ports.link.currentWindow() == Window::StartMemberData)
             handleMemberData(body);
         return;
     }
@@ -440,7 +440,7 @@ void StartWindow::onVerified()
     m_ports.credentials.savePassword(id.userPassword);
     m_verifying = false;
     id.justLoggedIn = true;
-    m_ports.link.currentWindow = window::StartNotice;
+    m_ports.link.setCurrentWindow(Window::StartNotice);
     setBusy(true);
     requestNotice(false);
 }
@@ -455,9 +455,9 @@ void StartWindow::handleNotice(const QString &body)
     NoticeValues &n = m_state.notice;
     n = parsed.values;
     if (n.serverPort > 0)
-        m_ports.link.serverPort = n.serverPort;
+        m_ports.link.setServerPort(n.serverPort);
     else
-        m_ports.link.serverPort = m_ports.files.readInt(files::ServerPort, 0, 0);
+        m_ports.link.setServerPort(m_ports.files.readInt(files::ServerPort, 0, 0));
     setBusy(false);
     fillRoomTexts();
 
@@ -571,7 +571,7 @@ void StartWindow::urgentOkClicked()
             return;
         }
         m_view.urgentPanel = false;
-        m_ports.link.currentWindow = window::StartMemberData;
+        m_ports.link.setCurrentWindow(Window::StartMemberData);
         requestMemberData(false);
         notify();
     });
@@ -600,7 +600,7 @@ void StartWindow::nextClicked()
         && (f.exists(files::NewMember) || f.exists(files::IdChanged) || member)) {
         m_newOrChangedId = f.exists(files::NewMember) || f.exists(files::IdChanged);
         f.remove(files::IdChanged);
-        m_ports.link.currentWindow = window::StartMemberData;
+        m_ports.link.setCurrentWindow(Window::StartMemberData);
         requestMemberData(false);
         notify();
         return;
@@ -730,7 +730,7 @@ void StartWindow::localFallback()
     if (const auto rank = f.readInt(files::RankNo))
         id.rankNo = *rank;
     if (const auto port = f.readInt(files::ServerPort); port && *port >= 1 && *port <= 65535)
-        m_ports.link.serverPort = *port;
+        m_ports.link.setServerPort(*port);
     showRoomPanel();
 }
 
@@ -757,7 +757,7 @@ void StartWindow::showRoomPanel()
     m_view.urgentPanel = false;
     m_view.idPanel = false;
     m_view.roomPanel = true;
-    m_ports.link.currentWindow = 0;
+    m_ports.link.setCurrentWindow(Window::None);
     notify();
 }
 

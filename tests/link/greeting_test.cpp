@@ -27,7 +27,7 @@ struct GreetingFixture : ::testing::Test {
 
     void SetUp() override
     {
-        link.serverPort = 7000;
+        link.setServerPort(7000);
         link.serverHost = u"main.host"_qs;
         files.writeText(files::GeneralSpareAddress, *scramble::scramble(u"spare.host"_qs));
     }

@@ -49,7 +49,7 @@ TEST(LinkEndToEnd, GreetingLoginAndLinesCutAtRandomPlaces)
     FakeDialogs dialogs;
     Link link(transport, dialogs, files);
     link.serverHost = u"127.0.0.1"_qs;
-    link.serverPort = server.serverPort();
+    link.setServerPort(server.serverPort());
     GreetingWatch watch(link, files, dialogs);
     watch.begin(false);
 

@@ -64,10 +64,9 @@ TEST_F(LinkFixture, IncompleteReadSetsTheMarkAndLeavesTheInbox)
     link.receiveMessages();
     ASSERT_EQ(link.inboxCount, 1);
     transport.queueRead("de");
-    link.recvIncomplete = false;
     link.receiveMessages();
-    EXPECT_TRUE(link.recvIncomplete);
-    EXPECT_TRUE(link.recvPending);
+    EXPECT_TRUE(link.recvIncomplete());
+    EXPECT_TRUE(link.recvPending());
     EXPECT_EQ(link.inbox(1), u"abc"_qs); // untouched
 }
 
@@ -108,7 +107,7 @@ TEST_F(LinkFixture, LineThatNeverEndsIsDroppedPastTheLimit)
         tick();
     EXPECT_EQ(link.receiveError, 2);
     EXPECT_EQ(link.receiveErrorNumber, Link::kOutOfMemoryError);
-    EXPECT_TRUE(link.recvBuffer.isEmpty());
+    EXPECT_FALSE(link.recvPending());
     // The link goes on with the next line.
     transport.queueRead("ok\r\n");
     EXPECT_EQ(tick(), QStringList{"ok"});
@@ -156,7 +155,7 @@ TEST_F(LinkFixture, SendIsInCp932)
 
 TEST_F(LinkFixture, SendFailureOutsideTheGameWindowWarnsOncePerFailure)
 {
-    link.currentWindow = window::Lobby;
+    link.setCurrentWindow(Window::Lobby);
     link.sendMessage(u"x"_qs); // not connected
     EXPECT_TRUE(link.sendBroken);
     EXPECT_EQ(dialogs.shown, QStringList{u"何らかのトラブルが発生しており送信出来ません。終了してください。"_qs});
@@ -164,7 +163,7 @@ TEST_F(LinkFixture, SendFailureOutsideTheGameWindowWarnsOncePerFailure)
 
 TEST_F(LinkFixture, SendFailureInTheGameWindowIsSilent)
 {
-    link.currentWindow = window::Game;
+    link.setCurrentWindow(Window::Game);
     link.sendMessage(u"x"_qs);
     EXPECT_FALSE(link.sendBroken);
     EXPECT_TRUE(dialogs.shown.isEmpty());
@@ -172,7 +171,7 @@ TEST_F(LinkFixture, SendFailureInTheGameWindowIsSilent)
 
 TEST_F(LinkFixture, SendFailureWithAStoneAwaitingConfirmationShowsNothing)
 {
-    link.currentWindow = window::MatchConditions;
+    link.setCurrentWindow(Window::MatchConditions);
     link.placementPending = true;
     link.sendMessage(u"x"_qs);
     EXPECT_TRUE(link.sendBroken);
@@ -181,8 +180,8 @@ TEST_F(LinkFixture, SendFailureWithAStoneAwaitingConfirmationShowsNothing)
 
 TEST_F(LinkFixture, HostOverrideWinsOverEveryRoomAddress)
 {
-    link.serverPort = 6000;
-    link.scrambledAddress = *scramble::scramble(u"127.0.0.1"_qs);
+    link.setServerPort(6000);
+    link.setScrambledAddress(*scramble::scramble(u"127.0.0.1"_qs));
     link.descrambleServerAddress();
     link.connectServer();
     files.writeText(files::HostOverride, u"go.test"_qs);

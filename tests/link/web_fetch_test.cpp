@@ -72,13 +72,13 @@ TEST_F(WebFixture, RequestCarriesTheCredentialsAndTheLimit)
 
 TEST_F(WebFixture, StatusTextsShowOnlyWhileTheStartWindowIsInFront)
 {
-    link.currentWindow = window::StartNotice;
+    link.setCurrentWindow(Window::StartNotice);
     http.answer("x");
     EXPECT_EQ(statusTexts.first(), u"指定されたﾎｽﾄｺﾝﾋﾟｭｰﾀのIPｱﾄﾞﾚｽを調べています。"_qs);
     EXPECT_EQ(statusTexts.last(), u"要求処理が完了し、全てのﾃﾞｰﾀが受信されました。"_qs);
     EXPECT_EQ(statusTexts.size(), 10); // state 4 shows nothing
     statusTexts.clear();
-    link.currentWindow = window::Lobby;
+    link.setCurrentWindow(Window::Lobby);
     http.answer("x");
     EXPECT_TRUE(statusTexts.isEmpty());
 }

@@ -81,7 +81,7 @@ protected:
         m.identity.gradeText = GradeOfPoints(who.points);
         m.room.roomCode = QStringLiteral("gr");
         m.link.serverHost = QStringLiteral("127.0.0.1");
-        m.link.serverPort = club.gamePort;
+        m.link.setServerPort(club.gamePort);
         m.link.connectServer();
         QByteArray greeting;
         ASSERT_TRUE(until([&] {

@@ -16,12 +16,12 @@ TEST_F(LobbyFixture, LoadingForEachRoomCode)
                           Case{"ka", "大会対局室", 20}, Case{"kb", "大会対局室", 20}, Case{"sp", "囲碁クラブ", 20}}) {
         LobbySettings s;
         s.clubRoomCaption = QStringLiteral("囲碁クラブ");
-        link.currentWindow = 1;
+        link.setCurrentWindow(Window::StartNotice);
         Lobby &l = open(QString::fromLatin1(c.code), s);
         EXPECT_EQ(l.caption(), QString::fromUtf8(c.caption)) << c.code;
         EXPECT_EQ(l.tableCount(), c.tables) << c.code;
         EXPECT_EQ(l.table(c.tables).status, QStringLiteral("空席"));
-        EXPECT_EQ(link.currentWindow, window::Lobby);
+        EXPECT_EQ(link.currentWindow(), Window::Lobby);
         EXPECT_FALSE(l.tickRunning());
         EXPECT_EQ(l.entrants().size(), 0);
     }

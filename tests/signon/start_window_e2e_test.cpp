@@ -112,7 +112,7 @@ TEST_F(ClubFixture, SignsOnReadsTheNoticeAndEntersTheGeneralRoom)
         << taro.dialogs.shown.join(u'|').toStdString();
     EXPECT_TRUE(taro.dialogs.shown.contains(QStringLiteral("ユーザＩＤ、パスワードが確認されました。")));
     // The notice carried the game server's address and port.
-    EXPECT_EQ(taro.link.serverPort, club.gamePort);
+    EXPECT_EQ(taro.link.serverPort(), club.gamePort);
     EXPECT_EQ(scramble::descramble(taro.files.readText(files::GeneralAddress)), QStringLiteral("127.0.0.1"));
     EXPECT_TRUE(taro.start->view().noticesText.contains(QStringLiteral("お知らせです。")));
     // The member data were stored.

@@ -181,7 +181,7 @@ TEST_F(StartFixture, StartWithAnIdReadsTheNoticeThenTheMemberData)
     start->startClicked();
     EXPECT_EQ(lastUrl(), kWebBase + u"play/Information.dat"_qs);
     EXPECT_TRUE(start->view().busy);
-    EXPECT_EQ(link.currentWindow, window::StartNotice);
+    EXPECT_EQ(link.currentWindow(), Window::StartNotice);
     EXPECT_EQ(http.requests.back().user, WebCredentials::kDefaultUser);
 
     reply(noticeBody());
@@ -189,7 +189,7 @@ TEST_F(StartFixture, StartWithAnIdReadsTheNoticeThenTheMemberData)
     EXPECT_FALSE(start->view().startControls);
     EXPECT_TRUE(start->view().noticesText.contains(u"今月の例会は２０日です。"_qs));
     EXPECT_FALSE(start->webPollActive());
-    EXPECT_EQ(link.serverPort, 7000);
+    EXPECT_EQ(link.serverPort(), 7000);
     EXPECT_EQ(scramble::descramble(files.readText(files::RankingAddress)), kRanking);
 
     start->nextClicked();
@@ -197,7 +197,7 @@ TEST_F(StartFixture, StartWithAnIdReadsTheNoticeThenTheMemberData)
     EXPECT_EQ(url.path(), u"/cgibin/Manager.cgi"_qs);
     // Values are percent-encoded: the password's blank and "&" stay inside it.
     EXPECT_EQ(QUrlQuery(url).queryItemValue(u"Password"_qs, QUrl::FullyDecoded), u"pass word&1"_qs);
-    EXPECT_EQ(link.currentWindow, window::StartMemberData);
+    EXPECT_EQ(link.currentWindow(), Window::StartMemberData);
 
     reply(kMemberLine);
     EXPECT_TRUE(start->view().roomPanel);
@@ -458,7 +458,7 @@ TEST_F(StartFixture, WebErrorWithAnIdUsesTheLocalFiles)
     EXPECT_EQ(identity.points, 2430);
     EXPECT_EQ(identity.gradeText, u"初段"_qs);
     EXPECT_EQ(identity.rankNo, 7);
-    EXPECT_EQ(link.serverPort, 7100);
+    EXPECT_EQ(link.serverPort(), 7100);
 }
 
 TEST_F(StartFixture, NoAnswerFor60SecondsUsesTheLocalFiles)
@@ -553,7 +553,7 @@ TEST_F(StartFixture, UrgentOkWithoutNoticeTextRequestsTheMemberData)
     start->startClicked();
     reply(noticeBody(u"急告：注意！\r\n"_qs, false));
     start->urgentOkClicked();
-    EXPECT_EQ(link.currentWindow, window::StartMemberData);
+    EXPECT_EQ(link.currentWindow(), Window::StartMemberData);
     EXPECT_TRUE(lastUrl().contains(u"Manager.cgi"_qs));
 }
 
