@@ -28,12 +28,40 @@ def run_judge(judge, inp):
     return games
 
 
+def read_gnugo_results(path):
+    """file -> (score or None, seconds) from gnugo_score.py output."""
+    results = {}
+    with open(path, encoding='utf-8') as f:
+        for line in f:
+            cols = line.rstrip('\n').split('\t')
+            if len(cols) >= 5 and cols[0].lower().endswith('.sgf'):
+                try:
+                    seconds = float(cols[4])
+                except ValueError:
+                    continue
+                results[cols[0]] = (gnugo_score.norm_score(cols[2]), seconds)
+    return results
+
+
+def gnugo_count(gnugo, path):
+    g = gnugo_score.Gtp([gnugo, '--mode', 'gtp'])
+    ok, _ = g.ask(f'loadsgf {path}')
+    t0 = gnugo_score.time.perf_counter()
+    ok, reply = g.ask('final_score') if ok else (False, '')
+    dt = gnugo_score.time.perf_counter() - t0
+    g.close()
+    return (gnugo_score.norm_score(reply) if ok else None), dt
+
+
 def main(argv):
     judge, gnugo, inputs = None, '/usr/games/gnugo', []
+    cached = {}
     i = 1
     while i < len(argv):
         if argv[i] == '--judge':
             judge = argv[i + 1]; i += 2
+        elif argv[i] == '--gnugo-results':
+            cached.update(read_gnugo_results(argv[i + 1])); i += 2
         elif argv[i] == '--gnugo':
             gnugo = argv[i + 1]; i += 2
         else:
@@ -52,16 +80,10 @@ def main(argv):
         rows = []
         for path, expected, note in gnugo_score.collect([inp]):
             name = os.path.basename(path)
-            g = gnugo_score.Gtp([gnugo, '--mode', 'gtp'])
-            ok, _ = g.ask(f'loadsgf {path}')
-            t0 = gnugo_score.time.perf_counter()
-            ok, reply = g.ask('final_score') if ok else (False, '')
-            dt = gnugo_score.time.perf_counter() - t0
-            g.close()
-            gs = gnugo_score.norm_score(reply) if ok else None
+            gs, dt = cached[name] if name in cached else gnugo_count(gnugo, path)
             qg = q.get(name, {})
             rows.append((name, expected, qg.get('score'), qg.get('agree', False), qg.get('us', 0.0),
-                         gs, gs is not None and gs == expected, dt, note))
+                         gs, gs is not None and gs == expected, dt, note, qg.get('code') == '1'))
             print(f"{name}\t{expected}\tquorban {qg.get('score')} ({qg.get('code')}) {qg.get('us', 0):.0f} us"
                   f"\tgnugo {gs} {dt * 1000:.0f} ms\t{note}", flush=True)
         n = len(rows)
@@ -69,12 +91,13 @@ def main(argv):
         ga = sum(r[6] for r in rows)
         qm = statistics.median(r[4] for r in rows) / 1e6
         gm = statistics.median(r[7] for r in rows)
-        table.append((inp, n, qa, ga, qm, gm))
+        qu = sum(r[9] for r in rows)
+        table.append((inp, n, qa, qu, ga, qm, gm))
     print()
-    print('| games | n | Quorban agree | GNU Go agree | Quorban median | GNU Go median | ratio |')
-    print('|---|---|---|---|---|---|---|')
-    for inp, n, qa, ga, qm, gm in table:
-        print(f'| {inp} | {n} | {qa} ({100 * qa / n:.0f}%) | {ga} ({100 * ga / n:.0f}%) | '
+    print('| games | n | Quorban agree | Quorban undecided | GNU Go agree | Quorban median | GNU Go median | ratio |')
+    print('|---|---|---|---|---|---|---|---|')
+    for inp, n, qa, qu, ga, qm, gm in table:
+        print(f'| {inp} | {n} | {qa} ({100 * qa / n:.0f}%) | {qu} | {ga} ({100 * ga / n:.0f}%) | '
               f'{qm * 1000:.2f} ms | {gm * 1000:.0f} ms | {gm / qm:.0f}x |')
     return 0
 
