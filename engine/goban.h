@@ -16,6 +16,8 @@
 //   gun.cpp        GunTable, Gun, Ren::groupNumber, Ren::groupDead, dead map.
 //   ji.cpp         JiTable, Ji, eyeMark.
 //   judge.cpp      Engine::jiStatus, needsMove, Engine::status.
+//   settle.cpp     when a region is left undecided: the dead map again,
+//                  Engine::status and Engine::settled (every point's code).
 //
 // Coordinates run 1..n; index 0 and n+1 are the edge ring (colour 3). Every
 // per-point array is sized kDim so that n+1 is in range even on 21 lines;
