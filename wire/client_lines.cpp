@@ -1,19 +1,14 @@
 #include "wire/client_lines.h"
 
+#include "fields.h"
 #include "wire/rooms.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <array>
 
 namespace kobanza::wire {
 
 namespace {
-
-QString zeroPadded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 struct Rule {
     const char16_t *prefix;
@@ -56,13 +51,13 @@ QString ChannelOutLine(const QString &suffix) { return QStringLiteral("/CHANNELO
 QString FightLine(int boardSize)
 {
     if (boardSize == 9 || boardSize == 13 || boardSize == 21)
-        return QStringLiteral("/FIGHT#") + zeroPadded(boardSize, 2);
+        return QStringLiteral("/FIGHT#") + detail::fixedDigits(boardSize, 2);
     return QStringLiteral("/FIGHT");
 }
 
 QString TableEntryLine(const TableEntry &e)
 {
-    QString line = (e.watchWhileWaiting ? QStringLiteral("#") : QStringLiteral("/")) + zeroPadded(e.channel, 3)
+    QString line = (e.watchWhileWaiting ? QStringLiteral("#") : QStringLiteral("/")) + detail::fixedDigits(e.channel, 3)
                    + u';' + (e.sameDirection ? QStringLiteral("#") : QString()) + e.name;
     if (!e.options.isEmpty())
         line += u';' + e.options;
@@ -88,8 +83,8 @@ std::optional<TableEntry> ParseTableEntry(const QString &line)
 
 QString RankingLoginLine(const RankingLogin &l)
 {
-    const auto four = [](int n) { return zeroPadded(std::clamp(n, 0, 9999), 4); };
-    return QStringLiteral("ra;") + l.userId + four(l.points) + four(l.rankNo) + u';' + l.name + u'!'
+    return QStringLiteral("ra;") + l.userId + detail::fixedDigits(l.points, 4) + detail::fixedDigits(l.rankNo, 4)
+           + u';' + l.name + u'!'
            + l.password.left(4) + u';' + l.recordText + u';' + l.unreported;
 }
 

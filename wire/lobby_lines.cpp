@@ -1,5 +1,6 @@
 #include "wire/lobby_lines.h"
 
+#include "fields.h"
 #include "wire/user_ids.h"
 
 #include <array>
@@ -14,11 +15,6 @@ const QString kLeft = QStringLiteral("/LOBYOUT");
 const QString kTalk = QStringLiteral("/LOBYCHAT;");
 const QString kTalkEnd = QStringLiteral("/CHATEND;");
 const QString kOwnScore = QStringLiteral("newscr");
-
-QString zeroPadded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 struct NoticeWord {
     AccountNotice::Kind kind;
@@ -70,8 +66,8 @@ std::optional<AccountNotice> ParseAccountNotice(const QString &line)
 
 QString OwnScoreLine(const QString &displayName, int points, int rankNo, const QString &recordText)
 {
-    return kOwnScore + u'@' + displayName + u'@' + zeroPadded(qBound(0, points, 9999), 4)
-           + zeroPadded(qBound(0, rankNo, 9999), 4) + recordText;
+    return kOwnScore + u'@' + displayName + u'@' + detail::fixedDigits(points, 4)
+           + detail::fixedDigits(rankNo, 4) + recordText;
 }
 
 std::optional<OwnScore> ParseOwnScore(const QString &line)
@@ -258,7 +254,7 @@ QString HistoryReplyLine(const QString &history)
 
 QString ChannelGrantLine(int code, int channel, const QString &display)
 {
-    return QStringLiteral("/CHANNELIN:") + zeroPadded(code, 3) + u';' + zeroPadded(channel, 3) + u';' + display;
+    return QStringLiteral("/CHANNELIN:") + detail::fixedDigits(code, 3) + u';' + detail::fixedDigits(channel, 3) + u';' + display;
 }
 
 QString RelayedLine(const QString &display, const QString &text)

@@ -1,15 +1,11 @@
 #include "wire/table_status.h"
 
+#include "fields.h"
 #include "wire/handles.h"
 
 namespace kobanza::wire {
 
 namespace {
-
-QString zeroPadded(int value, int width)
-{
-    return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
-}
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
@@ -46,7 +42,7 @@ QString withoutNames(const QString &line, const NamesField &names)
 
 QString TableStatusLine(const TableStatus &t)
 {
-    const QString ch = zeroPadded(t.channel, 3);
+    const QString ch = detail::fixedDigits(t.channel, 3);
     const QString people = QString::number(t.people);
     const QString same = t.sameDirection ? QStringLiteral("#") : QString();
     using State = TableStatus::State;
@@ -54,16 +50,16 @@ QString TableStatusLine(const TableStatus &t)
     case State::Vacant:
         return ch + QStringLiteral("vacant");
     case State::Waiting:
-        return ch + QStringLiteral("wait*") + t.firstId + zeroPadded(t.firstPoints, 4) + u':' + t.options + u':'
+        return ch + QStringLiteral("wait*") + t.firstId + detail::fixedDigits(t.firstPoints, 4) + u':' + t.options + u':'
                + same + t.firstDisplay + u':' + people;
     case State::Adjourned:
-        return ch + QStringLiteral("utikake*") + t.firstId + zeroPadded(t.firstPoints, 4) + QStringLiteral("::")
+        return ch + QStringLiteral("utikake*") + t.firstId + detail::fixedDigits(t.firstPoints, 4) + QStringLiteral("::")
                + same + t.firstDisplay + QStringLiteral("(対") + t.resumeOpponent + QStringLiteral("):") + people;
     case State::Negotiating:
         return ch + QStringLiteral("nego*") + t.firstId + t.secondId + QStringLiteral("::") + t.firstDisplay + u'対'
                + t.secondDisplay + u':' + people;
     case State::Playing:
-        return ch + QStringLiteral("fight*") + t.firstId + t.secondId + u'@' + zeroPadded(t.moves, 3)
+        return ch + QStringLiteral("fight*") + t.firstId + t.secondId + u'@' + detail::fixedDigits(t.moves, 3)
                + QStringLiteral("::") + t.firstDisplay + u'対' + t.secondDisplay + u':' + people;
     }
     return {};

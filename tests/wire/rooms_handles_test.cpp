@@ -119,5 +119,31 @@ TEST(TableStatus, OnlyTheServersShapeIsATableLine)
         EXPECT_FALSE(ParseTableStatus(QString::fromUtf16(line))) << QString::fromUtf16(line).toStdString();
 }
 
+TEST(TableStatus, FixedWidthFieldsNeverPushTheNextOnes)
+{
+    TableStatus t;
+    t.channel = 12;
+    t.state = TableStatus::State::Playing;
+    t.firstId = QStringLiteral("abc00001");
+    t.secondId = QStringLiteral("abc00002");
+    t.firstDisplay = QStringLiteral("山田 三段");
+    t.secondDisplay = QStringLiteral("佐藤 ２級");
+    t.moves = 1234;
+    t.people = 2;
+    const auto read = ParseTableStatus(TableStatusLine(t));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->channel, 12);
+    EXPECT_EQ(read->afterId, QStringLiteral("abc00002"));
+    EXPECT_EQ(read->moves, QStringLiteral("999"));
+    EXPECT_EQ(read->field2, QStringLiteral("山田 三段対佐藤 ２級"));
+    EXPECT_EQ(read->field3, QStringLiteral("2"));
+
+    t.state = TableStatus::State::Waiting;
+    t.firstPoints = 12000;
+    const auto waiting = ParseTableStatus(TableStatusLine(t));
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->afterId.left(4), QStringLiteral("9999"));
+}
+
 } // namespace
 } // namespace kobanza::wire
