@@ -103,6 +103,13 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
         || !readAddress(s, QStringLiteral("web/address"), c.webAddress, error)
         || !readInt(s, QStringLiteral("web/port"), c.webPort, 0, 65535, error)
         || !readInt(s, QStringLiteral("web/memberCheckWindowSeconds"), c.memberCheckWindowSeconds, 1, 30 * 86400, error)
+        || !readInt(s, QStringLiteral("web/maxConnections"), c.webMaxConnections, 1, 100000, error)
+        || !readInt(s, QStringLiteral("web/maxConnectionsPerAddress"), c.webMaxConnectionsPerAddress, 1, 100000, error)
+        || !readInt(s, QStringLiteral("web/idleTimeoutSeconds"), c.webIdleTimeoutSeconds, 1, 3600, error)
+        || !readInt(s, QStringLiteral("web/requestTimeoutSeconds"), c.webRequestTimeoutSeconds, 1, 3600, error)
+        || !readInt(s, QStringLiteral("web/maxHeaderBytes"), c.webMaxHeaderBytes, 2048, 1 << 20, error)
+        || !readInt(s, QStringLiteral("security/maxPendingChecks"), c.maxPendingChecks, 1, 100000, error)
+        || !readInt(s, QStringLiteral("security/maxPendingChecksPerAddress"), c.maxPendingChecksPerAddress, 1, 1000, error)
         || !readInt(s, QStringLiteral("security/pbkdf2Iterations"), c.pbkdf2Iterations, 1000, 10000000, error)
         || !readInt(s, QStringLiteral("club/tournamentBoardSize"), c.tournamentBoardSize, 9, 21, error)
         || !readInt(s, QStringLiteral("club/tournamentLimitPoints"), c.tournamentLimitPoints, 0, 9, error)
@@ -121,6 +128,16 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     readBool(s, QStringLiteral("game/generalStopped"), c.generalStopped);
 
     readText(s, QStringLiteral("web/base"), c.webBase);
+    readText(s, QStringLiteral("web/certificate"), c.webCertificate);
+    readText(s, QStringLiteral("web/key"), c.webKey);
+    if (c.webCertificate.isEmpty() != c.webKey.isEmpty()) {
+        error = QStringLiteral("web/certificate and web/key go together: set both for HTTPS, or neither");
+        return false;
+    }
+    if (!c.webCertificate.isEmpty()) {
+        c.webCertificate = QDir::cleanPath(base.absoluteFilePath(c.webCertificate));
+        c.webKey = QDir::cleanPath(base.absoluteFilePath(c.webKey));
+    }
 
     // Clients cannot reach "any address": a club listening everywhere must
     // say which address it is reached at.

@@ -35,6 +35,20 @@ struct ClubConfig {
     QString webUser = QStringLiteral("kbz");
     QString webPassword = QStringLiteral("gosrv");
     int memberCheckWindowSeconds = 3600;
+    // Limits of the web server: connections in all and per address,
+    // seconds without a byte, seconds for a whole request, bytes of the
+    // request line and headers.
+    int webMaxConnections = 256;
+    int webMaxConnectionsPerAddress = 8;
+    int webIdleTimeoutSeconds = 15;
+    int webRequestTimeoutSeconds = 30;
+    int webMaxHeaderBytes = 8192;
+    // PEM files of the certificate and its private key: both set, HTTPS.
+    QString webCertificate;
+    QString webKey;
+    // Member checks waiting for the slow hash, in all and per address.
+    int maxPendingChecks = 64;
+    int maxPendingChecksPerAddress = 4;
 
     // Storage and security.
     QString databasePath;

@@ -384,13 +384,19 @@ void GameServer::handleLogin(Session &s, const QString &line)
             refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
             return;
         }
-        if (!m_checks.passedRecently(member->userId, s.peer, m_clock(),
-                                     qint64(m_config.memberCheckWindowSeconds) * 1000)) {
+        const qint64 window = qint64(m_config.memberCheckWindowSeconds) * 1000;
+        if (!m_checks.passedRecently(member->userId, s.peer, m_clock(), window)) {
             refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::Restricted, {}}));
             return;
         }
         if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
             refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
+            return;
+        }
+        // The admission is used up here: another login needs another
+        // member check (leaving the room renews it).
+        if (!m_checks.admit(member->userId, s.peer, m_clock(), window)) {
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::Restricted, {}}));
             return;
         }
         const QString grade = GradeOfPoints(member->points);

@@ -66,7 +66,8 @@ int main(int argc, char **argv)
     web.setNotice(notice.bytes());
 
     out << "kobanza-club: game server on " << config.gameAddress.toString() << " port " << game.port() << "\n"
-        << "kobanza-club: web server on http://" << config.webAddress.toString() << ":" << web.port() << "/\n"
+        << "kobanza-club: web server on " << (web.secure() ? "https" : "http") << "://"
+        << config.webAddress.toString() << ":" << web.port() << "/\n"
         << "kobanza-club: database " << config.databasePath << Qt::endl;
     return app.exec();
 }

@@ -1,5 +1,7 @@
 #include "membercheck.h"
 
+#include <algorithm>
+
 namespace kobanza::club {
 
 QString MemberCheckLog::addressKey(const QHostAddress &address)
@@ -12,14 +14,15 @@ QString MemberCheckLog::addressKey(const QHostAddress &address)
 void MemberCheckLog::record(const QString &userId, const QHostAddress &address, qint64 nowMs)
 {
     QMutexLocker lock(&m_mutex);
-    auto &byAddress = m_checks[userId];
-    byAddress.insert(addressKey(address), nowMs);
-    if (byAddress.size() > 16) { // keep the table small: forget the oldest
-        auto oldest = byAddress.begin();
-        for (auto it = byAddress.begin(); it != byAddress.end(); ++it)
-            if (it.value() < oldest.value())
-                oldest = it;
-        byAddress.erase(oldest);
+    m_checks.insert(userId, Passed{addressKey(address), nowMs});
+    if (m_checks.size() > 200000) { // a flood of checks: keep the recent half
+        QList<qint64> times;
+        times.reserve(m_checks.size());
+        for (const Passed &p : std::as_const(m_checks))
+            times.append(p.at);
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        const qint64 median = times[times.size() / 2];
+        m_checks.removeIf([median](const auto &it) { return it.value().at < median; });
     }
 }
 
@@ -28,10 +31,20 @@ bool MemberCheckLog::passedRecently(const QString &userId, const QHostAddress &a
 {
     QMutexLocker lock(&m_mutex);
     const auto found = m_checks.constFind(userId);
-    if (found == m_checks.constEnd())
+    return found != m_checks.constEnd() && found->address == addressKey(address)
+           && nowMs - found->at <= windowMs && nowMs >= found->at;
+}
+
+bool MemberCheckLog::admit(const QString &userId, const QHostAddress &address, qint64 nowMs, qint64 windowMs)
+{
+    if (!passedRecently(userId, address, nowMs, windowMs))
         return false;
-    const auto at = found->constFind(addressKey(address));
-    return at != found->constEnd() && nowMs - at.value() <= windowMs && nowMs >= at.value();
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_checks.find(userId);
+    if (found == m_checks.end() || found->used)
+        return false;
+    found->used = true;
+    return true;
 }
 
 void MemberCheckLog::recordFailure(const QHostAddress &address, qint64 nowMs)
@@ -45,13 +58,13 @@ void MemberCheckLog::recordFailure(const QHostAddress &address, qint64 nowMs)
         m_failures.clear();
 }
 
-bool MemberCheckLog::tooManyFailures(const QHostAddress &address, qint64 nowMs) const
+bool MemberCheckLog::tooManyFailures(const QHostAddress &address, qint64 nowMs, int inFlight) const
 {
     QMutexLocker lock(&m_mutex);
     const auto found = m_failures.constFind(addressKey(address));
     if (found == m_failures.constEnd())
-        return false;
-    int recent = 0;
+        return inFlight >= kMaxFailures;
+    int recent = inFlight;
     for (const qint64 t : *found)
         if (nowMs - t <= kFailureWindowMs)
             ++recent;

@@ -45,7 +45,9 @@ NoticeFile NoticeFile::build(const ClubConfig &c, int gamePort, int webPort)
 
     const QString webBase = !c.webBase.isEmpty()
                                 ? c.webBase
-                                : QStringLiteral("http://%1:%2/").arg(c.webAddress.toString()).arg(webPort);
+                                : QStringLiteral("%1://%2:%3/")
+                                      .arg(c.webCertificate.isEmpty() ? u"http" : u"https", c.webAddress.toString())
+                                      .arg(webPort);
     if (hasAny(webBase, QStringLiteral(";") + breaks) || !webBase.endsWith(u'/'))
         return fail(QStringLiteral("web/base must end in \"/\" and must not contain \";\""));
     n.webBase = webBase;

@@ -222,6 +222,7 @@ TEST(ClubGame, LoginsThatAreRefused)
     // A second login with the same ID: "idlogin"; the first stays in.
     LineClient first, second;
     ASSERT_TRUE(enter(club, first, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(memberCheck(club.webPort, kYamada.id, kYamada.password));
     ASSERT_TRUE(second.login(club.gamePort, u"ra;abc1234524300001;山田初段!secr;0:0:0:0;"_qs));
     EXPECT_EQ(second.next(), u"idlogin"_qs);
     EXPECT_TRUE(second.waitClosed());

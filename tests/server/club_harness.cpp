@@ -3,6 +3,7 @@
 #include "wire/cp932.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -10,6 +11,11 @@
 #include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace kobanza::club::testing {
 
@@ -45,7 +51,8 @@ int ClubProcess::admin(const QStringList &args, const QString &stdinText, QStrin
 }
 
 bool ClubProcess::start(const QList<TestMember> &members, const QStringList &extraGame,
-                        const QStringList &extraClub)
+                        const QStringList &extraClub, const QStringList &extraWeb,
+                        const QStringList &extraSecurity)
 {
     ensureApp();
     gamePort = webPort = 0;
@@ -57,9 +64,13 @@ bool ClubProcess::start(const QList<TestMember> &members, const QStringList &ext
         QStringLiteral("[game]"), QStringLiteral("address=127.0.0.1"), QStringLiteral("port=0"),
         QStringLiteral("maxConnectionsPerAddress=20")};
     lines += extraGame;
-    lines += QStringList{QStringLiteral("[web]"), QStringLiteral("address=127.0.0.1"), QStringLiteral("port=0"),
-              QStringLiteral("[database]"), QStringLiteral("path=club.sqlite"), QStringLiteral("[security]"),
-              QStringLiteral("pbkdf2Iterations=1000"), QStringLiteral("[club]"),
+    lines += QStringList{QStringLiteral("[web]"), QStringLiteral("address=127.0.0.1"), QStringLiteral("port=0")};
+    lines += extraWeb;
+    lines += QStringList{QStringLiteral("[database]"), QStringLiteral("path=club.sqlite"), QStringLiteral("[security]")};
+    if (!extraSecurity.join(u'\n').contains(u"pbkdf2Iterations"))
+        lines += QStringLiteral("pbkdf2Iterations=1000");
+    lines += extraSecurity;
+    lines += QStringList{QStringLiteral("[club]"),
               QStringLiteral("version=VER N2.52"), QStringLiteral("clockManual=13"),
               QStringLiteral("noticeText=お知らせです。")};
     lines += extraClub;
@@ -79,7 +90,7 @@ bool ClubProcess::start(const QList<TestMember> &members, const QStringList &ext
         return false;
     QByteArray out;
     static const QRegularExpression game(QStringLiteral("game server on \\S+ port (\\d+)"));
-    static const QRegularExpression web(QStringLiteral("web server on http://[^:]+:(\\d+)/"));
+    static const QRegularExpression web(QStringLiteral("web server on https?://[^:]+:(\\d+)/"));
     while (gamePort == 0 || webPort == 0) {
         if (!m_process->waitForReadyRead(kWaitMs))
             return false;
@@ -114,6 +125,107 @@ bool memberCheck(quint16 webPort, const QString &id, const QString &password)
 {
     const HttpAnswer a = httpGet(webPort, QStringLiteral("cgibin/Manager.cgi?UserID=%1&Password=%2").arg(id, password));
     return a.status == 200 && !a.body.contains("not found");
+}
+
+RawSocket::~RawSocket()
+{
+    close();
+}
+
+void RawSocket::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool RawSocket::connectTo(quint16 port, const char *from)
+{
+    close();
+    m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (m_fd < 0)
+        return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from, &local.sin_addr);
+    if (::bind(m_fd, reinterpret_cast<sockaddr *>(&local), sizeof local) != 0)
+        return false;
+    sockaddr_in peer{};
+    peer.sin_family = AF_INET;
+    peer.sin_port = htons(port);
+    inet_pton(AF_INET, "127.0.0.1", &peer.sin_addr);
+    return ::connect(m_fd, reinterpret_cast<sockaddr *>(&peer), sizeof peer) == 0;
+}
+
+bool RawSocket::send(const QByteArray &bytes)
+{
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        const ssize_t n = ::send(m_fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n <= 0)
+            return false;
+        sent += n;
+    }
+    return true;
+}
+
+QByteArray RawSocket::readAnswer(int boundMs)
+{
+    QByteArray in;
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < boundMs) {
+        const qsizetype end = in.indexOf("\r\n\r\n");
+        if (end >= 0) {
+            static const QRegularExpression length(QStringLiteral("(?i)\r\ncontent-length: *(\\d+)"));
+            const auto m = length.match(QString::fromLatin1(in.left(end)));
+            if (m.hasMatch() && in.size() - end - 4 >= m.captured(1).toLongLong())
+                return in;
+        }
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(qMax<qint64>(1, boundMs - timer.elapsed()))) <= 0)
+            break;
+        char buffer[16384];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            break;
+        in.append(buffer, n);
+    }
+    return in;
+}
+
+bool RawSocket::closedWithin(int boundMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < boundMs) {
+        pollfd p{m_fd, POLLIN, 0};
+        if (::poll(&p, 1, int(qMax<qint64>(1, boundMs - timer.elapsed()))) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+        if (n <= 0)
+            return true;
+    }
+    return false;
+}
+
+int httpStatus(const QByteArray &answer)
+{
+    if (!answer.startsWith("HTTP/1."))
+        return 0;
+    return answer.mid(9, 3).toInt();
+}
+
+QByteArray httpBody(const QByteArray &answer)
+{
+    const qsizetype end = answer.indexOf("\r\n\r\n");
+    return end < 0 ? QByteArray() : answer.mid(end + 4);
+}
+
+QByteArray basicAuth(const QString &user, const QString &password)
+{
+    return "Authorization: Basic " + (user + u':' + password).toUtf8().toBase64() + "\r\n";
 }
 
 bool LineClient::connectTo(quint16 port)

@@ -31,7 +31,8 @@ public:
     // Writes the config (plus extra INI lines appended to their sections),
     // adds the members through the command line and starts the server.
     bool start(const QList<TestMember> &members, const QStringList &extraGame = {},
-               const QStringList &extraClub = {});
+               const QStringList &extraClub = {}, const QStringList &extraWeb = {},
+               const QStringList &extraSecurity = {});
     int admin(const QStringList &args, const QString &stdinText, QString *out = nullptr);
 
     quint16 gamePort = 0;
@@ -54,6 +55,30 @@ HttpAnswer httpGet(quint16 port, const QString &pathAndQuery, const QString &use
 
 // The member check that opens the game server to this address.
 bool memberCheck(quint16 webPort, const QString &id, const QString &password);
+
+// A plain socket from a chosen loopback address (127.0.0.2 and so on are
+// other hosts to the club), for requests a well-behaved client never sends.
+class RawSocket {
+public:
+    ~RawSocket();
+    bool connectTo(quint16 port, const char *from = "127.0.0.1");
+    bool send(const QByteArray &bytes);
+    // Everything until the peer closes, or until a whole HTTP answer (headers
+    // and Content-Length bytes) came, or the bound passed.
+    QByteArray readAnswer(int boundMs = kWaitMs);
+    // True when the peer closed the connection within the bound.
+    bool closedWithin(int boundMs);
+    void close();
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
+// The status code of a raw HTTP answer (0 when there is none).
+int httpStatus(const QByteArray &answer);
+QByteArray httpBody(const QByteArray &answer);
+QByteArray basicAuth(const QString &user = QStringLiteral("kbz"), const QString &password = QStringLiteral("gosrv"));
 
 class LineClient {
 public:

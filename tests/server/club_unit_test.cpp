@@ -1,6 +1,7 @@
 // kobanza-club pieces without the network: password hashes, the member
 // check window, table-status lines, the port code.
 #include "wire/portcode.h"
+#include "checkqueue.h"
 #include "membercheck.h"
 #include "passwordhash.h"
 #include "room.h"
@@ -72,6 +73,67 @@ TEST(ClubMemberCheck, TooManyFailedChecksCloseAnAddressForAWhile)
     EXPECT_FALSE(log.tooManyFailures(there, now + 100));
     EXPECT_TRUE(log.tooManyFailures(here, now + MemberCheckLog::kFailureWindowMs));
     EXPECT_FALSE(log.tooManyFailures(here, now + 101 + MemberCheckLog::kFailureWindowMs));
+}
+
+TEST(ClubMemberCheck, ChecksStillRunningCountAsFailures)
+{
+    MemberCheckLog log;
+    const QHostAddress here(u"127.0.0.1"_qs);
+    for (int i = 0; i < 15; ++i)
+        log.recordFailure(here, 1000 + i);
+    EXPECT_FALSE(log.tooManyFailures(here, 2000, 4));
+    EXPECT_TRUE(log.tooManyFailures(here, 2000, 5));
+    EXPECT_TRUE(log.tooManyFailures(QHostAddress(u"127.0.0.2"_qs), 2000, MemberCheckLog::kMaxFailures));
+}
+
+TEST(ClubMemberCheck, AnAdmissionIsUsedOnceAndMovesWithTheLatestCheck)
+{
+    MemberCheckLog log;
+    const QHostAddress here(u"127.0.0.1"_qs), there(u"127.0.0.2"_qs);
+    const qint64 hour = 3'600'000;
+    log.record(u"abc12345"_qs, here, 1000);
+    EXPECT_TRUE(log.admit(u"abc12345"_qs, here, 2000, hour));
+    EXPECT_FALSE(log.admit(u"abc12345"_qs, here, 3000, hour)); // used up
+    EXPECT_TRUE(log.passedRecently(u"abc12345"_qs, here, 3000, hour)); // the profile script still may
+    log.record(u"abc12345"_qs, here, 4000);                  // he left the room: renewed
+    log.record(u"abc12345"_qs, there, 5000);                 // a check from elsewhere moves it
+    EXPECT_FALSE(log.admit(u"abc12345"_qs, here, 6000, hour));
+    EXPECT_TRUE(log.admit(u"abc12345"_qs, there, 6000, hour));
+}
+
+TEST(ClubCheckQueue, IsBoundedAndServesAddressesInTurn)
+{
+    CheckQueue queue(4, 3);
+    QStringList ran, refused;
+    const auto push = [&](const QString &address, const QString &name) {
+        return queue.push(
+            address, [&ran, name] { ran.append(name); }, [&refused, name] { refused.append(name); });
+    };
+    using A = CheckQueue::Admission;
+    EXPECT_EQ(push(u"a"_qs, u"a1"_qs), A::Queued);
+    EXPECT_EQ(push(u"a"_qs, u"a2"_qs), A::Queued);
+    EXPECT_EQ(push(u"a"_qs, u"a3"_qs), A::Queued);
+    EXPECT_EQ(push(u"a"_qs, u"a4"_qs), A::AddressFull);   // its share
+    EXPECT_EQ(push(u"b"_qs, u"b1"_qs), A::Queued);
+    EXPECT_EQ(queue.pending(u"a"_qs), 3);
+    // Full: a newcomer takes the place of the newest check of the address holding most.
+    EXPECT_EQ(push(u"c"_qs, u"c1"_qs), A::Queued);
+    EXPECT_EQ(refused, QStringList{u"a3"_qs});
+    EXPECT_EQ(push(u"d"_qs, u"d1"_qs), A::Queued);
+    EXPECT_EQ(refused, (QStringList{u"a3"_qs, u"a2"_qs}));
+    // Full, and nobody holds more than b would: refused at once.
+    EXPECT_EQ(push(u"b"_qs, u"b2"_qs), A::Full);
+    // Served in turn.
+    for (;;) {
+        const CheckQueue::Taken taken = queue.take();
+        if (!taken.run)
+            break;
+        taken.run();
+        queue.done(taken.address);
+    }
+    EXPECT_EQ(ran, (QStringList{u"a1"_qs, u"b1"_qs, u"c1"_qs, u"d1"_qs}));
+    EXPECT_EQ(queue.waiting(), 0);
+    EXPECT_EQ(queue.pending(u"a"_qs), 0);
 }
 
 TEST(ClubTables, StatusLinesAsTheLobbyReadsThem)
