@@ -84,6 +84,16 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
         error = QStringLiteral("cannot read config file %1").arg(path);
         return false;
     }
+    // The config holds the web server's authentication pair and names the
+    // TLS key: nobody but its owner may read or change it.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (info.permissions() & others) {
+        error = QStringLiteral("config file %1 may be read or changed by other users; "
+                               "make it readable by its owner only (chmod 600 %1)")
+                    .arg(path);
+        return false;
+    }
     QSettings s(path, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) {
         error = QStringLiteral("config file %1 is not a valid INI file").arg(path);

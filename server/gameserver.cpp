@@ -63,6 +63,9 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     connect(m_server, &QTcpServer::newConnection, this, &GameServer::accept);
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
     m_sweepTimer->start(5000);
+    m_blockTimer = new QTimer(this);
+    connect(m_blockTimer, &QTimer::timeout, this, &GameServer::endBlockedSessions);
+    m_blockTimer->start(3000);
 }
 
 GameServer::~GameServer()
@@ -200,6 +203,23 @@ void GameServer::sweep()
             drop(s);
         else if (now - s.lastLineMs > qint64(m_config.idleTimeoutSeconds) * 1000)
             drop(s);
+    }
+}
+
+void GameServer::endBlockedSessions()
+{
+    bool anyMember = false;
+    for (const auto &entry : m_sessions)
+        anyMember = anyMember || (entry.second->member && entry.second->loggedIn && !entry.second->closing);
+    if (!anyMember)
+        return;
+    const QSet<QString> blocked = m_members.blockedIds();
+    if (blocked.isEmpty())
+        return;
+    for (auto &entry : m_sessions) {
+        Session &s = *entry.second;
+        if (s.member && s.loggedIn && !s.closing && blocked.contains(s.userId))
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
     }
 }
 

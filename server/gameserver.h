@@ -45,6 +45,9 @@ public:
     // Drops connections that never logged in or went silent (the program
     // calls this every few seconds; tests call it after moving their clock).
     void sweep();
+    // Members blocked since they entered are told so and leave (the club
+    // looks every few seconds, as the command line is another process).
+    void endBlockedSessions();
 
     int connectionCount() const { return int(m_sessions.size()); }
 
@@ -96,6 +99,7 @@ private:
     Clock m_clock;
     QTcpServer *m_server = nullptr;
     QTimer *m_sweepTimer = nullptr;
+    QTimer *m_blockTimer = nullptr;
     std::unordered_map<QTcpSocket *, std::unique_ptr<Session>> m_sessions;
     QHash<QString, int> m_perAddress;
     std::map<QString, Room> m_rooms;

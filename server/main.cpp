@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <sys/stat.h>
 
 using namespace kobanza::club;
 
@@ -20,6 +21,9 @@ int main(int argc, char **argv)
     // The plain Unix event loop: GLib's one keeps its socket watches in a
     // list, and a room of a thousand members would spend its time there.
     qputenv("QT_NO_GLIB", "1");
+    // The database, its journal and whatever else the club writes hold
+    // password hashes and members' names: owner only.
+    umask(077);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("kobanza-club"));
     QTextStream out(stdout);

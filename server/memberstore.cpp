@@ -7,6 +7,7 @@
 #include "passwordhash.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -61,6 +62,23 @@ MemberStore::~MemberStore()
 
 bool MemberStore::open(QString &error)
 {
+    // Password hashes and full names: the file is its owner's only, also
+    // when an older club created it readable by all.
+    const QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    if (!QFile::exists(m_path)) {
+        QFile create(m_path);
+        if (!create.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly)) {
+            error = QStringLiteral("cannot create database %1: %2").arg(m_path, create.errorString());
+            return false;
+        }
+    }
+    for (const QString &file : {m_path, m_path + QStringLiteral("-journal"), m_path + QStringLiteral("-wal"),
+                                m_path + QStringLiteral("-shm")})
+        if (QFile::exists(file)
+            && (QFile::permissions(file)
+                & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                   | QFileDevice::WriteOther | QFileDevice::ExeOther)))
+            QFile::setPermissions(file, ownerOnly);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     db.setDatabaseName(m_path);
     if (!db.open()) {
@@ -220,6 +238,16 @@ bool MemberStore::setBlocked(const QString &userId, bool blocked)
     q.addBindValue(blocked ? 1 : 0);
     q.addBindValue(userId);
     return q.exec() && q.numRowsAffected() == 1;
+}
+
+QSet<QString> MemberStore::blockedIds() const
+{
+    QSet<QString> ids;
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    if (q.exec(QStringLiteral("SELECT user_id FROM members WHERE blocked <> 0")))
+        while (q.next())
+            ids.insert(q.value(0).toString());
+    return ids;
 }
 
 bool MemberStore::setProfile(const QString &userId, const QString &profile)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <optional>
 
@@ -37,6 +38,8 @@ public:
     QString add(const Member &member, const QString &password, int iterations);
     QString setPassword(const QString &userId, const QString &password, int iterations);
     bool setBlocked(const QString &userId, bool blocked);
+    // Members blocked now, also by another process (the command line).
+    QSet<QString> blockedIds() const;
     bool setProfile(const QString &userId, const QString &profile);
     bool setHistory(const QString &userId, const QString &history);
 

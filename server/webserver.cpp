@@ -358,6 +358,13 @@ bool WebServer::listen(QString &error)
             error = QStringLiteral("web/certificate: this build of libmicrohttpd has no TLS");
             return false;
         }
+        if (QFile::permissions(m_config.webKey)
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
+            error = QStringLiteral("web/key: %1 may be read by other users; make it readable by its owner only "
+                                   "(chmod 600 %1)")
+                        .arg(m_config.webKey);
+            return false;
+        }
         if (!readPem(m_config.webCertificate, m_certificate, error) || !readPem(m_config.webKey, m_key, error))
             return false;
         m_certificate.append('\0');

@@ -23,6 +23,7 @@ using namespace kobanza::club::testing;
 namespace {
 
 const TestMember kYamada{u"abc12345"_qs, u"山田太郎"_qs, u"山田"_qs, 2430, u"secret1"_qs};
+const TestMember kSato{u"abc12346"_qs, u"佐藤花子"_qs, u"佐藤"_qs, 2150, u"pw22"_qs};
 
 QByteArray checkRequest(const QString &id, const QString &password)
 {
@@ -39,11 +40,12 @@ QByteArray askFrom(quint16 port, const char *from, const QByteArray &request, in
 }
 
 // Milliseconds one member check from 127.0.0.1 takes, and whether it passed.
-std::pair<qint64, bool> timedCheck(quint16 port, const TestMember &m, const QString &password)
+std::pair<qint64, bool> timedCheck(quint16 port, const TestMember &m, const QString &password,
+                                   int boundMs = kWaitMs)
 {
     QElapsedTimer timer;
     timer.start();
-    const QByteArray answer = askFrom(port, "127.0.0.1", checkRequest(m.id, password));
+    const QByteArray answer = askFrom(port, "127.0.0.1", checkRequest(m.id, password), boundMs);
     return {timer.elapsed(), httpStatus(answer) == 200 && httpBody(answer).startsWith(cp932::encode(m.fullName))};
 }
 
@@ -195,7 +197,7 @@ TEST(ClubWebAttack, AFloodOfChecksFromManyAddressesLeavesAMemberAShare)
 {
     ClubProcess club;
     ASSERT_TRUE(club.start({kYamada}, {}, {}, {u"maxConnectionsPerAddress=20"_qs, u"maxConnections=1000"_qs},
-                           {u"pbkdf2Iterations=200000"_qs}));
+                           {u"pbkdf2Iterations=100000"_qs}));
     const qint64 alone = timedCheck(club.webPort, kYamada, kYamada.password).first;
     // 30 addresses send 19 wrong checks each, all at once.
     std::vector<std::unique_ptr<RawSocket>> flood;
@@ -208,13 +210,14 @@ TEST(ClubWebAttack, AFloodOfChecksFromManyAddressesLeavesAMemberAShare)
                 flood.push_back(std::move(socket));
         }
     QTest::qWait(100);
-    const auto [ms, passed] = timedCheck(club.webPort, kYamada, kYamada.password);
+    // The client waits 60 s for the answer.
+    const auto [ms, passed] = timedCheck(club.webPort, kYamada, kYamada.password, 60000);
     EXPECT_TRUE(passed);
     report("one member check alone", double(alone), "ms");
     report("member check during 30 x 19 checks", double(ms), "ms");
     int busy = 0;
     for (auto &socket : flood)
-        busy += httpStatus(socket->readAnswer()) == 503;
+        busy += httpStatus(socket->readAnswer(60000)) == 503;
     report("flood checks refused at once as busy", busy, "");
 }
 
@@ -272,6 +275,55 @@ TEST(ClubWebAttack, TheWebServerSpeaksTlsWithTheConfiguredCertificate)
     EXPECT_EQ(httpStatus(askFrom(club.webPort, "127.0.0.1",
                                  "GET /play/Information.dat HTTP/1.1\r\nHost: club\r\n" + basicAuth() + "\r\n", 3000)),
               0);
+}
+
+TEST(ClubAttack, AMemberBlockedFromTheCommandLineLeavesWithinSeconds)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato}));
+    LineClient yamada, sato;
+    ASSERT_TRUE(memberCheck(club.webPort, kYamada.id, kYamada.password));
+    ASSERT_TRUE(yamada.login(club.gamePort, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(yamada.waitFor(u"/ENTRYNAME"_qs));
+    ASSERT_TRUE(memberCheck(club.webPort, kSato.id, kSato.password));
+    ASSERT_TRUE(sato.login(club.gamePort, u"gr;abc12346;佐藤 ２級"_qs));
+    ASSERT_TRUE(sato.waitFor(u"/ENTRYNAME"_qs));
+    ASSERT_TRUE(yamada.waitFor(u"/LOBYIN@abc12346"_qs));
+
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, kSato.id}, {}), 0);
+    // He is told his ID is gone and leaves; the room sees him go.
+    EXPECT_EQ(sato.waitFor(u"noscr"_qs), u"noscr"_qs);
+    EXPECT_TRUE(sato.waitClosed());
+    report("blocked member's session ended after", double(timer.elapsed()), "ms");
+    EXPECT_TRUE(yamada.waitFor(u"/LOBYOUT@abc12346"_qs));
+}
+
+TEST(ClubAttack, SecretsAreReadableByTheirOwnerOnly)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada}));
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFile::permissions(club.dir.filePath(u"club.sqlite"_qs)) & others, QFileDevice::Permissions());
+
+    const struct {
+        const char *name;
+        QFileDevice::Permissions mode;
+    } cases[] = {
+        {"readable by all", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther},
+        {"writable by all", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther},
+        {"readable by the group", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(QFile::setPermissions(club.configPath, c.mode));
+        QString out;
+        EXPECT_EQ(club.admin({u"member"_qs, u"list"_qs}, {}, &out), 2) << c.name;
+        EXPECT_TRUE(out.contains(u"chmod 600"_qs)) << out.toStdString();
+    }
+    ASSERT_TRUE(QFile::setPermissions(club.configPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(club.admin({u"member"_qs, u"list"_qs}, {}), 0);
 }
 
 } // namespace

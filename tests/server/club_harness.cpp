@@ -58,7 +58,7 @@ bool ClubProcess::start(const QList<TestMember> &members, const QStringList &ext
     gamePort = webPort = 0;
     configPath = dir.filePath(QStringLiteral("club.ini"));
     QFile ini(configPath);
-    if (!ini.open(QIODevice::WriteOnly))
+    if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     QStringList lines = {
         QStringLiteral("[game]"), QStringLiteral("address=127.0.0.1"), QStringLiteral("port=0"),

@@ -159,9 +159,14 @@ TEST(ClubServerClock, TheMemberCheckOpensTheRoomsOnlyForItsWindow)
 
 TEST(ClubSample, TheShippedConfigStartsAClub)
 {
+    // Copied as its README says: readable by its owner only.
+    QTemporaryDir dir;
+    const QString copy = dir.filePath(u"club.ini"_qs);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KOBANZA_SAMPLE_CONFIG), copy));
+    ASSERT_TRUE(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ClubConfig config;
     QString error;
-    ASSERT_TRUE(ClubConfig::load(QStringLiteral(KOBANZA_SAMPLE_CONFIG), config, error)) << error.toStdString();
+    ASSERT_TRUE(ClubConfig::load(copy, config, error)) << error.toStdString();
     EXPECT_EQ(config.gameAddress, QHostAddress(QHostAddress::LocalHost));
     EXPECT_EQ(config.webAddress, QHostAddress(QHostAddress::LocalHost));
     const NoticeFile notice = NoticeFile::build(config, config.gamePort, config.webPort);
@@ -187,7 +192,7 @@ TEST(ClubSample, ConfigsThatCannotServeAClubAreRefusedWithTheirKey)
     for (const auto &c : cases) {
         const QString path = dir.filePath(u"club.ini"_qs);
         QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
         f.write(c.ini);
         f.close();
         ClubConfig config;
