@@ -5,7 +5,9 @@
 // (separated by ':'), by default the shared game collections next to the
 // checkout; without any, the endgame positions of the reading benchmark.
 // BM_JudgeEachGame times every game on its own and reports the median and the
-// slowest game per judgement; BM_JudgeGame/<i> times one game.
+// slowest game per judgement, in elapsed time and in the thread's CPU time
+// (which other work on a busy machine does not inflate); BM_JudgeGame/<i>
+// times one game.
 #include "quorban.h"
 #include "sgf.h"
 
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +89,13 @@ const std::vector<BenchGame> &games()
     return all;
 }
 
+double cpuMicros()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e6 + double(ts.tv_nsec) / 1e3;
+}
+
 int judge(const BenchGame &g)
 {
     SetBanSize(int16_t(g.size));
@@ -107,15 +117,19 @@ void BM_JudgeEachGame(benchmark::State &state)
         return;
     }
     QuorStart();
-    std::vector<double> best(all.size(), 1e30);
+    std::vector<double> best(all.size(), 1e30), bestCpu(all.size(), 1e30);
     for (auto _ : state)
         for (size_t i = 0; i < all.size(); ++i) {
+            const double c0 = cpuMicros();
             const auto t0 = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(judge(all[i]));
             const auto t1 = std::chrono::steady_clock::now();
+            const double c1 = cpuMicros();
             best[i] = std::min(best[i], std::chrono::duration<double, std::micro>(t1 - t0).count());
+            bestCpu[i] = std::min(bestCpu[i], c1 - c0);
         }
     QuorEnd();
+    std::sort(bestCpu.begin(), bestCpu.end());
     // Each game's fastest run, so that other work on the machine does not
     // count; the median and the slowest of those.
     std::vector<double> sorted = best;
@@ -124,6 +138,8 @@ void BM_JudgeEachGame(benchmark::State &state)
     state.counters["games"] = double(all.size());
     state.counters["median_us"] = sorted[sorted.size() / 2];
     state.counters["worst_us"] = sorted.back();
+    state.counters["median_cpu_us"] = bestCpu[bestCpu.size() / 2];
+    state.counters["worst_cpu_us"] = bestCpu.back();
     state.SetLabel("slowest " + all[worst].name);
 }
 
