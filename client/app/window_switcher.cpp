@@ -1,6 +1,8 @@
 #include "app/window_switcher.h"
 
 #include "link/link.h"
+#include "records/stone_editor.h"
+#include "records/stone_editor_view.h"
 #include "signon/screen_probe.h"
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
@@ -10,18 +12,21 @@
 namespace kobanza {
 
 namespace {
-// The start window's view, owning its controller.
-class StartWindowHost final : public StartWindowView {
+// A window's view owning its controller.
+template <typename View, typename Controller>
+class Host final : public View {
 public:
-    StartWindowHost(std::unique_ptr<StartWindow> controller)
-        : StartWindowView(*controller)
+    explicit Host(std::unique_ptr<Controller> controller)
+        : View(*controller)
         , m_controller(std::move(controller))
     {
     }
 
 private:
-    std::unique_ptr<StartWindow> m_controller;
+    std::unique_ptr<Controller> m_controller;
 };
+using StartWindowHost = Host<StartWindowView, StartWindow>;
+using StoneEditorHost = Host<StoneEditorView, StoneEditor>;
 } // namespace
 
 WindowSwitcher::WindowSwitcher(AppContext &app)
@@ -34,7 +39,7 @@ WindowSwitcher::~WindowSwitcher()
     delete m_current;
 }
 
-void WindowSwitcher::show(std::unique_ptr<QWidget> window)
+void WindowSwitcher::show(std::unique_ptr<QWidget> window, bool maximised)
 {
     if (m_current) {
         // The old window may be the one whose click brought us here.
@@ -42,7 +47,10 @@ void WindowSwitcher::show(std::unique_ptr<QWidget> window)
         m_current->deleteLater();
     }
     m_current = window.release();
-    m_current->showMaximized();
+    if (maximised)
+        m_current->showMaximized();
+    else
+        m_current->show();
     emit windowChanged(m_current);
 }
 
@@ -60,11 +68,21 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
     connect(c, &StartWindow::quitRequested, this, &WindowSwitcher::quit, Qt::QueuedConnection);
     connect(c, &StartWindow::reloadRequested, this, [this](bool byRoomPanel) { openStart(byRoomPanel); },
             Qt::QueuedConnection);
+    connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
         if (code != QStringLiteral("ch"))
             openLobby();
     }, Qt::QueuedConnection);
     show(std::make_unique<StartWindowHost>(std::move(controller)));
+}
+
+void WindowSwitcher::openEditor()
+{
+    auto controller = std::make_unique<StoneEditor>(StoneEditor::Ports{m_app.files, m_app.dialogs},
+                                                    ComputeScreenLayout(ProbeScreen()).screenClass);
+    controller->load();
+    connect(controller.get(), &StoneEditor::closeRequested, this, [this] { openStart(); }, Qt::QueuedConnection);
+    show(std::make_unique<StoneEditorHost>(std::move(controller)), false);
 }
 
 void WindowSwitcher::returnToStart()

@@ -69,6 +69,8 @@ public:
     void returnToStart();
     // The login line went out: the lobby takes over.
     void openLobby();
+    // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
+    void openEditor();
     // Ends the program.
     void quit();
 
@@ -80,7 +82,7 @@ signals:
     void quitRequested();
 
 private:
-    void show(std::unique_ptr<QWidget> window);
+    void show(std::unique_ptr<QWidget> window, bool maximised = true);
 
     AppContext &m_app;
     WindowFactory m_lobbyFactory;

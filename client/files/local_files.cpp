@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace kobanza {
@@ -15,6 +16,18 @@ constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024; // larger files are not ours
 bool needsQuotes(const QString &value)
 {
     return value.contains(u',') || value.startsWith(u' ') || value.startsWith(u'\t') || value.startsWith(u'"');
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 } // namespace
 
@@ -48,15 +61,48 @@ std::optional<QString> LocalFiles::readAll(const QString &name) const
 
 bool LocalFiles::writeAll(const QString &name, const QString &text) const
 {
-    QSaveFile file(path(name));
+    return writeBytes(path(name), cp932::encode(text));
+}
+
+bool LocalFiles::makeFolder(const QString &name) const
+{
+    return QDir(m_directory).mkpath(name);
+}
+
+bool LocalFiles::writeNew(const QString &name, const QString &text) const
+{
+    const QString full = path(name);
+    if (QFile::exists(full) || !QDir().mkpath(QFileInfo(full).absolutePath()))
+        return false;
+    QSaveFile file(full);
+    // Refuse a file that appeared in the meantime: the rename below would replace it.
     if (!file.open(QIODevice::WriteOnly))
         return false;
     const QByteArray bytes = cp932::encode(text);
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(bytes) != bytes.size() || QFile::exists(full)) {
         file.cancelWriting();
         return false;
     }
     return file.commit();
+}
+
+bool LocalFiles::appendLine(const QString &name, const QString &line) const
+{
+    const QString full = path(name);
+    if (!QDir().mkpath(QFileInfo(full).absolutePath()))
+        return false;
+    QByteArray bytes;
+    if (QFile::exists(full)) {
+        QFile old(full);
+        if (!old.open(QIODevice::ReadOnly) || old.size() > kMaxFileBytes)
+            return false;
+        bytes = old.readAll();
+        if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+            bytes += "\r\n";
+    }
+    bytes += cp932::encode(line);
+    bytes += "\r\n";
+    return writeBytes(full, bytes);
 }
 
 QStringList LocalFiles::parseValues(const QString &text)

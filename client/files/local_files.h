@@ -48,6 +48,17 @@ public:
     std::optional<QString> readAll(const QString &name) const;
     bool writeAll(const QString &name, const QString &text) const;
 
+    // Files kept whole that must never be replaced (saved records): the
+    // folder is created when missing; false when the file already exists
+    // or cannot be written.
+    bool writeNew(const QString &name, const QString &text) const;
+    // Adds a line (and CR LF) to the end of an index or history file,
+    // keeping the bytes already there as they are; the file and its folder
+    // are created when missing. The whole file is rewritten atomically.
+    bool appendLine(const QString &name, const QString &line) const;
+    // Creates a subfolder of the data directory when missing.
+    bool makeFolder(const QString &name) const;
+
     // Parses text by the reading rules (exposed for tests and for files read from elsewhere).
     static QStringList parseValues(const QString &text);
 

@@ -3,6 +3,7 @@
 #include "files/local_files.h"
 #include "printers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -107,6 +108,43 @@ QString history(int records)
 int countRecords(const QString &h)
 {
     return int(h.count(u'+') + h.count(u'-'));
+}
+
+TEST_F(FilesFixture, NewFilesNeverReplaceOldOnes)
+{
+    // The folder is made; a second write to the same name is refused and
+    // leaves the first.
+    EXPECT_TRUE(files.writeNew(u"sub/rec.kbf"_qs, u"一"_qs));
+    EXPECT_FALSE(files.writeNew(u"sub/rec.kbf"_qs, u"二"_qs));
+    EXPECT_EQ(files.readAll(u"sub/rec.kbf"_qs), std::optional<QString>(u"一"_qs));
+}
+
+TEST_F(FilesFixture, AppendedLinesKeepTheBytesBefore)
+{
+    const struct {
+        const char *name;
+        QByteArray before;
+        QByteArray after;
+    } cases[] = {
+        {"missing file", QByteArray(), "(1)\r\n"},
+        {"last line ended", "old\r\n", "old\r\n(1)\r\n"},
+        {"last line not ended", "old", "old\r\n(1)\r\n"},
+        {"bytes that are not CP932 text", "\xff\xfe\x80\r\n", "\xff\xfe\x80\r\n(1)\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = u"idx/"_qs + QString::fromLatin1(c.name) + u".txt"_qs;
+        if (!c.before.isNull()) {
+            QDir().mkpath(dir.filePath(u"idx"_qs));
+            QFile f(files.path(name));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.before);
+        }
+        ASSERT_TRUE(files.appendLine(name, u"(1)"_qs));
+        QFile f(files.path(name));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.after);
+    }
 }
 
 TEST_F(FilesFixture, PointsHistoryKeeps2000Records)
