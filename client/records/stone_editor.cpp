@@ -78,8 +78,13 @@ void StoneEditor::leftClick(BoardPoint p)
 {
     if (!p.isOn(m_board.size()))
         return;
-    const QList<Move> &moves = m_board.moves();
+    const QList<Move> moves = m_board.moves();
+    // A stone that would stand without a liberty and take nothing is not
+    // placed: the record would hold a move that leaves no stone.
+    auto placeable = [this, p] { return m_board.testOwnMove(p, m_next) != GoBoard::Verdict::Forbidden; };
     if (m_board.cell(p) == cell::Empty) {
+        if (!placeable())
+            return;
         m_board.play(Move::stone(m_next, p));
     } else if (!moves.isEmpty() && !moves.last().isPass() && moves.last().point == p) {
         // The latest stone takes the colour to place: the move is played
@@ -87,6 +92,10 @@ void StoneEditor::leftClick(BoardPoint p)
         QList<Move> earlier = moves;
         earlier.removeLast();
         rebuild(earlier);
+        if (!placeable()) {
+            rebuild(moves);
+            return;
+        }
         m_board.play(Move::stone(m_next, p));
     } else {
         return; // an earlier stone: the record could not say so
@@ -99,7 +108,7 @@ void StoneEditor::leftClick(BoardPoint p)
 void StoneEditor::rightClick(BoardPoint p)
 {
     const QList<Move> &moves = m_board.moves();
-    if (moves.isEmpty() || moves.last().isPass() || moves.last().point != p || m_board.cell(p) == cell::Empty)
+    if (moves.isEmpty() || moves.last().isPass() || moves.last().point != p)
         return;
     QList<Move> earlier = moves;
     earlier.removeLast();
