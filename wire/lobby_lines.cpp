@@ -102,13 +102,14 @@ QString EntrantListLine(const QList<Entrant> &entrants)
     return line;
 }
 
-EntrantList ParseEntrantList(const QString &line)
+std::optional<EntrantList> ParseEntrantList(const QString &line)
 {
+    if (!line.startsWith(u"/ENTRYNAME"))
+        return std::nullopt;
     // Pieces between two consecutive ";" from the keyword on; text after
     // the last ";" is not used.
     EntrantList list;
-    const qsizetype from = line.indexOf(u"/ENTRYNAME");
-    const QStringList pieces = line.mid(from < 0 ? 0 : from).split(u';');
+    const QStringList pieces = line.split(u';');
     for (qsizetype i = 1; i + 1 < pieces.size(); ++i) {
         const QString &piece = pieces[i];
         if (!piece.startsWith(u'@') || piece.size() <= 12)

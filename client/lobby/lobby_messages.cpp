@@ -22,14 +22,6 @@ Message tableLine(const QString &line, const Context &context)
     return t;
 }
 
-template <typename T>
-Message orIgnored(const std::optional<T> &value)
-{
-    if (value)
-        return *value;
-    return Ignored{};
-}
-
 } // namespace
 
 Message Recognize(const QString &line, const Context &context)
@@ -43,16 +35,19 @@ Message Recognize(const QString &line, const Context &context)
     }
     if (const auto score = wire::ParseOwnScore(line))
         return *score;
-    if (line.startsWith(u"/ENTRYNAME"))
-        return wire::ParseEntrantList(line);
-    if (line.startsWith(u"/LOBYIN"))
-        return orIgnored(wire::ParseEntrantArrived(line));
-    if (line.startsWith(u"/LOBYOUT"))
-        return orIgnored(wire::ParseEntrantLeft(line));
-    if (line.startsWith(u"/LOBYCHAT;"))
-        return context.chatRefusal ? Message(Ignored{}) : orIgnored(wire::ParseTalk(line));
-    if (line.startsWith(u"/CHATEND;"))
-        return context.chatRefusal ? Message(Ignored{}) : orIgnored(wire::ParseTalkEnd(line));
+    if (const auto list = wire::ParseEntrantList(line))
+        return *list;
+    if (const auto arrival = wire::ParseEntrantArrived(line))
+        return *arrival;
+    if (const auto left = wire::ParseEntrantLeft(line))
+        return *left;
+    // Talk is dropped while the member refuses conversation.
+    if (const auto talk = wire::ParseTalk(line))
+        return context.chatRefusal ? Message(Ignored{}) : Message(*talk);
+    if (const auto end = wire::ParseTalkEnd(line))
+        return context.chatRefusal ? Message(Ignored{}) : Message(*end);
+    // An arrival without a name, a leave without an ID and every other line
+    // end here: only table lines of this room's channels are taken.
     return tableLine(line, context);
 }
 

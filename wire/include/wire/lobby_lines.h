@@ -65,7 +65,7 @@ struct EntrantList {
     QList<Entrant> entrants;
 };
 QString EntrantListLine(const QList<Entrant> &entrants);
-EntrantList ParseEntrantList(const QString &line);
+std::optional<EntrantList> ParseEntrantList(const QString &line);
 
 // "/LOBYIN@" entrant: one member arrives. `shownName` is the text to list
 // (without the marks); `refuses` when the announcement carries the
