@@ -33,11 +33,14 @@ constexpr int kFreePortLast = 11700;
 
 // Text a member sent that the server puts into its own lines: no line
 // breaks, bounded length.
+// At most maxChars characters; breaks become blanks and other control
+// characters (NUL, VT, ESC, DEL, C1) are removed.
 QString cleanText(const QString &text, int maxChars)
 {
     QString out = text.left(maxChars);
     out.replace(u'\r', u' ');
     out.replace(u'\n', u' ');
+    out.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
     return out;
 }
 
@@ -390,7 +393,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
                 {login->room == u"ra" ? wire::AccountNotice::Kind::RankingRoomId : wire::AccountNotice::Kind::GeneralRoomId,
                  id});
         QString name = wire::CleanGuestName(login->name, kMaxNonMemberNameBytes);
-        if (m_members.handleInUse(name))
+        if (m_members.nameHoldsHandle(name))
             name = QStringLiteral("ゲスト"); // a guest never passes for a member
         const QString grade = IsGradeName(login->grade) ? login->grade : QString();
         s.userId = id;

@@ -122,6 +122,14 @@ bool MemberStore::handleInUse(const QString &handle) const
     return q.exec() && q.next();
 }
 
+bool MemberStore::nameHoldsHandle(const QString &name) const
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection));
+    q.prepare(QStringLiteral("SELECT 1 FROM members WHERE handle <> '' AND instr(?, handle) > 0 LIMIT 1"));
+    q.addBindValue(name);
+    return q.exec() && q.next();
+}
+
 QList<Member> MemberStore::list() const
 {
     QList<Member> out;

@@ -32,6 +32,8 @@ public:
 
     std::optional<Member> find(const QString &userId) const;
     bool handleInUse(const QString &handle) const;
+    // True when the name equals or contains a member's handle.
+    bool nameHoldsHandle(const QString &name) const;
     QList<Member> list() const;
 
     // Why a new member or a change was refused; empty when it was stored.

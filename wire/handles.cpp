@@ -77,7 +77,7 @@ QString CleanGuestName(const QString &name, int maxBytes)
 {
     QString out;
     for (const QChar c : name) {
-        if (c.unicode() < 0x20 || separatorCharacters().contains(c))
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0) || separatorCharacters().contains(c))
             continue;
         if (cp932::byteLength(out + c) > maxBytes)
             break;

@@ -1,5 +1,7 @@
 #include "lobby/entrants.h"
 
+#include <QSet>
+
 namespace kobanza {
 
 namespace {
@@ -34,10 +36,15 @@ int Entrants::indexOf(const QString &userId) const
 
 void Entrants::replaceAll(const QList<lobbymsg::Entrant> &entrants)
 {
+    // A set of the IDs seen keeps a list of any size linear.
     m_items.clear();
+    m_items.reserve(entrants.size());
+    QSet<QString> seen;
+    seen.reserve(entrants.size());
     for (const lobbymsg::Entrant &e : entrants) {
-        if (indexOf(e.userId) >= 0)
+        if (seen.contains(e.userId))
             continue;
+        seen.insert(e.userId);
         m_items.append(Item{e, listedLine(e), e.talking()});
     }
 }

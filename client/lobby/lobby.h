@@ -45,6 +45,9 @@ struct ScorePanel {
 class Lobby : public QObject {
     Q_OBJECT
 public:
+    // What the talk box holds: characters of one line, lines in all.
+    static constexpr int kMaxTalkLineChars = 500;
+    static constexpr int kMaxTalkLines = 300;
     static constexpr int kTickMs = 1000;
     static constexpr int kKeepAliveTicks = 30;
     static constexpr int kReconnectTickMs = 500;
@@ -168,6 +171,8 @@ private:
 
     void endOfBatch();
     void showRecord(const QString &recordText);
+    // Newest first; a line holds at most kMaxTalkLineChars characters (the
+    // club relays no more) and the box at most kMaxTalkLines lines.
     void insertTalk(const QString &text);
     void leaveTimerTick();
     void reconnectTick();

@@ -127,7 +127,12 @@ void Lobby::hideTalkPanel()
 
 void Lobby::insertTalk(const QString &text)
 {
-    m_conversation.prepend(text + u'\n');
+    QString line = text.left(kMaxTalkLineChars);
+    line.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
+    m_conversation.prepend(line + u'\n');
+    // The oldest lines go once the box is full.
+    if (m_conversation.size() > kMaxTalkLines)
+        m_conversation.resize(kMaxTalkLines);
 }
 
 void Lobby::handle(const lobbymsg::Talk &m)

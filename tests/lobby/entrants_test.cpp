@@ -4,6 +4,9 @@
 
 #include "files/file_names.h"
 
+#include <QElapsedTimer>
+#include <cstdio>
+
 namespace kobanza::testing {
 namespace {
 
@@ -25,6 +28,18 @@ TEST_F(Entrants, FullListWithMarksSkipsOtherPieces)
     feed({QStringLiteral("/ENTRYNAME;@aaa00001C山田 三段;x;@aaa00002\\佐藤 ２級;@abc0000;@abc00009after last")});
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("山田 三段(会話中)"), QStringLiteral("佐藤 ２級(会話お断り)")}));
     EXPECT_EQ(ids(), (QStringList{QStringLiteral("aaa00001"), QStringLiteral("aaa00002")}));
+}
+
+TEST_F(Entrants, AHundredThousandEntrantsAreListed)
+{
+    QString line = QStringLiteral("/ENTRYNAME;");
+    for (int i = 0; i < 100000; ++i)
+        line += QStringLiteral("@abc%1山田 三段;").arg(i, 5, 10, QLatin1Char('0'));
+    QElapsedTimer timer;
+    timer.start();
+    feed({line});
+    std::printf("[ FIGURE   ] /ENTRYNAME with 100,000 entrants: %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(shown().size(), 100000);
 }
 
 TEST_F(Entrants, FullListReplacesAndKeepsEachIdOnce)

@@ -32,6 +32,25 @@ TEST_F(Talk, SendingPrivatelyAndResendingTheLastText)
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;@abc00002abc00001山田:こんにちは")});
 }
 
+TEST_F(Talk, LongLinesAndManyLinesStayBounded)
+{
+    lobby->openRoomTalk();
+    // A 1 MB line from the server shows its first characters only;
+    // control characters are not shown.
+    feed({QStringLiteral("/LOBYCHAT;佐藤:") + QString(1 << 20, u'あ'), QStringLiteral("/LOBYCHAT;山田:a\x1b[2Jb\x7f\x0b" "c")});
+    const QStringList lines = lobby->conversationText().split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("山田:a[2Jbc"));
+    EXPECT_EQ(lines[1].size(), Lobby::kMaxTalkLineChars);
+    // The box keeps the newest lines.
+    QStringList many;
+    for (int i = 0; i < Lobby::kMaxTalkLines + 50; ++i)
+        many.append(QStringLiteral("/LOBYCHAT;山田:%1").arg(i));
+    feed(many);
+    EXPECT_EQ(lobby->conversationText().count(u'\n'), Lobby::kMaxTalkLines);
+    EXPECT_TRUE(lobby->conversationText().startsWith(QStringLiteral("山田:%1\n").arg(Lobby::kMaxTalkLines + 49)));
+}
+
 TEST_F(Talk, RoomTalkBothWays)
 {
     lobby->openRoomTalk();

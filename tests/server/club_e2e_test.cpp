@@ -8,6 +8,8 @@
 
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace kobanza;
 using namespace kobanza::club::testing;
@@ -270,6 +272,17 @@ TEST(ClubGame, NonMembersGetATemporaryIdAndMayOnlyWatch)
     EXPECT_TRUE(list->contains(u"ゲスト 初段;"_qs)) << list->toStdString();
     EXPECT_FALSE(list->contains(u"山田"_qs));
     guest.waitFor(u"/LOBYIN"_qs);
+    // Nor a name holding one, nor one hiding it behind a control character.
+    std::vector<std::unique_ptr<LineClient>> others; // they stay, so the room sees nobody leave
+    for (const QString &name : {u"X山田"_qs, u"山田\x7f"_qs, u"山\x1b田"_qs}) {
+        LineClient &other = *others.emplace_back(std::make_unique<LineClient>());
+        ASSERT_TRUE(other.login(club.gamePort, u"gr;aaa00000;"_qs + name + u" 初段"_qs));
+        ASSERT_TRUE(other.next()->startsWith(u"grtid@zzz"_qs));
+        const auto otherList = other.next();
+        ASSERT_TRUE(otherList);
+        EXPECT_TRUE(otherList->contains(u"ゲスト 初段;"_qs)) << otherList->toStdString();
+        guest.waitFor(u"/LOBYIN"_qs);
+    }
 
     // Watching only: no seat at a vacant table, no talk.
     guest.send(u"/3;お客 ５級"_qs);
@@ -398,6 +411,10 @@ TEST(ClubGame, TalkReachesTheRightMembersOnly)
     c.send(u"/LOBYCHAT;山田:偽物です"_qs);
     for (LineClient *x : {&a, &b, &c})
         EXPECT_EQ(x->next(), u"/LOBYCHAT;鈴木:偽物です"_qs);
+    // Control characters (NUL, VT, ESC, DEL) are not relayed.
+    c.sendRaw(QByteArray("/LOBYCHAT;x:a\0b\x0b\x1b[2Jc\x7f", 22) + "\r");
+    for (LineClient *x : {&a, &b, &c})
+        EXPECT_EQ(x->next(), u"/LOBYCHAT;鈴木:ab[2Jc"_qs);
 
     // A private line claiming another sender carries the real one.
     c.send(u"/LOBYCHAT;@abc12346abc12345山田:偽"_qs);

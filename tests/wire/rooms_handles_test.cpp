@@ -88,6 +88,8 @@ TEST(Handles, GuestNamesAreMadeSafe)
         {u"お 客:@;", u"お客"},
         {u"対局者", u"局者"},
         {u"enwaitd", u"ゲスト"}, // removing one word must not leave another
+        {u"vacendant", u"ゲスト"},
+        {u"お\u007f客\u0085\u001b", u"お客"}, // DEL, C1 and ESC go too
         {u"五段", u"五"},
         {u"/\\!", u"ゲスト"},
         {u"とても長い名前のお客様", u"とても長い名"},
