@@ -8,6 +8,7 @@
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
+#include "wire/user_ids.h"
 
 #include <QLoggingCategory>
 #include <QRandomGenerator>
@@ -21,11 +22,6 @@ namespace {
 bool fairCoin()
 {
     return QRandomGenerator::system()->bounded(2) == 0;
-}
-
-bool looksLikeUserId(const QString &id)
-{
-    return id.size() == 8;
 }
 
 } // namespace
@@ -433,7 +429,7 @@ bool MatchConditions::onRelayed(const QString &, const QString &text)
             // The waiting member answers from his lobby and names the member.
             if (!acceptance->fromLobby || acceptance->receiver != ownReceiverField())
                 return false;
-            if (looksLikeUserId(acceptance->userId))
+            if (wire::IsUserIdShape(acceptance->userId))
                 m_agreed.opponentId = acceptance->userId;
         } else if (acceptance->fromLobby) {
             return false;
