@@ -36,7 +36,7 @@ MatchConditions::MatchConditions(Link &link, Timers &timers, Dialogs &dialogs, c
     , m_setup(std::move(setup))
     , m_drawBlack(drawBlack ? std::move(drawBlack) : std::function<bool()>(fairCoin))
 {
-    m_link.currentWindow = window::MatchConditions;
+    m_link.setCurrentWindow(Window::MatchConditions);
     if (!wire::codes::IsHandicapCode(m_setup.ownCode))
         m_setup.ownCode = QStringLiteral("00");
     m_timer = m_timers.create(kTickMs);
