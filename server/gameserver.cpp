@@ -3,6 +3,8 @@
 #include "wire/client_lines.h"
 #include "wire/cp932.h"
 #include "wire/grades.h"
+#include "wire/handicap.h"
+#include "wire/negotiation.h"
 #include "wire/handles.h"
 #include "wire/lobby_lines.h"
 #include "wire/portcode.h"
@@ -804,8 +806,31 @@ void GameServer::fight(Session &s, const QString &)
     broadcastTable(room, t);
 }
 
+void GameServer::decide(Session &s, const wire::DecisionRequest &request)
+{
+    // The club's own points of both members where it knows them; the
+    // other's points as written only before the two sit at one table.
+    int otherPoints = wire::ClampPoints(request.otherPoints);
+    int boardSize = 19;
+    if (s.seatChannel != 0) {
+        const Table &t = m_rooms[s.room].table(s.seatChannel);
+        const Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
+        if (other)
+            otherPoints = other->points;
+        if (const auto size = wire::ParseFight(QStringLiteral("/FIGHT") + t.options))
+            boardSize = *size;
+    }
+    const wire::handicap::Decision d = wire::handicap::DecideByPoints(s.points, otherPoints, boardSize);
+    send(s, wire::DecisionAnswerLine({d.codes.own, d.codes.other, d.komi}));
+}
+
 void GameServer::tableTalk(Session &s, const QString &line)
 {
+    // "/TEAIGIME": the member asks the club for the handicap.
+    if (const auto request = wire::ParseDecisionRequest(line)) {
+        decide(s, *request);
+        return;
+    }
     Room &room = m_rooms[s.room];
     // A member who waits alone and watches a game meanwhile talks to that game.
     int channel = s.seatChannel;

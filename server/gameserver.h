@@ -21,6 +21,10 @@ struct ClientLine;
 struct Entrant;
 } // namespace kobanza::wire
 
+namespace kobanza::wire {
+struct DecisionRequest;
+}
+
 namespace kobanza::club {
 
 class MemberStore;
@@ -68,6 +72,7 @@ private:
     void tableEntry(Session &s, const QString &line);
     void channelOut(Session &s, const QString &line);
     void fight(Session &s, const QString &suffix);
+    void decide(Session &s, const wire::DecisionRequest &request);
     void tableTalk(Session &s, const QString &line);
 
     void enterEntrants(Session &s, bool announceToSelf);

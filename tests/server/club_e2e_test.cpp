@@ -331,6 +331,11 @@ TEST(ClubGame, WaitingApplyingAndLeavingATable)
     a.send(u"鈴木 10級:OK@abc12345佐藤２級;00K00"_qs); // a forged name stays text
     EXPECT_EQ(b.next(), u"山田 初段:鈴木 10級:OK@abc12345佐藤２級;00K00"_qs);
 
+    // The club decides the handicap from the points it keeps, whatever the
+    // member writes: 2430 against 2150 is two stones.
+    a.send(u"/TEAIGIME99990000"_qs);
+    EXPECT_EQ(a.waitFor(u"teai"_qs), u"teaiS2K2K00"_qs);
+
     // The applicant gives up: the table waits again and he is back in the entrants.
     b.send(u"/CHANNELOUT*"_qs);
     EXPECT_EQ(a.next(), u"佐藤 ２級:/CHANNELOUT*"_qs);
