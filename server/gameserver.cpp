@@ -411,7 +411,8 @@ void GameServer::handleLogin(Session &s, const QString &line)
         }
         const qint64 window = qint64(m_config.memberCheckWindowSeconds) * 1000;
         if (!m_checks.passedRecently(member->userId, s.peer, m_clock(), window)) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::Restricted, {}}));
+            // Not a restriction: a fresh sign-on passes the member check again.
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
             return;
         }
         if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
@@ -421,7 +422,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
         // The admission is used up here: another login needs another
         // member check (leaving the room renews it).
         if (!m_checks.admit(member->userId, s.peer, m_clock(), window)) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::Restricted, {}}));
+            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
             return;
         }
         const QString grade = GradeOfPoints(member->points);

@@ -22,12 +22,13 @@ struct NoticeWord {
     bool carriesId;
 };
 
-constexpr std::array<NoticeWord, 5> kNotices = {{
+constexpr std::array<NoticeWord, 6> kNotices = {{
     {AccountNotice::Kind::Restricted, u"deltid", false},
     {AccountNotice::Kind::RankingRoomId, u"ratid", true},
     {AccountNotice::Kind::GeneralRoomId, u"grtid", true},
     {AccountNotice::Kind::DuplicateLogin, u"idlogin", false},
     {AccountNotice::Kind::IdDeleted, u"noscr", false},
+    {AccountNotice::Kind::SignOnAgain, u"signonagain", false},
 }};
 
 } // namespace

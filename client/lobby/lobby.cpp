@@ -219,11 +219,18 @@ void Lobby::handle(const lobbymsg::AccountNotice &m)
         emit identityChanged();
         return;
     case Kind::DuplicateLogin:
+        // The server closes this connection: the member goes back to the
+        // room panel rather than staying in a room he is not in.
         m_dialogs.inform(kDuplicateLogin);
+        leaveRoom(Farewell::None);
         return;
     case Kind::IdDeleted:
         m_dialogs.inform(kIdDeleted);
         leaveRoom();
+        return;
+    case Kind::SignOnAgain:
+        m_dialogs.inform(kSignOnAgain);
+        leaveRoom(Farewell::None);
         return;
     }
 }
@@ -312,11 +319,12 @@ void Lobby::sendLobbyOut()
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
 }
 
-void Lobby::leaveRoom()
+void Lobby::leaveRoom(Farewell farewell)
 {
     if (m_busy || m_left)
         return;
-    sendLobbyOut();
+    if (farewell == Farewell::LobbyOut)
+        sendLobbyOut();
     m_room.inRankingRoom = false;
     m_room.inFreeRoom = false;
     m_room.tournamentClass = 0;

@@ -58,6 +58,9 @@ public:
         QStringLiteral("ある理由で貴方の利用を制限しております。事務局までご連絡ください。");
     static inline const QString kDuplicateLogin =
         QStringLiteral("このＩＤで既に入室されていますので、入室出来ません。");
+    // The member check of this sign-on is too old to enter a room.
+    static inline const QString kSignOnAgain = QStringLiteral(
+        "前回の会員確認から時間が経ちましたので、入室出来ません。「終  了」をクリックし、もう一度「開  始」からお入りください。");
     static inline const QString kIdDeleted =
         QStringLiteral("ＩＤが抹消されていますので入室出来ません。事務局までご連絡ください。");
     static inline const QString kManipulation = QStringLiteral(
@@ -115,8 +118,11 @@ public:
 
     // --- leaving ---
     bool busy() const { return m_busy; }
-    // The "退 室" button.
-    void leaveRoom();
+    // Whether leaving tells the room ("/LOBYOUT"): not when the server
+    // refused the login and has closed the connection.
+    enum class Farewell { LobbyOut, None };
+    // The "退 室" button, and the notices that end the stay.
+    void leaveRoom(Farewell farewell = Farewell::LobbyOut);
     // The window's close box: true when the window may close.
     bool requestClose();
     // The program ends while the lobby is open.

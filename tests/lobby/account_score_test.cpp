@@ -46,11 +46,28 @@ TEST_F(Notices, RestrictionAndDeletionLeaveTheRoom)
     }
 }
 
-TEST_F(Notices, DuplicateLoginOnlyInforms)
+// The server refused the login and closed the connection: the member is
+// told why and taken back to the room panel, without a "/LOBYOUT" into the
+// closed connection.
+TEST_F(Notices, RefusedLoginLeavesTheRoomWithoutLobbyOut)
 {
-    feed({QStringLiteral("idlogin")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kDuplicateLogin});
-    EXPECT_FALSE(lobby->busy());
+    for (const auto &[line, text] : {std::pair{QStringLiteral("idlogin"), Lobby::kDuplicateLogin},
+                                     std::pair{QStringLiteral("signonagain"), Lobby::kSignOnAgain}}) {
+        open(QStringLiteral("gr"));
+        lobby->activate();
+        sent();
+        dialogs.shown.clear();
+        room.returning = false;
+        bool left = false;
+        QObject::connect(lobby.get(), &Lobby::leftRoom, [&] { left = true; });
+        feed({line});
+        EXPECT_EQ(dialogs.shown, QStringList{text});
+        timers.advance(1000);
+        EXPECT_TRUE(left) << line.toStdString();
+        EXPECT_TRUE(sent().isEmpty()) << line.toStdString();
+        EXPECT_TRUE(room.returning);
+        EXPECT_FALSE(lobby->tickRunning());
+    }
 }
 
 TEST_F(Notices, DuplicateLoginNotShownToTheExemptStaffId)

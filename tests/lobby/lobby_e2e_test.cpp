@@ -75,7 +75,16 @@ protected:
     // Member check, connect, greeting, login line, then the lobby.
     void enter(Member &m, const TestMember &who)
     {
-        ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        ASSERT_NO_FATAL_FAILURE(login(m, who, true));
+        ASSERT_TRUE(until([&] { return m.indexOf(who.id) >= 0; }, {&m}));
+    }
+
+    // Connects, sends the login line after the greeting and opens the lobby.
+    void login(Member &m, const TestMember &who, bool memberCheck)
+    {
+        if (memberCheck) {
+            ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        }
         m.identity.userId = who.id;
         m.identity.handleName = who.handle;
         m.identity.gradeText = GradeOfPoints(who.points);
@@ -94,7 +103,6 @@ protected:
         m.lobby = std::make_unique<Lobby>(m.link, m.files, m.timers, m.dialogs, m.identity, m.room);
         QObject::connect(m.lobby.get(), &Lobby::leftRoom, [&m] { m.left = true; });
         m.lobby->activate();
-        ASSERT_TRUE(until([&] { return m.indexOf(who.id) >= 0; }, {&m}));
     }
 
     ClubProcess club;
@@ -167,6 +175,39 @@ TEST_F(LobbyEndToEnd, MembersSeeEachOtherTalkAndLeave)
     EXPECT_EQ(suzuki.lobby->entrants().lines(), (QStringList{QStringLiteral("佐藤 ２級"), QStringLiteral("鈴木 10級")}));
     EXPECT_TRUE(yamada.room.returning);
 }
+
+// A login the server refuses: the member is told why, and the lobby leaves
+// the room cleanly instead of sending keep-alives into a closed connection.
+struct Refusal {
+    const char *name;
+    bool sameIdInTheRoom;
+    bool memberCheck;
+    QString message;
+};
+
+class RefusedLogin : public LobbyEndToEnd, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(RefusedLogin, LeavesTheRoomWithItsMessage)
+{
+    Member first, second;
+    if (GetParam().sameIdInTheRoom)
+        enter(first, kYamada);
+    ASSERT_NO_FATAL_FAILURE(login(second, kYamada, GetParam().memberCheck));
+    ASSERT_TRUE(until([&] { return second.left; }, {&first, &second})) << second.dialogs.shown.join(u'|').toStdString();
+    EXPECT_EQ(second.dialogs.shown, QStringList{GetParam().message});
+    EXPECT_TRUE(second.room.returning);
+    EXPECT_FALSE(second.lobby->tickRunning());
+    if (GetParam().sameIdInTheRoom) { // the member already in the room stays
+        EXPECT_FALSE(first.left);
+        EXPECT_TRUE(first.lobby->tickRunning());
+        EXPECT_GE(first.indexOf(kYamada.id), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLogin, ::testing::Values(
+    Refusal{"already_in_the_room", true, true, Lobby::kDuplicateLogin},
+    Refusal{"no_recent_member_check", false, false, Lobby::kSignOnAgain}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kobanza::testing

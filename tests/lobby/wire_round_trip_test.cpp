@@ -146,7 +146,7 @@ TEST_F(ServerLines, AccountNoticesReadAsBuilt)
     for (const wire::AccountNotice &n :
          {wire::AccountNotice{Kind::Restricted, {}}, wire::AccountNotice{Kind::RankingRoomId, u"zzz00007"_qs},
           wire::AccountNotice{Kind::GeneralRoomId, u"zzz00008"_qs}, wire::AccountNotice{Kind::DuplicateLogin, {}},
-          wire::AccountNotice{Kind::IdDeleted, {}}}) {
+          wire::AccountNotice{Kind::IdDeleted, {}}, wire::AccountNotice{Kind::SignOnAgain, {}}}) {
         const QString line = wire::AccountNoticeLine(n);
         const lobbymsg::Message m = read(line);
         ASSERT_TRUE(std::holds_alternative<wire::AccountNotice>(m)) << line.toStdString();

@@ -3,6 +3,7 @@
 #include "club_harness.h"
 
 #include "wire/cp932.h"
+#include "wire/lobby_lines.h"
 #include "wire/notice_file.h"
 #include "wire/scramble.h"
 
@@ -215,10 +216,10 @@ TEST(ClubGame, LoginsThatAreRefused)
     ClubProcess club;
     ASSERT_TRUE(club.start(kMembers, {}, {u"exemptStaffId=abc12347"_qs}));
 
-    // No member check from this address: refused.
+    // No member check from this address: refused, told to sign on again.
     LineClient unchecked;
     ASSERT_TRUE(unchecked.login(club.gamePort, u"gr;abc12345;山田 初段"_qs));
-    EXPECT_EQ(unchecked.next(), u"deltid"_qs);
+    EXPECT_EQ(unchecked.next(), wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
     EXPECT_TRUE(unchecked.waitClosed());
 
     // A second login with the same ID: "idlogin"; the first stays in.

@@ -5,6 +5,7 @@
 #include "clubconfig.h"
 #include "gameserver.h"
 #include "wire/cp932.h"
+#include "wire/lobby_lines.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "noticefile.h"
@@ -153,7 +154,8 @@ TEST(ClubServerClock, TheMemberCheckOpensTheRoomsOnlyForItsWindow)
     ASSERT_TRUE(late.connectTo(club.server->port()));
     ASSERT_TRUE(late.waitFor(u"SelectCorner"_qs));
     late.send(u"gr;abc12345;山田 初段"_qs);
-    EXPECT_EQ(late.waitFor(u"deltid"_qs), u"deltid"_qs);
+    const QString signOnAgain = wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}});
+    EXPECT_EQ(late.waitFor(signOnAgain), signOnAgain);
     EXPECT_TRUE(late.waitClosed());
 }
 

@@ -20,12 +20,14 @@ inline constexpr char16_t kGreeting[] = u"SelectCorner";
 // ---------------------------------------------------------------- account notices
 
 struct AccountNotice {
-    enum class Kind { Restricted, RankingRoomId, GeneralRoomId, DuplicateLogin, IdDeleted };
+    // SignOnAgain: the member check of this sign-on is missing or too old
+    // to enter a room; a fresh sign-on repeats it.
+    enum class Kind { Restricted, RankingRoomId, GeneralRoomId, DuplicateLogin, IdDeleted, SignOnAgain };
     Kind kind = Kind::Restricted;
     QString userId; // the new ID of RankingRoomId and GeneralRoomId
 };
 
-// "deltid", "ratid@" ID, "grtid@" ID, "idlogin", "noscr".
+// "deltid", "ratid@" ID, "grtid@" ID, "idlogin", "noscr", "signonagain".
 QString AccountNoticeLine(const AccountNotice &notice);
 // Only the whole line in one of those shapes; an ID must be shaped like one.
 std::optional<AccountNotice> ParseAccountNotice(const QString &line);
