@@ -432,14 +432,31 @@ TEST(OutsideInput, ArbitraryTextNeverBreaksTheReaders)
         const int n = int(next() % 24);
         for (int i = 0; i < n; ++i)
             text += pieces[int(next() % pieces.size())];
+        SCOPED_TRACE(text.toStdString());
         const ParsedNotice notice = ParseNotice(text);
-        if (round % 50 == 0)
+        const NoticeValues &v = notice.values;
+        EXPECT_TRUE(v.serverStopped >= 0 && v.serverStopped <= 2) << v.serverStopped;
+        EXPECT_TRUE(v.serverPort >= 0 && v.serverPort <= 65535) << v.serverPort;
+        if (!notice.managementAddress.isEmpty()) {
+            EXPECT_TRUE(IsWebBaseUrl(notice.managementAddress)) << notice.managementAddress.toStdString();
+        }
+        if (round % 50 == 0) {
             StoreNotice(notice, files);
-        ParseMemberData(text);
-        ParsePendingGame(text);
-        room::TournamentDescription(notice.values);
+            // Only the web-base file takes the management address, and only a sound one.
+            const QString webBase = files.readText(files::WebBase).trimmed();
+            EXPECT_TRUE(webBase.isEmpty() || IsWebBaseUrl(webBase)) << webBase.toStdString();
+        }
+        // A member line has its eight fields; nothing else is taken for one.
+        if (const auto member = ParseMemberData(text)) {
+            EXPECT_GE(text.trimmed().split(u',').size(), 8);
+            EXPECT_FALSE(text.trimmed().contains(u'\n'));
+        }
+        if (const auto pending = ParsePendingGame(text)) {
+            EXPECT_TRUE(pending->tag == u"\\"_qs || pending->tag == u"$"_qs) << pending->tag.toStdString();
+            EXPECT_NE(pending->tag, pending->opponentTag);
+        }
+        EXPECT_FALSE(room::TournamentDescription(v).caption.isEmpty());
     }
-    SUCCEED();
 }
 
 } // namespace

@@ -15,7 +15,7 @@ void FakeTransport::connectToHost(const QString &host, quint16 port)
 
 bool FakeTransport::write(const QByteArray &bytes)
 {
-    if (writesFail || !connected) {
+    if (!connected) {
         error = kWrongStateError;
         return false;
     }
@@ -130,14 +130,14 @@ bool FakeDesktop::startProgram(const QString &path)
 {
     programs.append(path);
     programBytes = QFile::exists(path) ? QFile(path).size() : -1;
-    return startWorks;
+    return true;
 }
 
 bool FakeDialogs::askYesNo(const QString &text)
 {
     shown.append(text);
     if (answers.empty())
-        return defaultAnswer;
+        return false; // an unscripted question is answered "いいえ"
     const bool a = answers.front();
     answers.pop_front();
     return a;

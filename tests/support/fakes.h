@@ -38,7 +38,6 @@ public:
     QStringList connects; // "host:port"
     int closes = 0;
     bool connected = false;
-    bool writesFail = false;
     int error = 0;
 };
 
@@ -85,8 +84,7 @@ public:
     QString askSaveFileName(const QString &title, const QString &suggested, const QString &filter) override;
 
     QStringList shown;      // informs and questions, in order
-    std::deque<bool> answers;
-    bool defaultAnswer = false;
+    std::deque<bool> answers; // unscripted questions are answered no
     std::deque<QString> fileNames;
 };
 
@@ -99,7 +97,6 @@ public:
     QStringList urls;
     QStringList programs;
     qint64 programBytes = -1; // size of the last program file when it was started
-    bool startWorks = true;
 };
 
 class FakeClock final : public Clock {
