@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Kobanza"));
     QApplication::setApplicationName(QStringLiteral("Kobanza"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kobanza"));
+    InstallQtJapanese(app); // without the translation Qt's standard buttons stay in English
     QtDialogs dialogs;
 
     const QString directory = dataDirectoryPath();

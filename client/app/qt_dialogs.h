@@ -3,9 +3,15 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 
+class QCoreApplication;
+
 namespace kobanza {
 
-// Modal message boxes.
+// Loads Qt's own Japanese texts (qtbase_ja: the standard buttons and
+// dialogs of Qt). False when the translation is not installed.
+bool InstallQtJapanese(QCoreApplication &app);
+
+// Modal message boxes; their buttons read "ＯＫ", "はい" and "いいえ".
 class QtDialogs final : public Dialogs {
 public:
     void inform(const QString &text) override;
