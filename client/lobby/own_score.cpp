@@ -31,13 +31,18 @@ QString WinRateText(int wins, int losses)
 OwnNameAndGrade SplitOwnDisplayName(const QString &displayName)
 {
     qsizetype start = -1;
-    if (const qsizetype dan = displayName.indexOf(u'段'); dan >= 1)
+    bool trimmed = true;
+    if (const qsizetype dan = displayName.indexOf(u'段'); dan >= 1) {
         start = dan - 1;
-    else if (const qsizetype kyu = displayName.indexOf(u'級'); kyu >= 1)
-        start = TwoDigitKyuBefore(displayName, kyu, 40) ? kyu - 2 : kyu - 1;
+    } else if (const qsizetype kyu = displayName.indexOf(u'級'); kyu >= 1) {
+        const bool twoDigits = TwoDigitKyuBefore(displayName, kyu, 40);
+        start = twoDigits ? kyu - 2 : kyu - 1;
+        trimmed = twoDigits; // a one-digit kyu keeps the blank before it in the name
+    }
     if (start < 0)
         return {displayName.trimmed(), {}};
-    return {displayName.left(start).trimmed(), displayName.mid(start)};
+    const QString name = displayName.left(start);
+    return {trimmed ? name.trimmed() : name, displayName.mid(start)};
 }
 
 QString CorrectionNotice(const QString &notice, const QString &miss, const QString &good)

@@ -135,7 +135,31 @@ TEST_F(OwnScore, KyuUpToFortyAndLongNames)
     EXPECT_EQ(files.readText(files::HandleName), QStringLiteral("前の名前")); // 20 bytes: not written
     feed({QStringLiteral("newscr@田中 ５級@1700 2000:0:0:0")});
     EXPECT_EQ(files.readText(files::GradeText), QStringLiteral("５級"));
-    EXPECT_EQ(files.readText(files::HandleName), QStringLiteral("田中"));
+    EXPECT_EQ(files.readText(files::HandleName), QStringLiteral("田中 ")); // a one-digit kyu keeps the blank
+}
+
+// The display name splits into name and grade; only a one-digit kyu leaves
+// the name as it stands, blank included.
+TEST(OwnDisplayName, SplitsNameAndGrade)
+{
+    struct Case {
+        QString display, name, grade;
+    };
+    for (const Case &c : {Case{QStringLiteral("山田 三段"), QStringLiteral("山田"), QStringLiteral("三段")},
+                          Case{QStringLiteral("田中 ５級"), QStringLiteral("田中 "), QStringLiteral("５級")},
+                          Case{QStringLiteral("鈴木 12級"), QStringLiteral("鈴木"), QStringLiteral("12級")},
+                          Case{QStringLiteral("佐藤 40級"), QStringLiteral("佐藤"), QStringLiteral("40級")},
+                          Case{QStringLiteral("名無し"), QStringLiteral("名無し"), QString()}}) {
+        const OwnNameAndGrade split = SplitOwnDisplayName(c.display);
+        EXPECT_EQ(split.name, c.name) << c.display.toStdString();
+        EXPECT_EQ(split.grade, c.grade) << c.display.toStdString();
+    }
+}
+
+TEST_F(OwnScore, OneDigitKyuNameIsNotTrimmed)
+{
+    feed({QStringLiteral("newscr@田中 ５級@1700 2000:0:0:0")});
+    EXPECT_EQ(identity.handleName, QStringLiteral("田中 ５級"));
 }
 
 TEST_F(OwnScore, FieldsThatAreNotNumbersKeepThePreviousValues)
