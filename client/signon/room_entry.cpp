@@ -217,7 +217,8 @@ void StartWindow::tournamentClicked()
 
 void StartWindow::chatClicked()
 {
-    if (m_view.busy)
+    // No login to a room whose window cannot be shown.
+    if (m_view.busy || !m_view.chatRoomBuilt)
         return;
     if (m_state.notice.serverStopped == 2) {
         m_ports.dialogs.inform(kServerStopped);

@@ -784,6 +784,8 @@ void StartWindow::endClicked()
 
 void StartWindow::settingsClicked()
 {
+    if (!m_view.settingsBuilt)
+        return;
     emit settingsRequested();
 }
 
@@ -802,6 +804,8 @@ void StartWindow::recordsClicked()
         m_ports.dialogs.inform(QStringLiteral("独自形式の棋譜のみが対象となります。"));
         return;
     }
+    if (!m_view.recordsBuilt)
+        return;
     emit recordWindowRequested();
 }
 

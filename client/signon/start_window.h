@@ -38,6 +38,7 @@ public:
     static inline const QString kTitle = QStringLiteral("開始画面");
     static inline const QString kTitleLabel = QStringLiteral("Kobanza通信対局");
     static inline const QString kManagerCgi = QStringLiteral("Manager.cgi");
+    static inline const QString kNotBuiltYet = QStringLiteral("この画面はまだ用意されていません。");
 
     struct Ports {
         Link &link;
@@ -84,6 +85,11 @@ public:
         QString tournamentCaption;
         QString tournamentDescription;
         bool focusIdBox = false;    // the view puts the focus on the ID box once
+        // Windows of this build behind the start window's buttons: a button
+        // whose window is not built yet is disabled, with kNotBuiltYet.
+        bool settingsBuilt = false;
+        bool recordsBuilt = false;
+        bool chatRoomBuilt = false;
         int background[3] = {230, 210, 190}; // the background colour file
     };
     const View &view() const { return m_view; }

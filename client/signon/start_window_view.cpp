@@ -66,6 +66,8 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
         g->addWidget(linkLabel(m_start, QStringLiteral("lblsoftoperation"), QStringLiteral("ｿﾌﾄ使用上の注意"), [&c] { c.softOperationClicked(); }), 2, 1);
         connect(start, &QPushButton::clicked, this, [&c] { c.startClicked(); });
         connect(end, &QPushButton::clicked, this, [&c] { c.endClicked(); });
+        m_settings = settings;
+        m_records = records;
         connect(settings, &QPushButton::clicked, this, [&c] { c.settingsClicked(); });
         connect(editor, &QPushButton::clicked, this, [&c] { c.editorClicked(); });
         connect(records, &QPushButton::clicked, this, [&c] { c.recordsClicked(); });
@@ -184,7 +186,8 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
         addRoom(QStringLiteral("cmdippan"), QStringLiteral("一般対局室"), StartWindow::generalDescription(), &StartWindow::generalClicked);
         std::tie(m_tournament, m_tournamentText) = addRoom(QStringLiteral("cmdtaikai"), QStringLiteral("大会対局室"), QString(), &StartWindow::tournamentClicked);
         std::tie(m_club, m_clubText) = addRoom(QStringLiteral("cmddoukoukai"), StartWindow::defaultClubCaption(), StartWindow::defaultClubDescription(), &StartWindow::clubClicked);
-        addRoom(QStringLiteral("cmdchatroom"), QStringLiteral("談話室"), StartWindow::chatDescription(), &StartWindow::chatClicked);
+        m_chatRoom = addRoom(QStringLiteral("cmdchatroom"), QStringLiteral("談話室"), StartWindow::chatDescription(),
+                             &StartWindow::chatClicked).first;
         auto *end = button(m_rooms, QStringLiteral("cmdrsetudan"), QStringLiteral("終  了"));
         g->addWidget(end, row, 1, Qt::AlignRight);
         g->setColumnStretch(1, 1);
@@ -258,6 +261,11 @@ void StartWindowView::refresh()
     m_tournamentText->setText(v.tournamentDescription);
     m_club->setText(v.clubCaption);
     m_clubText->setText(v.clubDescription);
+    for (const auto &[button, built] : {std::pair{m_settings, v.settingsBuilt}, std::pair{m_records, v.recordsBuilt},
+                                        std::pair{m_chatRoom, v.chatRoomBuilt}}) {
+        button->setEnabled(built);
+        button->setToolTip(built ? QString() : StartWindow::kNotBuiltYet);
+    }
     m_download->setVisible(v.downloadPanel);
     m_downloadText->setText(v.downloadText);
     m_progress->setValue(v.downloadPercent);

@@ -56,6 +56,9 @@ private:
     QLabel *m_urgentText = nullptr;
     QCheckBox *m_urgentCheck = nullptr;
     QLabel *m_guideText = nullptr;
+    QPushButton *m_settings = nullptr;
+    QPushButton *m_records = nullptr;
+    QPushButton *m_chatRoom = nullptr;
     QPushButton *m_tournament = nullptr;
     QLabel *m_tournamentText = nullptr;
     QPushButton *m_club = nullptr;

@@ -111,6 +111,19 @@ TEST_F(GuiFixture, EveryControlCarriesItsName)
     EXPECT_EQ(view->windowTitle(), u"開始画面"_qs);
 }
 
+// Buttons whose windows this build does not have yet are disabled and say so.
+TEST_F(GuiFixture, ButtonsOfWindowsNotBuiltYetAreDisabled)
+{
+    for (const char *name : {"cmdsettei", "cmdkifkentou", "cmdchatroom"}) {
+        auto *b = control<QPushButton>(QString::fromUtf8(name));
+        ASSERT_NE(b, nullptr) << name;
+        EXPECT_FALSE(b->isEnabled()) << name;
+        EXPECT_EQ(b->toolTip(), StartWindow::kNotBuiltYet) << name;
+    }
+    for (const char *name : {"cmdkaisi", "cmdranking", "cmdippan", "cmdtaikai", "cmddoukoukai"})
+        EXPECT_TRUE(control<QPushButton>(QString::fromUtf8(name))->isEnabled()) << name;
+}
+
 TEST_F(GuiFixture, PanelsOpenAndAreCaptured)
 {
     // First run: the start controls and the beginner's guide.

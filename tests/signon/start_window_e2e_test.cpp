@@ -169,10 +169,10 @@ TEST_F(ClubFixture, ReturningMemberSignsOnWithTheStoredIdAndEntersAgain)
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.start->view().noticesPanel; }, kBoundMs));
         first.start->nextClicked();
         ASSERT_TRUE(QTest::qWaitFor([&] { return first.start->view().roomPanel; }, kBoundMs));
-        first.start->chatClicked();
+        first.start->generalClicked();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !first.entered.isEmpty(); }, kBoundMs))
             << first.dialogs.shown.join(u'|').toStdString();
-        EXPECT_EQ(first.entered, QStringLiteral("ch"));
+        EXPECT_EQ(first.entered, QStringLiteral("gr"));
         const QStringList got = first.messagesUntil(QStringLiteral("/ENTRYNAME"));
         EXPECT_TRUE(got.join(u'\n').contains(QStringLiteral("たろう"))) << got.join(u'|').toStdString();
     }

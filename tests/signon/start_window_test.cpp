@@ -1099,6 +1099,20 @@ TEST_F(StartFixture, DelayedCloseMarkerClosesTheSocketOnce)
     EXPECT_EQ(transport.closes, 1);
 }
 
+// The chat room's window is not built yet: its button logs in to nothing.
+TEST_F(StartFixture, ChatRoomWithoutItsWindowDoesNotLogIn)
+{
+    member();
+    make();
+    signOn();
+    start->chatClicked();
+    greet();
+    EXPECT_TRUE(transport.connects.isEmpty());
+    EXPECT_TRUE(transport.sentLines().isEmpty());
+    EXPECT_TRUE(entered.isEmpty());
+    EXPECT_FALSE(start->view().busy);
+}
+
 TEST_F(StartFixture, RecordButtonsNeedTheOwnFormat)
 {
     make();
