@@ -128,6 +128,14 @@ void Lobby::activate()
 
 bool Lobby::tickRunning() const { return m_tick->isActive(); }
 
+void Lobby::chooseBoardSize(int size)
+{
+    if (!generalRoomExtras() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
+        return;
+    m_boardSize = size;
+    emit boardSizeChanged(size);
+}
+
 void Lobby::noteApplication()
 {
     applicationPending = 1;

@@ -100,6 +100,17 @@ public:
     const QList<lobbymsg::Entrant> &otherEntrants() const { return m_otherEntrants; }
     const QStringList &waitingNames() const { return m_waitingNames; }
 
+    // --- the general room's board sizes and pair-go tables ---
+    static inline const QString kBoardSizeCaption = QStringLiteral("碁盤選択：");
+    static inline const QString kPairGoNotBuiltYet = QStringLiteral("ペア碁の画面はまだ用意されていません。");
+    static constexpr int kPairTables = 2;
+    // Only the general room offers other board sizes and pair go.
+    bool generalRoomExtras() const { return m_layout.isGeneral(); }
+    // The board size of the member's offer: 19 after every load; the
+    // buttons "９路盤", "13路盤" and "21路盤" set 9, 13 and 21.
+    int boardSize() const { return m_boardSize; }
+    void chooseBoardSize(int size);
+
     // --- state driven by waiting and applying ---
     int ownTable = 0;   // table the member acts on; its lines are not applied here
     int waitState = 0;  // 0 idle
@@ -158,6 +169,7 @@ signals:
     void countersChanged();
     void talkChanged();
     void busyChanged(bool busy);
+    void boardSizeChanged(int size);
     void identityChanged();
     // The member left the room: close the lobby and show the start window.
     void leftRoom();
@@ -205,6 +217,7 @@ private:
     std::unique_ptr<Timer> m_tick;
     std::unique_ptr<Timer> m_leaveTimer;
     std::unique_ptr<Timer> m_reconnectTimer;
+    int m_boardSize = 19;
     int m_tickCount = 0;
     int m_reconnectCount = 0;
     bool m_busy = false;

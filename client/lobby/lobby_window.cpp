@@ -3,6 +3,7 @@
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
 
+#include <tuple>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -135,6 +136,8 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     side->addWidget(m_leave);
 
     auto *left = new QVBoxLayout;
+    if (m_lobby->generalRoomExtras())
+        left->addLayout(generalRoomExtras());
     left->addWidget(m_tables, 3);
     left->addWidget(m_talk, 1);
 
@@ -164,6 +167,46 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
 }
 
 LobbyWindow::~LobbyWindow() = default;
+
+// The general room's board-size buttons with their caption, and its two
+// pair-go tables (their window is not built yet: the buttons say so).
+QLayout *LobbyWindow::generalRoomExtras()
+{
+    auto *extras = new QVBoxLayout;
+    auto *sizes = new QHBoxLayout;
+    sizes->addWidget(named(new QLabel(Lobby::kBoardSizeCaption, this), "lblbansentaku"));
+    for (const auto &[size, caption, name] : {std::tuple{9, "９路盤", "cmd9ro"}, std::tuple{13, "13路盤", "cmd13ro"},
+                                              std::tuple{21, "21路盤", "cmd21ro"}}) {
+        auto *b = named(new QPushButton(QString::fromUtf8(caption), this), name);
+        b->setCheckable(true);
+        connect(b, &QPushButton::clicked, this, [this, size = size] { m_lobby->chooseBoardSize(size); });
+        connect(m_lobby.get(), &Lobby::boardSizeChanged, b, [b, size = size](int chosen) { b->setChecked(chosen == size); });
+        sizes->addWidget(b);
+    }
+    sizes->addStretch(1);
+    extras->addLayout(sizes);
+
+    auto *pairs = new QGridLayout;
+    pairs->addWidget(new QLabel(QStringLiteral("ペア碁対局"), this), 0, 0, 1, 7);
+    for (int t = 1; t <= Lobby::kPairTables; ++t) {
+        const QString n = QString::number(t);
+        pairs->addWidget(new QLabel(n, this), t, 0);
+        pairs->itemAtPosition(t, 0)->widget()->setObjectName(QStringLiteral("lblptableno") + n);
+        auto *seat = new QPushButton(QStringLiteral("空席"), this);
+        seat->setObjectName(QStringLiteral("cmdpch") + n);
+        seat->setEnabled(false);
+        seat->setToolTip(Lobby::kPairGoNotBuiltYet);
+        pairs->addWidget(seat, t, 1);
+        int column = 2;
+        for (const char *s : {"a", "b", "c", "d"}) {
+            auto *l = new QLabel(this);
+            l->setObjectName(QStringLiteral("lblpch") + QLatin1String(s) + n);
+            pairs->addWidget(l, t, column++);
+        }
+    }
+    extras->addLayout(pairs);
+    return extras;
+}
 
 void LobbyWindow::showEntrants()
 {

@@ -5,6 +5,7 @@
 
 class QFrame;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -43,6 +44,8 @@ private:
     QTableView *m_tables = nullptr;
     QListWidget *m_entrants = nullptr;
     QFrame *m_score = nullptr;
+    QLayout *generalRoomExtras();
+
     QLabel *m_points = nullptr;
     QLabel *m_rank = nullptr;
     QLabel *m_grade = nullptr;

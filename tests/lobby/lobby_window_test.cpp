@@ -6,6 +6,7 @@
 #include "lobby/lobby_window.h"
 #include "lobby/table_list_model.h"
 
+#include <tuple>
 #include <QApplication>
 #include <QDir>
 #include <QFrame>
@@ -84,6 +85,44 @@ TEST_F(LobbyWindowTest, OpensForEveryRoomWithItsNamedControls)
         EXPECT_NE(control<QLineEdit>("txtsnddata"), nullptr);
         EXPECT_FALSE(control<QFrame>("pickaiwa")->isVisible());
         EXPECT_FALSE(control<QFrame>("picseisekidata")->isVisible());
+    }
+}
+
+// The general room alone shows the board-size buttons with their caption
+// and the two pair-go tables; pair go's window is not built yet.
+TEST_F(LobbyWindowTest, GeneralRoomShowsBoardSizesAndPairGoTables)
+{
+    for (const char *code : {"gr", "ra", "sp"}) {
+        const bool general = QLatin1String(code) == QLatin1String("gr");
+        LobbyWindow &w = openWindow(QString::fromLatin1(code));
+        w.show();
+        auto *caption = control<QLabel>("lblbansentaku");
+        ASSERT_EQ(caption != nullptr, general) << code;
+        if (!general) {
+            EXPECT_EQ(control<QPushButton>("cmdpch1"), nullptr) << code;
+            continue;
+        }
+        EXPECT_EQ(caption->text(), QStringLiteral("碁盤選択："));
+        EXPECT_EQ(w.lobby().boardSize(), 19);
+        for (const auto &[name, text, size] : {std::tuple{"cmd9ro", "９路盤", 9}, std::tuple{"cmd13ro", "13路盤", 13},
+                                               std::tuple{"cmd21ro", "21路盤", 21}}) {
+            auto *b = control<QPushButton>(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->text(), QString::fromUtf8(text));
+            b->click();
+            EXPECT_EQ(w.lobby().boardSize(), size);
+            EXPECT_TRUE(b->isChecked());
+        }
+        EXPECT_FALSE(control<QPushButton>("cmd9ro")->isChecked());
+        for (const char *name : {"cmdpch1", "cmdpch2"}) {
+            auto *b = control<QPushButton>(name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_EQ(b->text(), QStringLiteral("空席"));
+            EXPECT_FALSE(b->isEnabled());
+            EXPECT_EQ(b->toolTip(), Lobby::kPairGoNotBuiltYet);
+        }
+        for (const char *name : {"lblptableno1", "lblpcha1", "lblpchb1", "lblpchc2", "lblpchd2"})
+            EXPECT_NE(control<QLabel>(name), nullptr) << name;
     }
 }
 
