@@ -169,6 +169,10 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     }
     readText(s, QStringLiteral("web/user"), c.webUser);
     readText(s, QStringLiteral("web/password"), c.webPassword);
+    QString files;
+    readText(s, QStringLiteral("web/filesFolder"), files);
+    if (!files.isEmpty())
+        c.filesFolder = QDir::cleanPath(base.absoluteFilePath(files));
 
     QString db = QStringLiteral("kobanza-club.sqlite");
     readText(s, QStringLiteral("database/path"), db);

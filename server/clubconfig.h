@@ -49,6 +49,9 @@ struct ClubConfig {
     // Member checks waiting for the slow hash, in all and per address.
     int maxPendingChecks = 64;
     int maxPendingChecksPerAddress = 4;
+    // Folder of the files served under play/ (upgrade program and its
+    // signature, manual, usage notes); empty: none is served.
+    QString filesFolder;
 
     // Storage and security.
     QString databasePath;

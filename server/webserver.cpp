@@ -9,6 +9,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QDebug>
 #include <QFile>
 #include <QSocketNotifier>
 #include <QStringDecoder>
@@ -289,6 +290,13 @@ WebServer::WebServer(const ClubConfig &config, MemberStore &members, MemberCheck
         reply(r);
     });
 
+    // Files the club offers under play/, from the folder the config names
+    // (only these names: nothing else of the folder is reachable).
+    for (const char *name : {"verup.exe", "verup.exe.sig", "manual.exe", "SoftOperation.html"}) {
+        addRoute(QByteArray("/play/") + name,
+                 [this, name](const WebRequest &, WebReply reply) { reply(servedFile(QLatin1String(name))); });
+    }
+
     addRoute("/cgibin/Manager.cgi", [this](const WebRequest &request, WebReply reply) { memberCheck(request, reply); });
 
     addRoute("/cgibin/MemberStatus.cgi", [this](const WebRequest &request, WebReply reply) {
@@ -495,6 +503,24 @@ void WebServer::answerLater(quint64 token, WebResponse response)
         MHD_resume_connection(pending->connection);
         QTimer::singleShot(0, this, &WebServer::pump);
     }
+}
+
+WebResponse WebServer::servedFile(const QString &name) const
+{
+    const QString path = m_config.filesFolder.isEmpty() ? QString() : m_config.filesFolder + u'/' + name;
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        qWarning().noquote() << QStringLiteral("kobanza-club: web: play/%1 asked for, but %2")
+                                    .arg(name, path.isEmpty() ? QStringLiteral("no web/filesFolder is configured")
+                                                              : path + QStringLiteral(" does not exist"));
+        return plainResponse(MHD_HTTP_NOT_FOUND, "not found");
+    }
+    WebResponse r;
+    // A page names its own character set.
+    r.contentType = name.endsWith(QStringLiteral(".html")) ? QByteArray("text/html")
+                                                            : QByteArray("application/octet-stream");
+    r.body = file.readAll();
+    return r;
 }
 
 bool WebServer::authorised(const WebRequest &request) const

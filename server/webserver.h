@@ -92,6 +92,8 @@ private:
     struct Pending;
 
     bool authorised(const WebRequest &request) const;
+    // A file of web/filesFolder, or a 404 and a log line that says what is missing.
+    WebResponse servedFile(const QString &name) const;
     void memberCheck(const WebRequest &request, WebReply reply);
     void answerLater(quint64 token, WebResponse response);
     void pump();

@@ -7,6 +7,8 @@
 #include "wire/notice_file.h"
 #include "wire/scramble.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <memory>
@@ -100,6 +102,43 @@ TEST(ClubWeb, EveryRequestNeedsTheAuthenticationPair)
     };
     for (const auto &c : cases)
         EXPECT_EQ(httpGet(club.webPort, QString::fromLatin1(c.path), c.user, c.password).status, 401) << c.path;
+}
+
+// The files under play/ come from the folder the config names, with the
+// web credentials as every page; a missing file is a 404.
+TEST(ClubWeb, ServesThePlayFilesFromItsFolder)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.dir.isValid());
+    QDir(club.dir.path()).mkpath(u"files"_qs);
+    for (const auto &[name, bytes] : {std::pair{"verup.exe", QByteArray("#!/bin/sh\n")},
+                                      std::pair{"SoftOperation.html", QByteArray("<html>notes</html>")}}) {
+        QFile f(club.dir.filePath(u"files/"_qs + QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    ASSERT_TRUE(club.start({kYamada}, {}, {u"[web]"_qs, u"filesFolder=files"_qs}));
+    const struct {
+        const char *path;
+        bool credentials;
+        int status;
+        QByteArray body;
+    } cases[] = {
+        {"play/verup.exe", true, 200, "#!/bin/sh\n"},
+        {"play/verup.exe", false, 401, {}},
+        {"play/SoftOperation.html", true, 200, "<html>notes</html>"},
+        {"play/manual.exe", true, 404, {}},
+        {"play/verup.exe.sig", true, 404, {}},
+        {"play/../club.ini", true, 404, {}},
+    };
+    for (const auto &c : cases) {
+        const auto answer = c.credentials ? httpGet(club.webPort, QString::fromLatin1(c.path))
+                                          : httpGet(club.webPort, QString::fromLatin1(c.path), {}, {});
+        EXPECT_EQ(answer.status, c.status) << c.path;
+        if (c.status == 200) {
+            EXPECT_EQ(answer.body, c.body) << c.path;
+        }
+    }
 }
 
 TEST(ClubWeb, MemberCheckAnswersBothWays)
