@@ -114,12 +114,14 @@ std::optional<Member> MemberStore::find(const QString &userId) const
     return memberFrom(q);
 }
 
-bool MemberStore::handleInUse(const QString &handle) const
+QString MemberStore::handleReadAs(const QString &handle) const
 {
     QSqlQuery q(QSqlDatabase::database(m_connection));
-    q.prepare(QStringLiteral("SELECT 1 FROM members WHERE handle = ?"));
+    q.prepare(QStringLiteral("SELECT handle FROM members WHERE handle <> ''"
+                             " AND (instr(?, handle) > 0 OR instr(handle, ?) > 0) LIMIT 1"));
     q.addBindValue(handle);
-    return q.exec() && q.next();
+    q.addBindValue(handle);
+    return q.exec() && q.next() ? q.value(0).toString() : QString();
 }
 
 bool MemberStore::nameHoldsHandle(const QString &name) const
@@ -193,6 +195,12 @@ QString MemberStore::add(const Member &m, const QString &password, int iteration
         return e;
     if (QString e = checkHandle(m.handle); !e.isEmpty())
         return e;
+    // A handle that holds another member's, or is held in it, would let one
+    // pass for the other wherever a sender is matched by its name.
+    if (const QString other = handleReadAs(m.handle); !other.isEmpty())
+        return other == m.handle
+            ? QStringLiteral("the handle %1 is in use by another member").arg(m.handle)
+            : QStringLiteral("the handle %1 would read as the handle %2 of another member").arg(m.handle, other);
     if (m.points < 0 || m.points > 9999)
         return QStringLiteral("points must be between 0 and 9999");
     if (QString e = checkPassword(password); !e.isEmpty())

@@ -31,7 +31,8 @@ public:
     bool open(QString &error);
 
     std::optional<Member> find(const QString &userId) const;
-    bool handleInUse(const QString &handle) const;
+    // A stored handle that equals, contains or is contained in this one; empty when none.
+    QString handleReadAs(const QString &handle) const;
     // True when the name equals or contains a member's handle.
     bool nameHoldsHandle(const QString &name) const;
     QList<Member> list() const;

@@ -200,6 +200,9 @@ TEST(ClubAdmin, MembersAreAddedListedAndBlocked)
         {{u"abc00001"_qs, u"田中一郎"_qs, u"田中"_qs, u"1500"_qs}, u"goodpass"_qs, 0, "added abc00001"},
         {{u"abc12345"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "exists already"},
         {{u"abc00002"_qs, u"別人"_qs, u"山田"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "in use"},
+        // A handle holding a member's, or held in one, would pass for his.
+        {{u"abc00011"_qs, u"別人"_qs, u"X山田"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "would read as the handle 山田"},
+        {{u"abc00012"_qs, u"別人"_qs, u"山"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "would read as the handle 山田"},
         {{u"ABC00003"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "lower-case"},
         {{u"aaa00004"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "non-members"},
         {{u"end00005"_qs, u"別人"_qs, u"別人"_qs, u"1500"_qs}, u"goodpass"_qs, 1, "finished game"},
@@ -213,7 +216,7 @@ TEST(ClubAdmin, MembersAreAddedListedAndBlocked)
         QString said;
         EXPECT_EQ(club.admin(QStringList{u"member"_qs, u"add"_qs} + c.args, c.password, &said), c.exitCode)
             << said.toStdString();
-        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+        EXPECT_TRUE(said.contains(QString::fromUtf8(c.says))) << said.toStdString();
     }
     QString list;
     ASSERT_EQ(club.admin({u"member"_qs, u"delete"_qs, u"abc00001"_qs}, {}), 0);
