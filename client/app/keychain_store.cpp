@@ -28,7 +28,7 @@ bool runJob(QKeychain::Job &job)
 }
 } // namespace
 
-KeychainCredentialStore::KeychainCredentialStore(const LocalFiles &files, QString dataDirectory, bool useKeychain)
+KeychainCredentialStore::KeychainCredentialStore(LocalFiles &files, QString dataDirectory, bool useKeychain)
     : m_file(files)
     , m_key(QStringLiteral("password:") + dataDirectory)
     , m_keychain(useKeychain)

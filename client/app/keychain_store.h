@@ -9,7 +9,7 @@ namespace kobanza {
 // store is running. A password moved into the store leaves no file behind.
 class KeychainCredentialStore final : public CredentialStore {
 public:
-    KeychainCredentialStore(const LocalFiles &files, QString dataDirectory, bool useKeychain);
+    KeychainCredentialStore(LocalFiles &files, QString dataDirectory, bool useKeychain);
     std::optional<QString> loadPassword() override;
     bool savePassword(const QString &password) override;
     void forgetPassword() override;

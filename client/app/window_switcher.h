@@ -24,7 +24,7 @@ class WebFetch;
 
 // Everything the program owns once and hands to its windows.
 struct AppContext {
-    const LocalFiles &files;
+    LocalFiles &files;
     Link &link;
     WebFetch &web;
     Timers &timers;

@@ -18,7 +18,7 @@ bool needsQuotes(const QString &value)
     return value.contains(u',') || value.startsWith(u' ') || value.startsWith(u'\t') || value.startsWith(u'"');
 }
 
-bool writeBytes(const QString &path, const QByteArray &bytes)
+bool saveBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -46,7 +46,7 @@ bool LocalFiles::exists(const QString &name) const
     return QFile::exists(path(name));
 }
 
-bool LocalFiles::remove(const QString &name) const
+bool LocalFiles::remove(const QString &name)
 {
     return QFile::remove(path(name));
 }
@@ -59,17 +59,17 @@ std::optional<QString> LocalFiles::readAll(const QString &name) const
     return cp932::decode(file.readAll());
 }
 
-bool LocalFiles::writeAll(const QString &name, const QString &text) const
+bool LocalFiles::writeAll(const QString &name, const QString &text)
 {
-    return writeBytes(path(name), cp932::encode(text));
+    return saveBytes(path(name), cp932::encode(text));
 }
 
-bool LocalFiles::makeFolder(const QString &name) const
+bool LocalFiles::makeFolder(const QString &name)
 {
     return QDir(m_directory).mkpath(name);
 }
 
-bool LocalFiles::writeNew(const QString &name, const QString &text) const
+bool LocalFiles::writeNew(const QString &name, const QString &text)
 {
     const QString full = path(name);
     if (QFile::exists(full) || !QDir().mkpath(QFileInfo(full).absolutePath()))
@@ -86,7 +86,7 @@ bool LocalFiles::writeNew(const QString &name, const QString &text) const
     return file.commit();
 }
 
-bool LocalFiles::appendLine(const QString &name, const QString &line) const
+bool LocalFiles::appendLine(const QString &name, const QString &line)
 {
     const QString full = path(name);
     if (!QDir().mkpath(QFileInfo(full).absolutePath()))
@@ -102,7 +102,7 @@ bool LocalFiles::appendLine(const QString &name, const QString &line) const
     }
     bytes += cp932::encode(line);
     bytes += "\r\n";
-    return writeBytes(full, bytes);
+    return saveBytes(full, bytes);
 }
 
 QStringList LocalFiles::parseValues(const QString &text)
@@ -168,7 +168,7 @@ int LocalFiles::readInt(const QString &name, int fallback, int index) const
     return readInt(name, index).value_or(fallback);
 }
 
-bool LocalFiles::writeValues(const QString &name, const QStringList &values) const
+bool LocalFiles::writeValues(const QString &name, const QStringList &values)
 {
     QString text;
     for (const QString &v : values) {
@@ -181,22 +181,92 @@ bool LocalFiles::writeValues(const QString &name, const QStringList &values) con
     return writeAll(name, text);
 }
 
-bool LocalFiles::writeText(const QString &name, const QString &value) const
+bool LocalFiles::writeText(const QString &name, const QString &value)
 {
     return writeValues(name, {value});
 }
 
-bool LocalFiles::writeInt(const QString &name, int value) const
+bool LocalFiles::writeInt(const QString &name, int value)
 {
     return writeValues(name, {QString::number(value)});
 }
 
-bool LocalFiles::mark(const QString &name, bool withOne) const
+bool LocalFiles::mark(const QString &name, bool withOne)
 {
     return withOne ? writeText(name, QStringLiteral("1")) : writeAll(name, QString());
 }
 
-void AddPointsRecord(const LocalFiles &files, const QString &record)
+bool LocalFiles::removeFolder(const QString &name)
+{
+    return QDir(m_directory).rmdir(name);
+}
+
+bool LocalFiles::writeBytes(const QString &name, const QByteArray &bytes, bool executable)
+{
+    const QString full = path(name);
+    if (!QDir().mkpath(QFileInfo(full).absolutePath()) || !saveBytes(full, bytes))
+        return false;
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        permissions |= QFile::ExeOwner;
+    return QFile::setPermissions(full, permissions);
+}
+
+bool LocalFiles::restrictToOwner(const QString &name)
+{
+    return QFile::setPermissions(path(name), QFile::ReadOwner | QFile::WriteOwner);
+}
+
+namespace {
+std::optional<QString> trimmedText(const LocalFiles &files, const QString &name)
+{
+    if (!files.exists(name))
+        return std::nullopt;
+    return files.readText(name).trimmed();
+}
+} // namespace
+
+std::optional<int> LocalFiles::points() const
+{
+    return readInt(files::Points);
+}
+
+bool LocalFiles::setPoints(int points)
+{
+    return writeInt(files::Points, points);
+}
+
+std::optional<int> LocalFiles::rankNo() const
+{
+    return readInt(files::RankNo);
+}
+
+bool LocalFiles::setRankNo(int rankNo)
+{
+    return writeInt(files::RankNo, rankNo);
+}
+
+std::optional<QString> LocalFiles::gradeText() const
+{
+    return trimmedText(*this, files::GradeText);
+}
+
+bool LocalFiles::setGradeText(const QString &gradeText)
+{
+    return writeText(files::GradeText, gradeText);
+}
+
+std::optional<QString> LocalFiles::recordText() const
+{
+    return trimmedText(*this, files::RecordText);
+}
+
+bool LocalFiles::setRecordText(const QString &recordText)
+{
+    return writeText(files::RecordText, recordText);
+}
+
+void AddPointsRecord(LocalFiles &files, const QString &record)
 {
     constexpr int kMaxRecords = 2000;
     if (!files.exists(files::PointsHistory))

@@ -26,7 +26,7 @@ bool fairCoin()
 
 } // namespace
 
-MatchConditions::MatchConditions(Link &link, Timers &timers, Dialogs &dialogs, const LocalFiles &files,
+MatchConditions::MatchConditions(Link &link, Timers &timers, Dialogs &dialogs, LocalFiles &files,
                                  MatchSetup setup, std::function<bool()> drawBlack, QObject *parent)
     : QObject(parent)
     , m_link(link)

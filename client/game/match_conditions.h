@@ -102,7 +102,7 @@ public:
 
     // `drawBlack` draws the lot for "にぎり": true when the member takes
     // black. The program draws it from the system's random source.
-    MatchConditions(Link &link, Timers &timers, Dialogs &dialogs, const LocalFiles &files, MatchSetup setup,
+    MatchConditions(Link &link, Timers &timers, Dialogs &dialogs, LocalFiles &files, MatchSetup setup,
                     std::function<bool()> drawBlack = {}, QObject *parent = nullptr);
     ~MatchConditions() override;
 
@@ -177,7 +177,7 @@ private:
     Link &m_link;
     Timers &m_timers;
     Dialogs &m_dialogs;
-    const LocalFiles &m_files;
+    LocalFiles &m_files;
     MatchSetup m_setup;
     std::function<bool()> m_drawBlack;
     std::unique_ptr<Timer> m_timer;

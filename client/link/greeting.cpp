@@ -9,7 +9,7 @@
 
 namespace kobanza {
 
-GreetingWatch::GreetingWatch(Link &link, const LocalFiles &files, Dialogs &dialogs)
+GreetingWatch::GreetingWatch(Link &link, LocalFiles &files, Dialogs &dialogs)
     : m_link(link)
     , m_files(files)
     , m_dialogs(dialogs)
@@ -75,7 +75,7 @@ void GreetingWatch::connectSpare()
     m_link.connectServer();
 }
 
-void GreetingWatch::promoteSpare() const
+void GreetingWatch::promoteSpare()
 {
     if (!m_spareInUse || m_spareScrambled.isEmpty())
         return;

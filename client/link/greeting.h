@@ -28,7 +28,7 @@ public:
     static inline const QString kGiveUpMessage =
         QStringLiteral("対局サーバに接続出来ません。終了してください。");
 
-    GreetingWatch(Link &link, const LocalFiles &files, Dialogs &dialogs);
+    GreetingWatch(Link &link, LocalFiles &files, Dialogs &dialogs);
 
     // Connects (through the link's current host and port) and starts counting.
     void begin(bool rankingRoom);
@@ -40,13 +40,13 @@ public:
     // After a login through the spare server: the room's address file gets
     // the spare address that was actually used (nothing is written when the
     // spare had no address of its own).
-    void promoteSpare() const;
+    void promoteSpare();
 
 private:
     void connectSpare();
 
     Link &m_link;
-    const LocalFiles &m_files;
+    LocalFiles &m_files;
     Dialogs &m_dialogs;
     bool m_rankingRoom = false;
     int m_tick = 0;

@@ -46,7 +46,7 @@ QString waitingName(const QString &label)
 
 } // namespace
 
-Lobby::Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
+Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
              RoomState &room, LobbySettings settings, QObject *parent)
     : QObject(parent)
     , m_link(link)
@@ -260,19 +260,19 @@ void Lobby::handle(const lobbymsg::OwnScore &m)
 
     if (const auto points = fieldNumber(m.pointsText)) {
         m_identity.points = *points;
-        m_files.writeInt(files::Points, *points);
+        m_files.setPoints(*points);
     }
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.grade = m_identity.gradeText;
-    m_files.writeText(files::GradeText, m_identity.gradeText);
+    m_files.setGradeText(m_identity.gradeText);
 
     if (const auto rank = fieldNumber(m.rankText)) {
         m_identity.rankNo = *rank;
-        m_files.writeInt(files::RankNo, *rank);
+        m_files.setRankNo(*rank);
     }
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
     m_identity.recordText = m.recordText;
-    m_files.writeText(files::RecordText, m.recordText);
+    m_files.setRecordText(m.recordText);
 
     showRecord(m.recordText);
 

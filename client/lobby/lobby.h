@@ -77,7 +77,7 @@ public:
     static inline const QString kNoTalkWithoutId =
         QStringLiteral("会員ＩＤをお持ちでない方は会話できません。");
 
-    Lobby(Link &link, const LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
+    Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
           RoomState &room, LobbySettings settings = {}, QObject *parent = nullptr);
     ~Lobby() override;
 
@@ -198,7 +198,7 @@ private:
     bool hasOwnId() const;
 
     Link &m_link;
-    const LocalFiles &m_files;
+    LocalFiles &m_files;
     Timers &m_timers;
     Dialogs &m_dialogs;
     Identity &m_identity;

@@ -35,7 +35,7 @@ QStringList DefaultWatchingPhrases()
     };
 }
 
-void CreateMissingDefaults(const LocalFiles &files)
+void CreateMissingDefaults(LocalFiles &files)
 {
     if (!files.exists(files::LobbyPhrases))
         files.writeValues(files::LobbyPhrases, DefaultLobbyPhrases(files.readText(files::HandleName)));

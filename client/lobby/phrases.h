@@ -17,7 +17,7 @@ QStringList DefaultWatchingPhrases();
 
 // Writes the default lobby and watching lists when they are missing; the
 // lobby list opens with the member's name from the name file.
-void CreateMissingDefaults(const LocalFiles &files);
+void CreateMissingDefaults(LocalFiles &files);
 
 // A phrase list, value by value, at most kMaxPhrases.
 QStringList Load(const LocalFiles &files, const QString &name);

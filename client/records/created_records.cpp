@@ -43,7 +43,7 @@ QString CreatedIndexLine(int number, const CreatedRecordFields &fields, int boar
            playerText(QStringLiteral("白："), fields.white) + BoardSizeSuffix(boardSize);
 }
 
-CreatedRecordSave SaveCreatedRecord(const LocalFiles &files, const CreatedRecordFields &fields, int boardSize,
+CreatedRecordSave SaveCreatedRecord(LocalFiles &files, const CreatedRecordFields &fields, int boardSize,
                                     const QString &handicapText, const QStringList &entries)
 {
     CreatedRecordSave out;

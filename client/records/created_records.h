@@ -29,7 +29,7 @@ struct CreatedRecordSave {
 // is never replaced (the number moves on to the next free one); when the
 // index cannot be written the new record is taken back, so nothing is
 // listed that is not there and nothing stored before is touched.
-CreatedRecordSave SaveCreatedRecord(const LocalFiles &files, const CreatedRecordFields &fields, int boardSize,
+CreatedRecordSave SaveCreatedRecord(LocalFiles &files, const CreatedRecordFields &fields, int boardSize,
                                     const QString &handicapText, const QStringList &entries);
 
 // The record's text and its index line, for a record number.

@@ -25,7 +25,7 @@ public:
     static const QStringList kKomiChoices;
 
     struct Ports {
-        const LocalFiles &files;
+        LocalFiles &files;
         Dialogs &dialogs;
     };
     StoneEditor(Ports ports, int screenClass, QObject *parent = nullptr);

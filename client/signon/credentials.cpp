@@ -3,8 +3,6 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 
-#include <QFile>
-
 namespace kobanza {
 
 std::optional<QString> FileCredentialStore::loadPassword()
@@ -18,7 +16,7 @@ bool FileCredentialStore::savePassword(const QString &password)
 {
     if (!m_files.writeText(files::UserPassword, password))
         return false;
-    return QFile::setPermissions(m_files.path(files::UserPassword), QFile::ReadOwner | QFile::WriteOwner);
+    return m_files.restrictToOwner(files::UserPassword);
 }
 
 void FileCredentialStore::forgetPassword()

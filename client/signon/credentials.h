@@ -21,13 +21,13 @@ public:
 // The password file of the data directory, owner-only.
 class FileCredentialStore final : public CredentialStore {
 public:
-    explicit FileCredentialStore(const LocalFiles &files) : m_files(files) {}
+    explicit FileCredentialStore(LocalFiles &files) : m_files(files) {}
     std::optional<QString> loadPassword() override;
     bool savePassword(const QString &password) override;
     void forgetPassword() override;
 
 private:
-    const LocalFiles &m_files;
+    LocalFiles &m_files;
 };
 
 } // namespace kobanza

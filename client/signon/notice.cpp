@@ -5,7 +5,7 @@
 
 namespace kobanza {
 
-void StoreNotice(const ParsedNotice &n, const LocalFiles &files)
+void StoreNotice(const ParsedNotice &n, LocalFiles &files)
 {
     const NoticeValues &v = n.values;
     if (!n.managementAddress.isEmpty())

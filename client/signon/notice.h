@@ -19,6 +19,6 @@ using wire::IsWebBaseUrl;
 // room address files (a main address only when it differs from the
 // previous notice's), the spare and previous-notice files, the port file,
 // the two lists and the club-room file.
-void StoreNotice(const ParsedNotice &notice, const LocalFiles &files);
+void StoreNotice(const ParsedNotice &notice, LocalFiles &files);
 
 } // namespace kobanza

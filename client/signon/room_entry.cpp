@@ -27,14 +27,14 @@ const QString kServerStopped = QStringLiteral("現在対局サーバ停止中で
 
 std::optional<int> StartWindow::readPoints() const
 {
-    return m_ports.files.readInt(files::Points);
+    return m_ports.files.points();
 }
 
 // --- room buttons --------------------------------------------------------------
 
 bool StartWindow::rankingChecks()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     if (m_state.notice.serverStopped == 1 && !f.exists(files::HostOverride)) {
         m_ports.dialogs.inform(QStringLiteral("現在ランキング対局サーバ停止中です。他の対局室をご利用ください。"));
@@ -128,7 +128,7 @@ void StartWindow::tournamentClicked()
 {
     if (m_view.busy)
         return;
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     RoomState &r = m_state.room;
     const NoticeValues &n = m_state.notice;
@@ -193,7 +193,7 @@ void StartWindow::tournamentClicked()
     } else {
         if (!m_ports.dialogs.askYesNo(QStringLiteral("エントリーしますか？。")))
             return;
-        id.gradeText = f.readText(files::GradeText).trimmed();
+        id.gradeText = f.gradeText().value_or(QString());
         const QString code = league ? QStringLiteral("le") : room::ClassForPoints(id.points);
         r.roomCode = code;
         r.tournamentClass = wire::TournamentClassOfRoom(code);
@@ -285,7 +285,7 @@ void StartWindow::greetingTick()
 
 void StartWindow::greetingFailed()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     m_greetingTimer->stop();
     if (m_resumeRunning && m_state.room.roomCode == QStringLiteral("ra")) {
         m_ports.dialogs.inform(QStringLiteral("対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"));
@@ -300,7 +300,7 @@ void StartWindow::greetingFailed()
 
 void StartWindow::sendLogin()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Link &link = m_ports.link;
     Identity &id = m_state.identity;
     RoomState &r = m_state.room;
@@ -336,14 +336,14 @@ void StartWindow::sendLogin()
     m_pending.reset();
     m_resumeRunning = false;
 
-    if (f.exists(files::GradeText))
-        id.gradeText = f.readText(files::GradeText).trimmed();
-    if (const auto rank = f.readInt(files::RankNo))
+    if (const auto grade = f.gradeText())
+        id.gradeText = *grade;
+    if (const auto rank = f.rankNo())
         id.rankNo = *rank;
-    if (const auto points = f.readInt(files::Points))
+    if (const auto points = f.points())
         id.points = *points;
-    if (f.exists(files::RecordText))
-        id.recordText = f.readText(files::RecordText).trimmed();
+    if (const auto record = f.recordText())
+        id.recordText = *record;
 
     QString name = id.handleName;
     if (ranking) {
@@ -387,7 +387,7 @@ void StartWindow::sendLogin()
 // True when the start button's work ends here.
 bool StartWindow::handlePendingGame()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     const auto text = f.readAll(files::PendingGame);
     const auto game = text ? ParsePendingGame(*text) : std::nullopt;
     f.remove(files::PendingGame);

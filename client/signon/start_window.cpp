@@ -18,7 +18,6 @@
 #include "signon/room_rules.h"
 #include "signon/upgrader.h"
 
-#include <QDir>
 #include <QPointer>
 #include <algorithm>
 #include <QUrl>
@@ -130,7 +129,7 @@ QString StartWindow::webBase() const
 
 bool StartWindow::load()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     if (!f.exists(files::UserId)) {
         if (!f.exists(files::NewMember))
             f.mark(files::NewMember, false);
@@ -188,7 +187,7 @@ bool StartWindow::load()
 
 void StartWindow::firstRunInitialisation()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     if (!f.exists(files::BoardColour))
         f.writeValues(files::BoardColour, {QStringLiteral("210"), QStringLiteral("156"), QStringLiteral("92")});
     if (!f.exists(files::BackgroundColour))
@@ -202,9 +201,8 @@ void StartWindow::firstRunInitialisation()
         f.writeText(files::RecordFormat, QStringLiteral("kbf"));
     if (!f.exists(files::RemovableDrive))
         f.writeText(files::RemovableDrive, QStringLiteral("F"));
-    QDir dir(f.directory());
     for (const QString &folder : {files::OwnRecordsFolder, files::WatchedRecordsFolder, files::ArrangedRecordsFolder})
-        dir.mkpath(folder);
+        f.makeFolder(folder);
     if (!f.exists(files::SavedRecordCount)) {
         const QString kept = files::OwnRecordsFolder + u'/' + files::SavedRecordCount;
         if (const auto count = f.readAll(kept))
@@ -216,7 +214,7 @@ void StartWindow::firstRunInitialisation()
 
 void StartWindow::activate()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     if (m_screen.colourDepth <= 8) {
         m_ports.dialogs.inform(QStringLiteral("画面が２５６色設定になっていますので、このままでは使えません。True ColorかHigh Colorに設定してください。"));
         return;
@@ -246,7 +244,7 @@ void StartWindow::activate()
 
 void StartWindow::startClicked()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     if (f.exists(files::UnreportedResultName)) {
         if (!f.exists(files::UnreportedResult)) {
             m_ports.dialogs.inform(QStringLiteral("ファイル操作をされた可能性がありますので、事務局までご連絡ください。"));
@@ -297,7 +295,7 @@ void StartWindow::sendClicked(const QString &idText, const QString &passwordText
 {
     if (m_view.busy)
         return;
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     const QString userId = idText.trimmed();
     if (!userId.isEmpty() && !passwordText.isEmpty()) {
@@ -315,7 +313,7 @@ void StartWindow::sendClicked(const QString &idText, const QString &passwordText
         return;
     }
     id.handleName = f.readText(files::HandleName).trimmed();
-    if (f.exists(files::GradeText)) {
+    if (f.gradeText()) {
         if (!m_ports.dialogs.askYesNo(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので、ランキング対局では観戦のみの機能となります。一般対局では対局も可能です。よろしいですか。")))
             return;
     } else {
@@ -431,7 +429,7 @@ void StartWindow::pollTick()
 
 void StartWindow::onVerified()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     m_view.idPanel = false;
     notify();
@@ -461,7 +459,7 @@ void StartWindow::handleNotice(const QString &body)
     setBusy(false);
     fillRoomTexts();
 
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     if (!n.hasUrgent) {
         versionCheck([this] {
             if (m_state.notice.hasNoticeText)
@@ -581,7 +579,7 @@ void StartWindow::urgentOkClicked()
 
 void StartWindow::nextClicked()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     QString handle = f.readText(files::HandleName).trimmed();
     id.handleName = handle;
@@ -615,7 +613,7 @@ void StartWindow::noticesEndClicked()
 
 void StartWindow::handleMemberData(const QString &body)
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     if (body.contains(QStringLiteral("not found")) && (!id.userId.isEmpty() || !id.userPassword.isEmpty())) {
         stopPoll();
@@ -641,7 +639,7 @@ void StartWindow::handleMemberData(const QString &body)
     id.fullName = data->fullName;
     f.writeText(files::FullName, data->fullName);
     id.recordText = QStringLiteral("%1:%2:0:0").arg(data->wins).arg(data->losses);
-    f.writeText(files::RecordText, id.recordText);
+    f.setRecordText(id.recordText);
 
     // The profile keeps the full name and the second item of the member data.
     const QString profileLine = data->fullName + u';' + data->profileItem + QStringLiteral(";;;;");
@@ -686,9 +684,9 @@ void StartWindow::handleMemberData(const QString &body)
     if (data->points > 0 && data->points < 10000) {
         id.points = data->points;
         id.gradeText = GradeOfPoints(id.points);
-        f.writeText(files::GradeText, id.gradeText);
-        f.writeInt(files::Points, id.points);
-    } else if (const auto stored = f.readInt(files::Points)) {
+        f.setGradeText(id.gradeText);
+        f.setPoints(id.points);
+    } else if (const auto stored = f.points()) {
         id.points = *stored;
     } else {
         stopPoll();
@@ -699,9 +697,9 @@ void StartWindow::handleMemberData(const QString &body)
     }
     if (data->rankNo != 0) {
         id.rankNo = data->rankNo;
-        f.writeInt(files::RankNo, id.rankNo);
+        f.setRankNo(id.rankNo);
     } else {
-        id.rankNo = f.readInt(files::RankNo, 0, 0);
+        id.rankNo = f.rankNo().value_or(0);
     }
     stopPoll();
     setBusy(false);
@@ -710,11 +708,11 @@ void StartWindow::handleMemberData(const QString &body)
 
 void StartWindow::localFallback()
 {
-    const LocalFiles &f = m_ports.files;
+    LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
     stopPoll();
     setBusy(false);
-    const auto points = f.readInt(files::Points);
+    const auto points = f.points();
     if (!points && !id.watchOnly) {
         m_ports.dialogs.inform(QStringLiteral("点数が読みこまれませんでしたので、「設定」をクリックし、段級を入力して「保存」をクリックしてください。"));
         f.writeText(files::AskGrade, QStringLiteral("1"));
@@ -727,7 +725,7 @@ void StartWindow::localFallback()
     }
     if (f.exists(files::HandleName))
         id.handleName = f.readText(files::HandleName).trimmed();
-    if (const auto rank = f.readInt(files::RankNo))
+    if (const auto rank = f.rankNo())
         id.rankNo = *rank;
     if (const auto port = f.readInt(files::ServerPort); port && *port >= 1 && *port <= 65535)
         m_ports.link.setServerPort(*port);

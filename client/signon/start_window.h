@@ -43,7 +43,7 @@ public:
     struct Ports {
         Link &link;
         WebFetch &web;
-        const LocalFiles &files;
+        LocalFiles &files;
         Timers &timers;
         Dialogs &dialogs;
         Clock &clock;

@@ -5,9 +5,7 @@
 #include "ports/dialogs.h"
 #include "ports/http.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -58,7 +56,7 @@ bool VerifySignature(const QByteArray &data, const QByteArray &signature, const 
     return ok;
 }
 
-Upgrader::Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
+Upgrader::Upgrader(HttpClient &http, LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
                    WebCredentials credentials)
     : m_http(http)
     , m_files(files)
@@ -133,16 +131,12 @@ void Upgrader::verifyAndRun()
         finish(false);
         return;
     }
-    const QString folder = m_files.path(kFolder);
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/verup.exe");
-    QSaveFile out(path);
-    bool written = out.open(QIODevice::WriteOnly) && out.write(m_program) == m_program.size() && out.commit();
-    written = written && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = kFolder + QStringLiteral("/verup.exe");
+    const bool written = m_files.writeBytes(program, m_program, true);
     m_dialogs.inform(QStringLiteral("ダウンロード完了しました。あとは「ＯＫ」か「はい」をクリックしてください。"));
-    const bool started = written && m_desktop.startProgram(path);
-    QFile::remove(path);
-    QDir().rmdir(folder);
+    const bool started = written && m_desktop.startProgram(m_files.path(program));
+    m_files.remove(program);
+    m_files.removeFolder(kFolder);
     if (!started) {
         finish(false);
         return;

@@ -26,7 +26,7 @@ public:
 
     // `credentials`: the club web server's authentication pair, sent with
     // both downloads as with every other request there.
-    Upgrader(HttpClient &http, const LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
+    Upgrader(HttpClient &http, LocalFiles &files, Dialogs &dialogs, Desktop &desktop, QString publicKeyPemPath,
              WebCredentials credentials);
     ~Upgrader();
 
@@ -43,7 +43,7 @@ private:
     void download(const QString &path, qint64 maxBytes, int timeoutMs);
 
     HttpClient &m_http;
-    const LocalFiles &m_files;
+    LocalFiles &m_files;
     Dialogs &m_dialogs;
     Desktop &m_desktop;
     QString m_publicKeyPath;

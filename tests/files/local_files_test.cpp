@@ -170,6 +170,55 @@ TEST_F(FilesFixture, PointsHistoryIsNotCreatedWhenMissing)
     EXPECT_FALSE(files.exists(files::PointsHistory));
 }
 
+TEST_F(FilesFixture, SharedScoreFilesReadBackTyped)
+{
+    EXPECT_FALSE(files.points());
+    EXPECT_FALSE(files.rankNo());
+    EXPECT_FALSE(files.gradeText());
+    EXPECT_FALSE(files.recordText());
+
+    ASSERT_TRUE(files.setPoints(2430));
+    ASSERT_TRUE(files.setRankNo(12));
+    ASSERT_TRUE(files.setGradeText(u"三段"_qs));
+    ASSERT_TRUE(files.setRecordText(u"10:5:0:0"_qs));
+    EXPECT_EQ(files.points(), 2430);
+    EXPECT_EQ(files.rankNo(), 12);
+    EXPECT_EQ(files.gradeText(), u"三段"_qs);
+    EXPECT_EQ(files.recordText(), u"10:5:0:0"_qs);
+    // The files keep the plain format other readers rely on.
+    EXPECT_EQ(files.readAll(files::Points), u"2430\r\n"_qs);
+
+    // Blanks around a text are not part of it; an empty file is an empty text, not a missing one.
+    files.writeAll(files::GradeText, u" ５級 \r\n"_qs);
+    EXPECT_EQ(files.gradeText(), u"５級"_qs);
+    files.writeAll(files::RecordText, QString());
+    EXPECT_EQ(files.recordText(), QString());
+    files.writeAll(files::RankNo, u"abc\r\n"_qs);
+    EXPECT_FALSE(files.rankNo());
+}
+
+TEST_F(FilesFixture, ProgramBytesAreKeptAndOnlyTheOwnerMayUseThem)
+{
+    const QString name = u"yama/verup.exe"_qs;
+    const QByteArray bytes("MZ\x00\x01\xff", 5);
+    ASSERT_TRUE(files.writeBytes(name, bytes, true));
+    QFile f(files.path(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_EQ(f.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_TRUE(f.permissions() & QFile::ExeOwner);
+    EXPECT_FALSE(files.removeFolder(u"yama"_qs)); // not empty yet
+    ASSERT_TRUE(files.remove(name));
+    EXPECT_TRUE(files.removeFolder(u"yama"_qs));
+    EXPECT_FALSE(QDir(files.path(u"yama"_qs)).exists());
+
+    ASSERT_TRUE(files.writeText(files::UserPassword, u"secret"_qs));
+    ASSERT_TRUE(files.restrictToOwner(files::UserPassword));
+    const QFile::Permissions password = QFile::permissions(files.path(files::UserPassword));
+    EXPECT_TRUE(password & QFile::ReadOwner);
+    EXPECT_EQ(password & (QFile::ReadGroup | QFile::ReadOther), 0);
+}
+
 TEST(DataDirectory, HomeVariableChoosesTheDirectory)
 {
     QTemporaryDir dir;
