@@ -57,10 +57,9 @@ int main(int argc, char *argv[])
     KeychainCredentialStore credentials(files, directory, useKeychain);
 
     Link link(transport, dialogs, files);
-    const WebCredentials webCredentials = WebCredentials::fromSettings(ini);
-    WebFetch web(http, link, webCredentials);
     const ClientSettings settings = ClientSettings::load(ini);
-    Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey, webCredentials);
+    WebFetch web(http, link, settings.webCredentials);
+    Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey, settings.webCredentials);
 
     AppContext context{files, link, web, timers, dialogs, clock, desktop, credentials, &upgrader, settings, {}, {}, {}};
     WindowSwitcher switcher(context);

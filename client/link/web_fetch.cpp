@@ -4,7 +4,6 @@
 #include "link/link.h"
 #include "ports/http.h"
 
-#include <QSettings>
 #include <array>
 
 namespace kobanza {
@@ -31,15 +30,6 @@ constexpr std::array<StateText, 12> kStateTexts = {{
 constexpr int kStateError = 11;
 constexpr int kStateComplete = 12;
 } // namespace
-
-WebCredentials WebCredentials::fromSettings(const QString &iniPath)
-{
-    QSettings settings(iniPath, QSettings::IniFormat);
-    WebCredentials c;
-    c.user = settings.value(QStringLiteral("web/user"), kDefaultUser).toString();
-    c.password = settings.value(QStringLiteral("web/password"), kDefaultPassword).toString();
-    return c;
-}
 
 WebFetch::WebFetch(HttpClient &http, const Link &link, WebCredentials credentials)
     : m_http(http)

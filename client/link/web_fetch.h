@@ -14,10 +14,6 @@ struct WebCredentials {
     static inline const QString kDefaultPassword = QStringLiteral("gosrv");
     QString user = kDefaultUser;
     QString password = kDefaultPassword;
-
-    // From the program's settings file (keys web/user and web/password),
-    // the defaults where unset.
-    static WebCredentials fromSettings(const QString &iniPath);
 };
 
 // The one HTTP fetch of the program: progress states, error flag,

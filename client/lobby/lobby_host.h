@@ -11,8 +11,6 @@
 #include "signon/screen_layout.h"
 #include "signon/screen_probe.h"
 
-#include <QDir>
-#include <QSettings>
 #include <memory>
 
 namespace kobanza {
@@ -20,9 +18,7 @@ namespace kobanza {
 inline std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switcher)
 {
     LobbySettings settings;
-    // The staff ID exempt from the duplicate-login notice (lobby/exemptStaffId).
-    const QSettings ini(QDir(app.files.directory()).filePath(ClientSettings::kFileName), QSettings::IniFormat);
-    settings.exemptStaffId = ini.value(QStringLiteral("lobby/exemptStaffId")).toString();
+    settings.exemptStaffId = app.settings.exemptStaffId;
     settings.wideScreen = ComputeScreenLayout(ProbeScreen()).wideLevel > 0;
     settings.clubRoomCaption = app.notice.clubRoomCaption;
 

@@ -17,6 +17,9 @@ ClientSettings ClientSettings::load(const QString &iniPath)
     if (nonMember.size() >= 4)
         s.nonMemberPassword = nonMember;
     s.upgradePublicKey = ini.value(QStringLiteral("upgrade/publicKey")).toString();
+    s.webCredentials.user = ini.value(QStringLiteral("web/user"), WebCredentials::kDefaultUser).toString();
+    s.webCredentials.password = ini.value(QStringLiteral("web/password"), WebCredentials::kDefaultPassword).toString();
+    s.exemptStaffId = ini.value(QStringLiteral("lobby/exemptStaffId")).toString();
     return s;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "link/web_fetch.h"
+
 #include <QString>
 
 namespace kobanza {
 
 // Settings of the program that are not member data, from "kobanza.ini" in
-// the data directory. Every value has a built-in default.
+// the data directory, read once at start and handed to whoever needs them.
+// Every value has a built-in default; the README names every key.
 struct ClientSettings {
     static inline const QString kFileName = QStringLiteral("kobanza.ini");
     static inline const QString kDefaultWebHome = QStringLiteral("https://club.kobanza.example/");
@@ -19,6 +22,12 @@ struct ClientSettings {
     // PEM file of the club's public key that signs upgrades
     // (upgrade/publicKey); without it no upgrade is run.
     QString upgradePublicKey;
+    // The club's HTTP authentication pair, sent with every request to its
+    // web server (web/user, web/password).
+    WebCredentials webCredentials;
+    // The staff ID that is not shown the duplicate-login notice
+    // (lobby/exemptStaffId); none by default.
+    QString exemptStaffId;
 
     static ClientSettings load(const QString &iniPath);
 };

@@ -3,7 +3,6 @@
 #include "link/web_fetch.h"
 #include "fakes.h"
 
-#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,21 +80,6 @@ TEST_F(WebFixture, StatusTextsShowOnlyWhileTheStartWindowIsInFront)
     link.setCurrentWindow(Window::Lobby);
     http.answer("x");
     EXPECT_TRUE(statusTexts.isEmpty());
-}
-
-TEST(WebCredentials, SettingsOverrideTheDefaults)
-{
-    QTemporaryDir dir;
-    const QString ini = dir.filePath(u"kobanza.ini"_qs);
-    EXPECT_EQ(WebCredentials::fromSettings(ini).user, WebCredentials::kDefaultUser);
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(u"web/user"_qs, u"abc"_qs);
-        s.setValue(u"web/password"_qs, u"12345"_qs);
-    }
-    const WebCredentials c = WebCredentials::fromSettings(ini);
-    EXPECT_EQ(c.user, u"abc"_qs);
-    EXPECT_EQ(c.password, u"12345"_qs);
 }
 
 } // namespace
