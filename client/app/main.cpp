@@ -1,6 +1,7 @@
 // Kobanza: the member client of the club.
 
 #include "app/keychain_store.h"
+#include "app/lobby_host.h"
 #include "app/qt_desktop.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_http_client.h"
@@ -12,7 +13,6 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "lobby/lobby_host.h"
 #include "signon/client_settings.h"
 #include "signon/upgrader.h"
 

@@ -4,6 +4,7 @@
 
 #include "../server/club_harness.h"
 
+#include "app/lobby_host.h"
 #include "app/qt_http_client.h"
 #include "app/qt_timers.h"
 #include "app/qt_transport.h"
@@ -14,7 +15,6 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "lobby/lobby_host.h"
 #include "ports/desktop.h"
 #include "signon/credentials.h"
 

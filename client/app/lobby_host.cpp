@@ -1,21 +1,13 @@
-#pragma once
+#include "app/lobby_host.h"
 
-// The lobby as the window switcher opens it: the controller with its ports
-// from the application, its window, and the ways out (back to the start
-// window, or a fresh load after a reconnect).
-
-#include "app/window_switcher.h"
-#include "files/local_files.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_window.h"
 #include "signon/screen_layout.h"
 #include "signon/screen_probe.h"
 
-#include <memory>
-
 namespace kobanza {
 
-inline std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switcher)
+std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switcher)
 {
     LobbySettings settings;
     settings.exemptStaffId = app.settings.exemptStaffId;
