@@ -484,10 +484,10 @@ void MatchConditions::acceptChange()
 {
     if (m_state != State::CounterShown)
         return;
-    m_link.sendBroken = false;
+    m_link.clearSendBroken();
     if (m_changeCode == u"00") {
         m_link.sendMessage(wire::DecisionRequestLine({m_setup.ownPoints, m_setup.opponentPoints}));
-        if (m_link.sendBroken)
+        if (m_link.sendBroken())
             return; // the window stays as it was
         m_status = kEnter;
         setState(State::AwaitingDecision);
@@ -502,7 +502,7 @@ void MatchConditions::acceptChange()
         sentCode = wire::codes::Mirror(own);
     }
     m_link.sendMessage(wire::AcceptanceLine({false, {}, {}, sentCode, komi}));
-    if (m_link.sendBroken)
+    if (m_link.sendBroken())
         return;
     m_status = kEnter;
     if (m_changeCode == u"KS") {

@@ -44,7 +44,7 @@ void Link::dropPartialLine()
 
 void Link::descrambleServerAddress()
 {
-    serverHost = scramble::descramble(m_scrambledAddress);
+    m_serverHost = scramble::descramble(m_scrambledAddress);
 }
 
 QString Link::connectHost() const
@@ -54,7 +54,7 @@ QString Link::connectHost() const
         if (!host.isEmpty())
             return host;
     }
-    return serverHost;
+    return m_serverHost;
 }
 
 void Link::connectServer()
@@ -79,17 +79,17 @@ void Link::sendMessage(const QString &text)
         return;
     if (m_currentWindow == Window::Game)
         return; // the game window notices trouble by its own watchdogs
-    sendBroken = true;
-    if (!placementPending)
+    m_sendBroken = true;
+    if (!m_placementPending)
         m_dialogs.inform(kSendFailed);
 }
 
 void Link::recordReceiveError(int number)
 {
-    if (pairGame)
+    if (m_pairGame)
         return;
-    receiveErrorNumber = number;
-    receiveError = number == Transport::kWrongStateError ? 1 : 2;
+    m_receiveErrorNumber = number;
+    m_receiveError = number == Transport::kWrongStateError ? 1 : 2;
 }
 
 void Link::receiveMessages()
@@ -127,16 +127,16 @@ void Link::cut()
     // Message 1 runs up to the first CR; message k starts two bytes after
     // the (k-1)-th CR (skipping its LF) and runs up to the k-th CR. What
     // follows the last CR is dropped.
-    inboxCount = 0;
+    m_inboxCount = 0;
     const char *data = m_recvBuffer.constData();
     const qsizetype size = m_recvBuffer.size();
     qsizetype start = 0;
     for (qsizetype p = 0; p < size; ++p) {
         if (data[p] != '\r')
             continue;
-        ++inboxCount;
+        ++m_inboxCount;
         const QString message = start < p ? cp932::decode(QByteArrayView(data + start, p - start)) : QString();
-        setInbox(inboxCount, message);
+        setInbox(m_inboxCount, message);
         start = p + 2;
     }
     m_recvBuffer.clear();

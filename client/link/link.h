@@ -60,14 +60,25 @@ public:
     // A window that loads drops a half-received line of the previous window.
     void dropPartialLine();
 
-    // --- state (read and set by the windows) ---
-    QString serverHost;          // plain host of the next connect
-    int inboxCount = 0;          // messages stored by the last cut
-    int receiveError = 0;        // 0 none, 1 wrong connection state (40006), 2 any other
-    int receiveErrorNumber = 0;
-    bool sendBroken = false;     // a send failed outside the game window
-    bool pairGame = false;          // receive errors are ignored while set
-    bool placementPending = false;  // a failed send shows nothing while set
+    // Plain host of the next connect (descrambleServerAddress sets it).
+    const QString &serverHost() const { return m_serverHost; }
+    void setServerHost(const QString &host) { m_serverHost = host; }
+    // Messages stored by the last cut.
+    int inboxCount() const { return m_inboxCount; }
+    // 0 none, 1 wrong connection state (40006), 2 any other; with the
+    // transport's error number.
+    int receiveError() const { return m_receiveError; }
+    int receiveErrorNumber() const { return m_receiveErrorNumber; }
+
+    // --- what the windows tell the link ---
+    // A send failed outside the game window; a window clears it before the
+    // sends it watches.
+    bool sendBroken() const { return m_sendBroken; }
+    void clearSendBroken() { m_sendBroken = false; }
+    // Receive errors are ignored while a pair game is played.
+    void setPairGame(bool pairGame) { m_pairGame = pairGame; }
+    // A failed send shows nothing while a stone placement is pending.
+    void setPlacementPending(bool pending) { m_placementPending = pending; }
 
     // Entry i of the inbox, from 1. Entries above the last cut are not
     // cleared by a cut; reading past the end gives an empty text.
@@ -75,8 +86,8 @@ public:
     void setInbox(int i, const QString &text);
 
     // --- operations ---
-    void descrambleServerAddress();   // scrambledAddress() -> serverHost
-    QString connectHost() const;      // the host override, or serverHost
+    void descrambleServerAddress();   // scrambledAddress() -> serverHost()
+    QString connectHost() const;      // the host override, or serverHost()
     void connectServer();
     void closeServer();
     void sendMessage(const QString &text);
@@ -102,6 +113,13 @@ private:
     Window m_currentWindow = Window::None;
     int m_serverPort = 0;
     QString m_scrambledAddress;
+    QString m_serverHost;
+    int m_inboxCount = 0;
+    int m_receiveError = 0;
+    int m_receiveErrorNumber = 0;
+    bool m_sendBroken = false;
+    bool m_pairGame = false;
+    bool m_placementPending = false;
     QByteArray m_recvBuffer;      // received, not yet cut
     bool m_recvPending = false;   // m_recvBuffer holds a chunk that did not end in LF
     bool m_recvIncomplete = false;

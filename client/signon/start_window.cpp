@@ -180,7 +180,7 @@ bool StartWindow::load()
     m_state.room.tournamentBoard = 19;
     m_state.identity.watchOnly = false;
     m_state.identity.enteredWithoutId = false;
-    m_ports.link.sendBroken = false;
+    m_ports.link.clearSendBroken();
     notify();
     return true;
 }

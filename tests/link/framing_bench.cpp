@@ -24,7 +24,7 @@ static void CutBatch(benchmark::State &state)
     for (auto _ : state) {
         transport.queueRead(batch);
         link.receiveMessages();
-        benchmark::DoNotOptimize(link.inboxCount);
+        benchmark::DoNotOptimize(link.inboxCount());
     }
     state.SetBytesProcessed(state.iterations() * batch.size());
     state.SetComplexityN(lines);

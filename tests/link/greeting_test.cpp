@@ -28,7 +28,7 @@ struct GreetingFixture : ::testing::Test {
     void SetUp() override
     {
         link.setServerPort(7000);
-        link.serverHost = u"main.host"_qs;
+        link.setServerHost(u"main.host"_qs);
         files.writeText(files::GeneralSpareAddress, *scramble::scramble(u"spare.host"_qs));
     }
 

@@ -48,7 +48,7 @@ TEST(LinkEndToEnd, GreetingLoginAndLinesCutAtRandomPlaces)
     QtTransport transport;
     FakeDialogs dialogs;
     Link link(transport, dialogs, files);
-    link.serverHost = u"127.0.0.1"_qs;
+    link.setServerHost(u"127.0.0.1"_qs);
     link.setServerPort(server.serverPort());
     GreetingWatch watch(link, files, dialogs);
     watch.begin(false);
@@ -85,13 +85,13 @@ TEST(LinkEndToEnd, GreetingLoginAndLinesCutAtRandomPlaces)
         return got.size() >= lines.size();
     }, kWaitMs));
     EXPECT_EQ(got, lines);
-    EXPECT_EQ(link.receiveError, 0);
+    EXPECT_EQ(link.receiveError(), 0);
 
     // The server goes away: reading now reports the wrong connection state.
     peer->disconnectFromHost();
-    ASSERT_TRUE(QTest::qWaitFor([&] { link.receiveMessages(); return link.receiveError != 0; }, kWaitMs));
-    EXPECT_EQ(link.receiveError, 1);
-    EXPECT_EQ(link.receiveErrorNumber, Transport::kWrongStateError);
+    ASSERT_TRUE(QTest::qWaitFor([&] { link.receiveMessages(); return link.receiveError() != 0; }, kWaitMs));
+    EXPECT_EQ(link.receiveError(), 1);
+    EXPECT_EQ(link.receiveErrorNumber(), Transport::kWrongStateError);
 }
 
 // A one-shot HTTP server answering every request with a fixed reply.

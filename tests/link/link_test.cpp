@@ -62,7 +62,7 @@ TEST_F(LinkFixture, IncompleteReadSetsTheMarkAndLeavesTheInbox)
 {
     transport.queueRead("abc\r\n");
     link.receiveMessages();
-    ASSERT_EQ(link.inboxCount, 1);
+    ASSERT_EQ(link.inboxCount(), 1);
     transport.queueRead("de");
     link.receiveMessages();
     EXPECT_TRUE(link.recvIncomplete());
@@ -76,7 +76,7 @@ TEST_F(LinkFixture, EntriesAboveTheCutAreNotClearedByACut)
     link.receiveMessages();
     transport.queueRead("x\r\n");
     link.receiveMessages();
-    EXPECT_EQ(link.inboxCount, 1);
+    EXPECT_EQ(link.inboxCount(), 1);
     EXPECT_EQ(link.inbox(1), u"x"_qs);
     EXPECT_EQ(link.inbox(2), u"b"_qs);
 }
@@ -105,8 +105,8 @@ TEST_F(LinkFixture, LineThatNeverEndsIsDroppedPastTheLimit)
         transport.queueRead(chunk);
     for (int i = 0; i < 5; ++i)
         tick();
-    EXPECT_EQ(link.receiveError, 2);
-    EXPECT_EQ(link.receiveErrorNumber, Link::kOutOfMemoryError);
+    EXPECT_EQ(link.receiveError(), 2);
+    EXPECT_EQ(link.receiveErrorNumber(), Link::kOutOfMemoryError);
     EXPECT_FALSE(link.recvPending());
     // The link goes on with the next line.
     transport.queueRead("ok\r\n");
@@ -119,17 +119,17 @@ TEST_F(LinkFixture, ReceiveErrorNumbers)
     for (const auto &c : cases) {
         transport.failNextRead(c.number);
         link.receiveMessages();
-        EXPECT_EQ(link.receiveError, c.kind) << c.number;
-        EXPECT_EQ(link.receiveErrorNumber, c.number);
+        EXPECT_EQ(link.receiveError(), c.kind) << c.number;
+        EXPECT_EQ(link.receiveErrorNumber(), c.number);
     }
 }
 
 TEST_F(LinkFixture, ReceiveErrorsAreIgnoredDuringAPairGame)
 {
-    link.pairGame = true;
+    link.setPairGame(true);
     transport.failNextRead(40006);
     link.receiveMessages();
-    EXPECT_EQ(link.receiveError, 0);
+    EXPECT_EQ(link.receiveError(), 0);
 }
 
 TEST_F(LinkFixture, SendAddsACarriageReturnOnly)
@@ -157,7 +157,7 @@ TEST_F(LinkFixture, SendFailureOutsideTheGameWindowWarnsOncePerFailure)
 {
     link.setCurrentWindow(Window::Lobby);
     link.sendMessage(u"x"_qs); // not connected
-    EXPECT_TRUE(link.sendBroken);
+    EXPECT_TRUE(link.sendBroken());
     EXPECT_EQ(dialogs.shown, QStringList{u"何らかのトラブルが発生しており送信出来ません。終了してください。"_qs});
 }
 
@@ -165,16 +165,16 @@ TEST_F(LinkFixture, SendFailureInTheGameWindowIsSilent)
 {
     link.setCurrentWindow(Window::Game);
     link.sendMessage(u"x"_qs);
-    EXPECT_FALSE(link.sendBroken);
+    EXPECT_FALSE(link.sendBroken());
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(LinkFixture, SendFailureWithAStoneAwaitingConfirmationShowsNothing)
 {
     link.setCurrentWindow(Window::MatchConditions);
-    link.placementPending = true;
+    link.setPlacementPending(true);
     link.sendMessage(u"x"_qs);
-    EXPECT_TRUE(link.sendBroken);
+    EXPECT_TRUE(link.sendBroken());
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
@@ -186,7 +186,7 @@ TEST_F(LinkFixture, HostOverrideWinsOverEveryRoomAddress)
     link.connectServer();
     files.writeText(files::HostOverride, u"go.test"_qs);
     link.connectServer();
-    link.serverHost = u"other"_qs;
+    link.setServerHost(u"other"_qs);
     link.connectServer();
     EXPECT_EQ(transport.connects, (QStringList{"127.0.0.1:6000", "go.test:6000", "go.test:6000"}));
 }

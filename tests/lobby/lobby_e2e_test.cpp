@@ -89,7 +89,7 @@ protected:
         m.identity.handleName = who.handle;
         m.identity.gradeText = GradeOfPoints(who.points);
         m.room.roomCode = QStringLiteral("gr");
-        m.link.serverHost = QStringLiteral("127.0.0.1");
+        m.link.setServerHost(QStringLiteral("127.0.0.1"));
         m.link.setServerPort(club.gamePort);
         m.link.connectServer();
         QByteArray greeting;
