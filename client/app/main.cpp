@@ -11,6 +11,7 @@
 #include "app/window_switcher.h"
 #include "files/data_directory.h"
 #include "files/local_files.h"
+#include "game/game_window_host.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "signon/client_settings.h"
@@ -67,6 +68,7 @@ int main(int argc, char *argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     switcher.setLobbyFactory(OpenLobbyWindow);
+    switcher.setGameFactory(OpenGameWindow);
     switcher.openStart();
     return QApplication::exec();
 }

@@ -99,6 +99,13 @@ void WindowSwitcher::openLobby()
     show(m_lobbyFactory(m_app, *this));
 }
 
+void WindowSwitcher::openGame(const AgreedGame &game)
+{
+    if (!m_gameFactory)
+        return; // no game window in this build
+    show(m_gameFactory(m_app, *this, game));
+}
+
 void WindowSwitcher::quit()
 {
     m_app.link.closeServer();

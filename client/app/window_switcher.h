@@ -14,6 +14,7 @@ namespace kobanza {
 
 class Clock;
 class CredentialStore;
+struct AgreedGame;
 class Desktop;
 class Dialogs;
 class Link;
@@ -56,12 +57,16 @@ class WindowSwitcher : public QObject {
     Q_OBJECT
 public:
     using WindowFactory = std::function<std::unique_ptr<QWidget>(AppContext &, WindowSwitcher &)>;
+    using GameFactory =
+        std::function<std::unique_ptr<QWidget>(AppContext &, WindowSwitcher &, const AgreedGame &)>;
 
     explicit WindowSwitcher(AppContext &app);
     ~WindowSwitcher() override;
 
     void setLobbyFactory(WindowFactory factory) { m_lobbyFactory = std::move(factory); }
     bool hasLobby() const { return bool(m_lobbyFactory); }
+    // The game window plugs in the same way (OpenGameWindow in game/game_window_host.h).
+    void setGameFactory(GameFactory factory) { m_gameFactory = std::move(factory); }
 
     // A fresh load of the start window (program start and its reloads).
     void openStart(bool reloadedByRoomPanel = false);
@@ -69,6 +74,8 @@ public:
     void returnToStart();
     // The login line went out: the lobby takes over.
     void openLobby();
+    // Both members agreed the conditions: the game window takes over.
+    void openGame(const AgreedGame &game);
     // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
     void openEditor();
     // Ends the program.
@@ -86,6 +93,7 @@ private:
 
     AppContext &m_app;
     WindowFactory m_lobbyFactory;
+    GameFactory m_gameFactory;
     QPointer<QWidget> m_current;
 };
 

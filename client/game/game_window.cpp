@@ -1,0 +1,1335 @@
+#include "game/game_window.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/link.h"
+#include "ports/clock.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "signon/program_state.h"
+#include "wire/client_lines.h"
+#include "wire/match_codes.h"
+#include "wire/negotiation.h"
+
+#include <QLoggingCategory>
+
+namespace kobanza {
+
+Q_LOGGING_CATEGORY(lcGame, "kobanza.game")
+
+namespace {
+
+using wire::GameCommand;
+using wire::GameLine;
+
+const QString kYourTurn = QStringLiteral("あなたの手番です。");
+const QString kTheirTurn = QStringLiteral("相手の手番です。");
+const QString kMoveSent = QStringLiteral("手を送信しました。");
+const QString kPassSent = QStringLiteral("パスを送信しました。");
+const QString kPassSentCount = QStringLiteral("パスを送信しました。計算に入って下さい。");
+const QString kPassOnOwnTurn = QStringLiteral("パスは自分の手番で押してください。");
+const QString kResignOnOwnTurn = QStringLiteral("投了は自分の手番で押してください。");
+const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
+const QString kNoUndoWithPalo = QStringLiteral("ＰＡＬＯ相手では手戻し出来ません。");
+const QString kUndoBox = QStringLiteral("戻す手数を下記のボックスに数字で入力し「送信」を押してください。");
+const QString kUndoSent = QStringLiteral("手手戻しを送信しました。");
+const QString kStopAsking = QStringLiteral("対局中止の許諾を得ますので、しばらくお待ち下さい。 ");
+const QString kAdjournOnOwnTurn = QStringLiteral("打掛けは自分の手番で申し入れて下さい。");
+const QString kAdjournAsking = QStringLiteral("打掛けを申し入れました。相手からの返事を待って下さい｡ ");
+const QString kAskPostReview = QStringLiteral("局後の検討手直しを相手の方に申し入れます。よろしいですか。");
+const QString kAskSave = QStringLiteral("棋譜保存しますか？");
+const QString kNoClose = QStringLiteral("途中終了できません。終了させる場合投了ボタンを押してください。");
+const QString kAskCloseWithPenalty = QStringLiteral("相手に中断を送信します。貴方の負けとなります。よろしいですか。");
+const QString kAskClose = QStringLiteral("相手に中断を送信します。よろしいですか。");
+const QString kGreeting = QStringLiteral("よろしくお願いします。");
+const QString kFarewell = QStringLiteral("どうも有難うございました。またよろしくお願いします。");
+const QString kFarewellToo = QStringLiteral("こちらこそどうも有難うございました。またよろしくお願いします。");
+const QString kDamaged = QStringLiteral("これまでの棋譜データに異常がありますので、初手から復元します。");
+const QString kOpponentPassedCount =
+    QStringLiteral("相手の方もパスされましたので、計算に入れます。「計算」をクリックしてください。");
+const QString kOpponentPassed = QStringLiteral("相手の方がパスされました。あなたもパスすれば計算に入ります。");
+const QString kOpponentResigned = QStringLiteral("相手の方が投了されました。");
+const QString kOpponentTimeOver = QStringLiteral("相手の時間が切れました。");
+const QString kUndoRefused = QStringLiteral("相手が手戻しを受け入れませんでした。");
+const QString kStopAsked = QStringLiteral("相手から対局の中止の申し入れがあります。"
+                                          "受け入れる場合は「はい」を、そうでない場合は「いいえ」を押してください。");
+const QString kStopAccepted = QStringLiteral("中止の申し入れが受け入れられましたので、終了してください。");
+const QString kStopRefused = QStringLiteral("中止の申し入れが受け入れられませんでしたので、対局を続けてください。");
+const QString kAdjournAsked = QStringLiteral(
+    "打掛けの申し入れがあります。受ける場合は「はい」を押して相手からのメッセージを待ってください。"
+    "受けない場合は「いいえ」を押して対局を続けてください。");
+const QString kAdjournOkSent = QStringLiteral(
+    "打ち掛けＯＫを送信しましたので、あとは再開の日時等を相手と会話を交わして決めてください");
+const QString kAdjournAccepted =
+    QStringLiteral("打掛けが受け入れられました。あとは再開の日時等を会話を交わして決めてください。");
+const QString kAdjournRefused =
+    QStringLiteral("打掛けが受け入れられませんでしたので、このまま対局を続けてください。");
+const QString kAdjournImpossible = QStringLiteral(
+    "相手の打掛けファイルが満杯で相手が打ち掛けできませんので、このまま対局を続けてください。");
+const QString kAnotherAsked = QStringLiteral(
+    "引き続き対局の申し入れがあります。「はい」にすると今の棋譜を保存の上、対局初期画面に戻ります。");
+const QString kAnotherAccepted =
+    QStringLiteral("相手の了解が得られましたので、今の棋譜を保存の上、対局初期画面に戻ります。");
+const QString kAnotherRefused = QStringLiteral("続けての対局の了解が得られませんでした。");
+const QString kAskReview =
+    QStringLiteral("相手に検討モードの申し入れをしますか？。「はい」の場合返事があるまで待ってください。");
+const QString kReviewAsked = QStringLiteral(
+    "相手から検討モードの指定がありますので、検討モードに入ります。お互い自由打ちができます。");
+const QString kReviewAccepted = QStringLiteral(
+    "相手が検討モードを受け入れましたので、自由に盤上の石を消したり手を打ったり出来ます。");
+const QString kReviewEnded =
+    QStringLiteral("相手から検討モード終了の指定がありますので、検討開始前の対局画面に戻ります。");
+const QString kPostReviewOffer =
+    QStringLiteral("局後検討が出来ますので、希望の場合「局後の検討手直し」を押してください。");
+const QString kPostReviewWait = QStringLiteral(
+    "黒から局後の検討の申し入れがある場合がありますのでＯＫを押してこのメッセージボックスを消した後、"
+    "直ぐ「終了」せず暫く待って見てください。");
+const QString kPostReviewAsked = QStringLiteral("相手から局後の検討手直しの申し入れがあります。受け入れますか。");
+const QString kAskThirdParties = QStringLiteral("検討手直しに第三者の参加を許容しますか。");
+const QString kPostReviewAccepted =
+    QStringLiteral("局後の検討手直しの申し入れが受け入れられました。ＯＫを押すと検討画面に入ります。");
+const QString kPostReviewRefused = QStringLiteral("局後の検討手直しの申し入れが受け入れられませんでした。");
+const QString kWrongRecordFormat =
+    QStringLiteral("棋譜形式がKobanza形式になっていませんので局後検討できません。");
+const QString kChatAllowedText = QStringLiteral("相手が観戦者との会話するにセットしました。");
+const QString kChatRefusedText = QStringLiteral("相手が観戦者との会話しないにセットしました。");
+const QString kOpponentLeft = QStringLiteral("相手の方が退席しました。");
+const QString kOpponentAbandoned =
+    QStringLiteral("相手の方が都合により終了退席しましたので貴方の勝ちとします。終了してください。");
+const QString kPenaltyWin = QStringLiteral(
+    "相手が罰則承知の上での途中中断退席しましたので、この対局は貴方の勝扱いとします。「終了」してください。");
+
+const QString kKindResign = QStringLiteral("中押し");
+const QString kKindTime = QStringLiteral("時間切れ");
+const QString kKindOpponentStopped = QStringLiteral("相手中断");
+const QString kKindPenalty = QStringLiteral("罰則");
+const QString kKindFled = QStringLiteral("相手逃亡");
+
+QString colourName(StoneColour c)
+{
+    return c == StoneColour::Black ? QStringLiteral("黒") : QStringLiteral("白");
+}
+
+bool movesFirst(const QString &ownCode)
+{
+    if (ownCode == u"KK" || ownCode == u"K1")
+        return true;
+    return ownCode.size() == 2 && ownCode[0] == u'S' && ownCode[1] >= u'2' && ownCode[1] <= u'9';
+}
+
+// The name of a list entry without its grade ("ケン 3段" -> "ケン").
+QString withoutGrade(const QString &entry)
+{
+    const qsizetype blank = entry.lastIndexOf(u' ');
+    return blank > 0 ? entry.left(blank) : entry;
+}
+
+} // namespace
+
+GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const RoomState &room)
+{
+    GameSetup s;
+    s.ownId = identity.userId;
+    s.ownName = identity.handleName;
+    s.ownGrade = identity.gradeText;
+    s.ownPoints = identity.points;
+    s.opponentId = game.opponentId;
+    s.opponentName = game.opponentName;
+    s.opponentGrade = game.opponentGrade;
+    s.ownCode = game.ownCode;
+    s.komi = game.komi;
+    s.time = game.time;
+    s.timeOver = game.timeOver;
+    s.boardSize = game.boardSize;
+    s.casual = game.casual;
+    s.ownTag = game.ownTag.isNull() ? QChar(u'$') : game.ownTag;
+    s.opponentTag = game.opponentTag.isNull() ? QChar(u'\\') : game.opponentTag;
+    s.roomCode = room.roomCode;
+    s.tournamentClass = room.tournamentClass;
+    s.orientation = room.flipBoardCodes ? Orientation::Same : Orientation::Opposite;
+    return s;
+}
+
+GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
+    : QObject(parent)
+    , m_ports(ports)
+    , m_setup(std::move(setup))
+    , m_board(IsBoardSize(m_setup.boardSize) ? m_setup.boardSize : 19)
+{
+    if (!IsBoardSize(m_setup.boardSize))
+        m_setup.boardSize = 19;
+    m_ownColour = m_setup.ownCode.startsWith(u'S') ? StoneColour::White : StoneColour::Black;
+    m_firstMover = movesFirst(m_setup.ownCode);
+    m_timer = m_ports.timers.create(kTickMs);
+    m_timer->onTick = [this] { tick(); };
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::start()
+{
+    m_ports.link.setCurrentWindow(Window::Game);
+    const int stones = wire::codes::Stones(m_setup.ownCode);
+    Handicap h;
+    h.stones = stones;
+    h.thirdOnFarCorner = ThirdStoneOnFarCorner(m_ownColour == StoneColour::Black, m_setup.orientation);
+    m_board.reset(m_setup.boardSize);
+    m_board.clear();
+    if (stones > 0)
+        m_board.placeHandicap(h);
+    if (m_firstMover) {
+        beginMyTurn();
+    } else {
+        m_myTurn = false;
+        m_turnText = kTheirTurn;
+        sendOpeningReport();
+    }
+    after(kGreetingTicks, [this] { sendGreeting(); });
+    m_timer->start();
+    emit changed();
+}
+
+// ---------------------------------------------------------------- shown state
+
+QString GameWindow::caption() const
+{
+    if (m_setup.roomCode == u"ra")
+        return QStringLiteral("ランキング対局画面");
+    if (m_setup.tournamentClass == 9)
+        return QStringLiteral("ﾘｰｸﾞ戦対局画面");
+    if (m_setup.tournamentClass > 0)
+        return QStringLiteral("大会対局画面");
+    switch (m_setup.boardSize) {
+    case 9:
+        return QStringLiteral("９路盤対局画面");
+    case 13:
+        return QStringLiteral("13路盤対局画面");
+    case 21:
+        return QStringLiteral("21路盤対局画面");
+    default:
+        return QStringLiteral("一般対局室対局画面");
+    }
+}
+
+QString GameWindow::ownPanelName() const { return wire::SenderField(m_setup.ownName, m_setup.ownGrade); }
+QString GameWindow::opponentPanelName() const
+{
+    return wire::SenderField(m_setup.opponentName, m_setup.opponentGrade);
+}
+QString GameWindow::ownColourLabel() const { return u'[' + colourName(m_ownColour) + u']'; }
+QString GameWindow::opponentColourLabel() const { return u'[' + colourName(Opponent(m_ownColour)) + u']'; }
+QString GameWindow::ownCaptures() const
+{
+    return QStringLiteral("アゲハマ：") + QString::number(m_board.captured(Opponent(m_ownColour)));
+}
+QString GameWindow::opponentCaptures() const
+{
+    return QStringLiteral("アゲハマ：") + QString::number(m_board.captured(m_ownColour));
+}
+
+QStringList GameWindow::conditionLines() const
+{
+    Handicap h;
+    h.stones = wire::codes::Stones(m_setup.ownCode);
+    QString handicap = HandicapText(h);
+    if (h.stones == 3)
+        handicap = QStringLiteral("３子局");
+    QString komi = wire::codes::KomiText(m_setup.komi);
+    komi.replace(QStringLiteral("コ　ミ："), QStringLiteral("コ　ミ:"));
+    QString time;
+    if (m_setup.time == u"NH") {
+        time = QStringLiteral("持時間:NHK方式");
+    } else if (m_setup.time != u"00") {
+        time = QStringLiteral("持時間:") + m_setup.time + QStringLiteral("分");
+        if (m_setup.timeOver == u"CC")
+            time += m_setup.tournamentClass > 0 ? QStringLiteral("(秒読30秒)") : QStringLiteral("(秒読３０秒)");
+    }
+    QStringList lines{QStringLiteral("手合い:") + handicap, komi};
+    if (!time.isEmpty())
+        lines.append(time);
+    return lines;
+}
+
+QString GameWindow::moveNumberText() const
+{
+    return QStringLiteral("第") + QString::number(m_board.moveNumber()) + QStringLiteral("手");
+}
+
+QString GameWindow::watcherCountText() const
+{
+    return QStringLiteral("観戦者：") + QString::number(m_watchers.size()) + QStringLiteral("人");
+}
+
+QString GameWindow::reviewButtonText() const
+{
+    if (m_review)
+        return QStringLiteral("検討終了");
+    return m_setup.orientation == Orientation::Same ? QStringLiteral("検討") : QStringLiteral("説明");
+}
+
+bool GameWindow::playButtonsShown() const { return m_phase != Phase::Over; }
+QString GameWindow::passButtonText() const
+{
+    return m_phase == Phase::Counting ? QStringLiteral("計算") : QStringLiteral("パス");
+}
+bool GameWindow::resignEnabled() const { return m_phase == Phase::Playing && !m_awaitingConfirmation; }
+bool GameWindow::adjournEnabled() const { return m_phase == Phase::Playing && adjournedGames() < 3; }
+bool GameWindow::anotherGameShown() const
+{
+    return m_phase == Phase::Over && !m_anotherAsked;
+}
+
+// ---------------------------------------------------------------- the tick
+
+void GameWindow::tick()
+{
+    ++m_ticks;
+    m_ports.link.poll([this](const QString &line) {
+        handleLine(line);
+        return true;
+    });
+    // Delayed actions that fell due, in the order they were planned.
+    for (std::size_t i = 0; i < m_delayed.size();) {
+        if (m_delayed[i].due <= m_ticks) {
+            auto action = std::move(m_delayed[i].action);
+            m_delayed.erase(m_delayed.begin() + qsizetype(i));
+            action();
+        } else {
+            ++i;
+        }
+    }
+    if (m_noticeUntil >= 0 && m_ticks >= m_noticeUntil && m_question == Question::None) {
+        m_notice.clear();
+        m_noticeUntil = -1;
+    }
+    emit changed();
+}
+
+void GameWindow::after(int ticks, std::function<void()> action)
+{
+    m_delayed.push_back({m_ticks + ticks, std::move(action)});
+}
+
+bool GameWindow::askYesNo(const QString &text)
+{
+    // A modal question: the tick waits for the answer.
+    const bool running = m_timer->isActive();
+    m_timer->stop();
+    const bool yes = m_ports.dialogs.askYesNo(text);
+    if (running)
+        m_timer->start();
+    return yes;
+}
+
+QString GameWindow::opponentSender() const { return wire::SenderField(m_setup.opponentName, m_setup.opponentGrade); }
+QString GameWindow::ownSender() const { return wire::SenderField(m_setup.ownName, m_setup.ownGrade); }
+
+GameWindow::From GameWindow::classify(const QString &sender) const
+{
+    // Compared whole: "Aken 3段" is not "Ken 3段".
+    if (sender == opponentSender() || (m_setup.opponentGrade.isEmpty() && sender == m_setup.opponentName))
+        return From::Opponent;
+    if (sender == ownSender() || (m_setup.ownGrade.isEmpty() && sender == m_setup.ownName))
+        return From::Own;
+    return From::Other;
+}
+
+bool GameWindow::isPlayerName(const QString &name) const
+{
+    return name == m_setup.ownName || name == ownSender();
+}
+
+bool GameWindow::handleLine(const QString &line)
+{
+    const auto relayed = wire::SplitRelayed(line);
+    if (!relayed) {
+        qCDebug(lcGame) << "not a relayed line:" << line;
+        return false;
+    }
+    const auto parsed = wire::ParseGameText(relayed->text);
+    if (!parsed) {
+        qCDebug(lcGame) << "not a game line:" << line;
+        return false;
+    }
+    onLine(classify(relayed->sender), relayed->sender, *parsed);
+    return true;
+}
+
+void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
+{
+    const bool opponent = from == From::Opponent;
+    const bool over = m_phase == Phase::Over;
+    // Lines of the opponent's side must carry his tag where they have one.
+    if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
+        qCDebug(lcGame) << "wrong tag from the opponent";
+        return;
+    }
+    switch (line.command) {
+    case GameCommand::Talk:
+        if (from != From::Other)
+            appendTalk(from == From::Own ? m_setup.ownName : withoutGrade(sender), line.text);
+        return;
+    case GameCommand::WatcherTalk:
+        if (from == From::Own)
+            appendTalk(m_setup.ownName, line.text);
+        return;
+    case GameCommand::WatcherChat:
+        if (from == From::Other)
+            onWatcherChat(sender, line);
+        return;
+    case GameCommand::ChannelIn:
+        if (from == From::Other && !m_watchers.contains(sender))
+            m_watchers.append(sender);
+        return;
+    case GameCommand::ChannelOut:
+        if (from == From::Other) {
+            m_watchers.removeAll(sender);
+            if (withoutGrade(sender) == m_selectedWatcher)
+                m_selectedWatcher.clear();
+        } else if (opponent) {
+            onOpponentLeft();
+        }
+        return;
+    case GameCommand::ChatAsk:
+        if (from == From::Other && isPlayerName(line.name))
+            send(m_chatWithWatchers ? wire::ChatOkLine() : wire::ChatNoLine());
+        return;
+    case GameCommand::ChatAllowed:
+        if (opponent)
+            showNotice(kChatAllowedText);
+        return;
+    case GameCommand::ChatNo:
+        if (opponent)
+            showNotice(kChatRefusedText);
+        return;
+    default:
+        break;
+    }
+    // Everything below comes only from the opponent.
+    if (!opponent) {
+        qCDebug(lcGame) << "game line not from the opponent ignored";
+        return;
+    }
+    switch (line.command) {
+    case GameCommand::Move:
+    case GameCommand::MoveAgain:
+        if (over && !m_adjourned)
+            return;
+        onMove(line);
+        return;
+    case GameCommand::ReviewStone:
+        onReviewStone(line);
+        return;
+    case GameCommand::Erase:
+        onErase(line);
+        return;
+    case GameCommand::Ack:
+        onAck(line);
+        return;
+    case GameCommand::Pass:
+        if (!over)
+            onPass();
+        return;
+    case GameCommand::Resign:
+    case GameCommand::ResignAgain:
+        if (m_phase == Phase::Playing)
+            onResignation();
+        return;
+    case GameCommand::TimeOver:
+        if (m_phase == Phase::Playing && line.colour == Opponent(m_ownColour))
+            onTimeOver();
+        return;
+    case GameCommand::ResignConfirmed:
+        if (m_awaitingConfirmation) {
+            m_awaitingConfirmation = false;
+            enterOver();
+        }
+        return;
+    case GameCommand::TimeWin:
+        return; // the winner's confirmation of our time over: the game is already over here
+    case GameCommand::Undo:
+        if (!over)
+            onUndo(line.number);
+        return;
+    case GameCommand::UndoAccepted:
+        if (!over && m_undoAsked > 0 && line.number == m_undoAsked)
+            onUndoAccepted(line.number);
+        else
+            qCDebug(lcGame) << "undo answer without our request";
+        m_undoAsked = 0;
+        return;
+    case GameCommand::UndoRefused:
+        if (m_undoAsked > 0) {
+            m_undoAsked = 0;
+            showNotice(kUndoRefused);
+        }
+        return;
+    case GameCommand::Stop:
+        if (!over) {
+            m_question = Question::Stop;
+            m_notice = kStopAsked;
+            m_noticeUntil = -1;
+        }
+        return;
+    case GameCommand::StopAccepted:
+        if (!over && m_stopAsked) {
+            m_stopAsked = false;
+            showNotice(kStopAccepted, -1);
+            enterOver(false);
+        }
+        return;
+    case GameCommand::StopRefused:
+        if (m_stopAsked) {
+            m_stopAsked = false;
+            showNotice(kStopRefused);
+        }
+        return;
+    case GameCommand::Adjourn:
+        if (over)
+            return;
+        if (adjournedGames() >= 3) {
+            send(wire::AdjournImpossibleLine(m_setup.ownTag));
+            return;
+        }
+        m_question = Question::Adjourn;
+        m_notice = kAdjournAsked;
+        m_noticeUntil = -1;
+        return;
+    case GameCommand::AdjournAccepted:
+        if (!over && m_adjournAsked) {
+            m_adjournAsked = false;
+            m_adjourned = true;
+            showNotice(kAdjournAccepted, -1);
+            enterOver(false);
+        }
+        return;
+    case GameCommand::AdjournRefused:
+        if (m_adjournAsked) {
+            m_adjournAsked = false;
+            showNotice(kAdjournRefused);
+        }
+        return;
+    case GameCommand::AdjournImpossible:
+        if (m_adjournAsked) {
+            m_adjournAsked = false;
+            showNotice(kAdjournImpossible);
+        }
+        return;
+    case GameCommand::Another:
+        if (!over)
+            return;
+        if (askYesNo(kAnotherAsked)) {
+            send(wire::AnotherYesLine());
+            startAnotherGame();
+        } else {
+            send(wire::AnotherNoLine());
+        }
+        return;
+    case GameCommand::AnotherYes:
+        if (m_anotherAsked) {
+            m_anotherAsked = false;
+            m_ports.dialogs.inform(kAnotherAccepted);
+            startAnotherGame();
+        }
+        return;
+    case GameCommand::AnotherNo:
+        if (m_anotherAsked) {
+            m_anotherAsked = false;
+            showNotice(kAnotherRefused);
+        }
+        return;
+    case GameCommand::Review:
+        if (over || m_review)
+            return;
+        showNotice(kReviewAsked);
+        m_review = true;
+        m_reviewStart = m_board.moveNumber();
+        m_reviewNext = StoneColour::Black;
+        send(wire::ReviewAcceptedLine());
+        return;
+    case GameCommand::ReviewAccepted:
+        if (!m_reviewAsked || m_review)
+            return;
+        m_reviewAsked = false;
+        showNotice(kReviewAccepted);
+        m_review = true;
+        m_reviewStart = m_board.moveNumber();
+        m_reviewNext = StoneColour::Black;
+        return;
+    case GameCommand::ReviewEnd:
+        if (!m_review)
+            return;
+        showNotice(kReviewEnded);
+        m_review = false;
+        rebuild(m_reviewStart);
+        return;
+    case GameCommand::PostReview:
+        if (!over)
+            return;
+        if (!askYesNo(kPostReviewAsked)) {
+            send(wire::PostReviewNoLine());
+            return;
+        }
+        send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
+        emit saveRecordRequested();
+        emit postReviewStarts();
+        return;
+    case GameCommand::PostReviewOk:
+        if (!m_postReviewAsked)
+            return;
+        m_postReviewAsked = false;
+        m_ports.dialogs.inform(kPostReviewAccepted);
+        emit saveRecordRequested();
+        emit postReviewStarts();
+        return;
+    case GameCommand::PostReviewNo:
+        if (m_postReviewAsked) {
+            m_postReviewAsked = false;
+            showNotice(kPostReviewRefused);
+        }
+        return;
+    case GameCommand::Penalty:
+        if (over)
+            return;
+        showNotice(kPenaltyWin, -1);
+        setResult(true, kKindFled, QString());
+        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
+        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+        m_wonByAbsence = true;
+        enterOver(false);
+        return;
+    case GameCommand::Retry:
+        // The restore of a damaged record comes with the connection watch.
+        qCDebug(lcGame) << "restore requested by the opponent";
+        return;
+    case GameCommand::Think:
+    case GameCommand::Comment:
+    case GameCommand::OpeningReport:
+    case GameCommand::ChatOk:
+    default:
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- moves
+
+void GameWindow::onMove(const GameLine &line)
+{
+    if (line.colour != Opponent(m_ownColour)) {
+        qCDebug(lcGame) << "move of the wrong colour";
+        return;
+    }
+    if (m_myTurn) {
+        // Already our turn: the opponent sent his move again (our
+        // acknowledgement was lost). Acknowledge it again; anything else
+        // is out of turn.
+        if (line.code == m_lastReceivedCode)
+            sendAck();
+        else
+            qCDebug(lcGame) << "move out of turn";
+        return;
+    }
+    if (m_review) {
+        m_board.applyReceived(*line.colour, line.code);
+        sendAck();
+        return;
+    }
+    const GoBoard::Received r = m_board.applyReceived(*line.colour, line.code);
+    if (r == GoBoard::Received::Damaged) {
+        showNotice(kDamaged);
+        send(wire::RetryLine());
+        return;
+    }
+    if (m_adjourned && m_phase == Phase::Over) {
+        // The players decided to play on after all.
+        m_adjourned = false;
+        m_phase = Phase::Playing;
+        m_postReviewOffered = false;
+    }
+    m_lastReceivedCode = line.code;
+    m_awaitingAck = false;
+    m_opponentPassed = r == GoBoard::Received::Pass;
+    m_iPassed = false;
+    beginMyTurn();
+    sendAck();
+}
+
+void GameWindow::onReviewStone(const GameLine &line)
+{
+    if (!m_review)
+        return;
+    const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
+    if (!m || m->isPass())
+        return;
+    m_board.placeReview(m->point, m->colour);
+    m_reviewNext = Opponent(m->colour);
+    sendAck();
+}
+
+void GameWindow::onErase(const GameLine &line)
+{
+    if (!m_review)
+        return;
+    int code = line.number;
+    if (code > 2000 && m_setup.boardSize <= 19)
+        code -= 2000;
+    const BoardPoint p{code / 100, code % 100};
+    if (!p.isOn(m_setup.boardSize))
+        return;
+    m_board.erase(p);
+    send(wire::AckLine());
+}
+
+void GameWindow::onAck(const GameLine &)
+{
+    if (!m_awaitingAck)
+        return;
+    m_awaitingAck = false;
+    m_status = kTheirTurn;
+    m_turnText = kTheirTurn;
+}
+
+void GameWindow::onPass()
+{
+    if (m_myTurn) {
+        qCDebug(lcGame) << "pass out of turn";
+        return;
+    }
+    m_board.applyReceived(Opponent(m_ownColour), u"0000");
+    m_awaitingAck = false;
+    m_lastReceivedCode = QStringLiteral("0000");
+    beginMyTurn();
+    sendAck();
+    if (m_iPassed) {
+        m_iPassed = false;
+        beginCounting(kOpponentPassedCount);
+        return;
+    }
+    m_opponentPassed = true;
+    showNotice(kOpponentPassed, kShortNoticeTicks);
+}
+
+void GameWindow::beginMyTurn()
+{
+    m_myTurn = true;
+    m_turnText = kYourTurn;
+}
+
+void GameWindow::endMyTurn()
+{
+    m_myTurn = false;
+    m_awaitingAck = true;
+}
+
+void GameWindow::sendAck()
+{
+    // The clock value follows the clocks; until they run, no time is used.
+    send(wire::AckLine(u'T', 0));
+}
+
+void GameWindow::clickBoard(BoardPoint p, bool rightButton)
+{
+    if (m_question == Question::None)
+        closeNotice();
+    if (m_phase == Phase::Over || m_phase == Phase::Counting)
+        return;
+    if (m_review) {
+        if (!p.isOn(m_setup.boardSize))
+            return;
+        if (rightButton) {
+            if (!m_board.stoneAt(p))
+                return;
+            m_board.erase(p);
+            send(wire::EraseLine(SendCode(p, m_setup.boardSize, m_setup.orientation).toInt()));
+        } else {
+            if (m_board.stoneAt(p))
+                return;
+            m_board.placeReview(p, m_reviewNext);
+            send(wire::MoveLine(GameCommand::ReviewStone, m_setup.ownTag, m_reviewNext,
+                                SendCode(p, m_setup.boardSize, m_setup.orientation)));
+            m_reviewNext = Opponent(m_reviewNext);
+        }
+        emit changed();
+        return;
+    }
+    if (!m_myTurn || rightButton)
+        return;
+    const auto &prov = m_board.provisional();
+    if (prov && prov->point == p) {
+        sendOwnMove(p);
+        return;
+    }
+    const GoBoard::Verdict v = m_board.clickOwn(p, m_ownColour);
+    if (v == GoBoard::Verdict::Ko || v == GoBoard::Verdict::Forbidden)
+        showNotice(GoBoard::refusalText(v));
+    emit changed();
+}
+
+void GameWindow::pointerAt(double gridX, double gridY)
+{
+    const bool had = m_board.provisional().has_value();
+    m_board.pointerAt(gridX, gridY);
+    if (had != m_board.provisional().has_value())
+        emit changed();
+}
+
+void GameWindow::sendOwnMove(BoardPoint p)
+{
+    const auto move = m_board.confirmProvisional();
+    if (!move)
+        return;
+    // Every confirmed move goes out, even one written like the last: a
+    // recapture on the same point is a new move.
+    send(wire::MoveLine(GameCommand::Move, m_setup.ownTag, m_ownColour,
+                        SendCode(p, m_setup.boardSize, m_setup.orientation)));
+    m_status = kMoveSent;
+    m_opponentPassed = false;
+    m_iPassed = false;
+    endMyTurn();
+    m_turnText = kMoveSent;
+    emit changed();
+}
+
+void GameWindow::pass()
+{
+    if (m_phase == Phase::Counting) {
+        emit countingRequested(); // "計算"
+        return;
+    }
+    if (m_phase != Phase::Playing || m_review || m_board.moveNumber() <= 10)
+        return;
+    if (!m_myTurn) {
+        m_ports.dialogs.inform(kPassOnOwnTurn);
+        return;
+    }
+    send(wire::PassLine(m_setup.ownTag));
+    m_board.passOwn(m_ownColour);
+    endMyTurn();
+    if (m_opponentPassed) {
+        m_opponentPassed = false;
+        m_status = kPassSentCount;
+        beginCounting(kPassSentCount);
+        return;
+    }
+    m_status = kPassSent;
+    m_turnText = kPassSent;
+    m_iPassed = true;
+    emit changed();
+}
+
+void GameWindow::beginCounting(const QString &notice)
+{
+    m_phase = Phase::Counting;
+    showNotice(notice);
+    emit changed();
+    emit countingRequested();
+}
+
+void GameWindow::rebuild(int keep)
+{
+    const QList<Move> moves = m_board.moves();
+    Handicap h = m_board.handicap();
+    m_board.replay(moves, h, qBound(0, keep, int(moves.size())));
+    m_awaitingAck = false;
+    m_iPassed = false;
+    m_opponentPassed = false;
+    m_lastReceivedCode.clear();
+    // The turn follows from the last kept move; with none, the first mover's.
+    bool mine = m_firstMover;
+    if (!m_board.moves().isEmpty())
+        mine = m_board.moves().constLast().colour != m_ownColour;
+    if (mine)
+        beginMyTurn();
+    else {
+        m_myTurn = false;
+        m_turnText = kTheirTurn;
+    }
+}
+
+void GameWindow::openUndo()
+{
+    if (m_phase != Phase::Playing)
+        return;
+    if (m_setup.opponentName == u"ＰＡＬＯ") {
+        m_ports.dialogs.inform(kNoUndoWithPalo);
+        return;
+    }
+    m_undoBox = true;
+    showNotice(kUndoBox, -1);
+    emit changed();
+}
+
+void GameWindow::sendUndo(int moves)
+{
+    m_undoBox = false;
+    closeNotice();
+    if (m_phase != Phase::Playing || moves < 1 || moves > m_board.moveNumber() || moves > 999) {
+        emit changed();
+        return;
+    }
+    m_undoAsked = moves;
+    send(wire::UndoLine(moves));
+    showNotice(QString::number(moves) + kUndoSent);
+    emit changed();
+}
+
+void GameWindow::onUndo(int moves)
+{
+    // A count that does not read, or outside 1..move number, is refused.
+    if (moves < 1 || moves > m_board.moveNumber()) {
+        send(wire::UndoRefusedLine());
+        return;
+    }
+    if (!askYesNo(QStringLiteral("相手から") + QString::number(moves)
+                  + QStringLiteral("手手戻しのお願いがあります。受けますか？"))) {
+        send(wire::UndoRefusedLine());
+        return;
+    }
+    send(wire::UndoAcceptedLine(moves));
+    rebuild(m_board.moveNumber() - moves);
+}
+
+void GameWindow::onUndoAccepted(int moves)
+{
+    if (moves > m_board.moveNumber())
+        return;
+    showNotice(QStringLiteral("相手が") + QString::number(moves) + QStringLiteral("手手戻しを受け入れました。"));
+    rebuild(m_board.moveNumber() - moves);
+}
+
+// ---------------------------------------------------------------- the end of a game
+
+bool GameWindow::rated() const
+{
+    return m_setup.roomCode == u"ra" && !m_setup.casual && m_board.moveNumber() > 10;
+}
+
+int GameWindow::adjustment() const
+{
+    int a = m_ownColour == StoneColour::Black ? 1 : -1;
+    if (m_setup.time == u"50")
+        a -= 1;
+    if (m_setup.ownPoints > 4179)
+        a -= 1;
+    return a;
+}
+
+QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjustment)
+{
+    if (!rated())
+        return {};
+    const int adj = adjustment() + extraAdjustment;
+    wire::ResultReport r;
+    r.won = won;
+    r.points = won ? 10 + adj : 10 - adj;
+    const QDate today = m_ports.clock.now().date();
+    r.year = today.year() % 100;
+    r.month = today.month();
+    r.day = today.day();
+    r.weekday = today.dayOfWeek() % 7 + 1; // 1 = Sunday
+    r.handicap = wire::ReportHandicap(m_setup.ownCode);
+    r.komi = m_setup.komi.left(2);
+    r.kind = kindCode;
+    r.opponent = opponentSender();
+    const QString text = wire::ResultReportText(r);
+    // Stored here too: the history, the own points and the last opponent.
+    AddPointsRecord(m_ports.files, text);
+    if (const auto points = m_ports.files.points())
+        m_ports.files.setPoints(*points + (won ? r.points : -r.points));
+    m_ports.files.writeText(files::LastOpponent, m_setup.opponentName);
+    return text;
+}
+
+void GameWindow::setResult(bool won, const QString &kind, const QString &text)
+{
+    m_won = won;
+    m_resultMark = won ? QStringLiteral("○") : QStringLiteral("×");
+    m_resultKind = kind;
+    m_resultText = text;
+}
+
+void GameWindow::resign()
+{
+    if (!resignEnabled())
+        return;
+    const bool ranking = m_setup.roomCode == u"ra";
+    if (ranking && !m_myTurn) {
+        m_ports.dialogs.inform(kResignOnOwnTurn);
+        return;
+    }
+    if (!askYesNo(kAskResign))
+        return;
+    setResult(false, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+    m_lastReport = reportFor(false, wire::resultkind::Resignation);
+    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+    after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
+    if (ranking) {
+        // The winner confirms; without his word the resignation goes again.
+        m_awaitingConfirmation = true;
+        after(kConfirmationTicks, [this] {
+            if (!m_awaitingConfirmation)
+                return;
+            m_awaitingConfirmation = false;
+            send(wire::ResignAgainLine(m_setup.ownTag));
+            enterOver();
+        });
+        emit changed();
+        return;
+    }
+    enterOver();
+}
+
+void GameWindow::onResignation()
+{
+    showNotice(kOpponentResigned);
+    setResult(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
+    m_lastReport = reportFor(true, wire::resultkind::Resignation);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    after(4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
+    enterOver();
+}
+
+void GameWindow::onTimeOver()
+{
+    showNotice(kOpponentTimeOver);
+    setResult(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
+    m_lastReport = reportFor(true, wire::resultkind::Time);
+    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    after(8, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewellToo)); });
+    enterOver();
+}
+
+void GameWindow::onOpponentLeft()
+{
+    if (m_phase == Phase::Over) {
+        showNotice(kOpponentLeft);
+        emit changed();
+        return;
+    }
+    if (rated() && m_phase == Phase::Playing) {
+        showNotice(kOpponentAbandoned, -1);
+        setResult(true, kKindOpponentStopped, QString());
+        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
+        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+        m_wonByAbsence = true;
+    } else {
+        showNotice(kOpponentLeft);
+    }
+    enterOver(false);
+}
+
+void GameWindow::enterOver(bool offerReview)
+{
+    m_phase = Phase::Over;
+    m_myTurn = false;
+    m_awaitingAck = false;
+    m_undoBox = false;
+    m_review = false;
+    if (offerReview && !m_adjourned) {
+        const bool room = m_setup.roomCode == u"sp"
+                          || (m_setup.roomCode == u"gr" && (m_setup.boardSize == 19 || m_setup.boardSize == 21));
+        if (room) {
+            if (m_ownColour == StoneColour::Black) {
+                m_postReviewOffered = true;
+                showNotice(kPostReviewOffer);
+            } else {
+                showNotice(kPostReviewWait);
+            }
+        }
+    }
+    emit changed();
+}
+
+void GameWindow::stop()
+{
+    if (m_phase == Phase::Over)
+        return;
+    m_stopAsked = true;
+    showNotice(kStopAsking, -1);
+    send(wire::StopLine());
+    emit changed();
+}
+
+void GameWindow::adjourn()
+{
+    if (!adjournEnabled())
+        return;
+    if (!m_myTurn) {
+        m_ports.dialogs.inform(kAdjournOnOwnTurn);
+        return;
+    }
+    m_adjournAsked = true;
+    showNotice(kAdjournAsking);
+    send(wire::AdjournLine(m_setup.ownTag));
+    emit changed();
+}
+
+void GameWindow::answerYes()
+{
+    const Question q = m_question;
+    m_question = Question::None;
+    m_notice.clear();
+    if (q == Question::Stop) {
+        send(wire::StopAcceptedLine(m_setup.ownTag));
+        enterOver(false);
+    } else if (q == Question::Adjourn) {
+        send(wire::AdjournAcceptedLine(m_setup.ownTag));
+        m_adjourned = true;
+        showNotice(kAdjournOkSent, -1);
+        enterOver(false);
+    }
+    emit changed();
+}
+
+void GameWindow::answerNo()
+{
+    const Question q = m_question;
+    m_question = Question::None;
+    m_notice.clear();
+    if (q == Question::Stop)
+        send(wire::StopRefusedLine(m_setup.ownTag));
+    else if (q == Question::Adjourn)
+        send(wire::AdjournRefusedLine(m_setup.ownTag));
+    emit changed();
+}
+
+void GameWindow::reviewButton()
+{
+    if (m_review) {
+        send(wire::ReviewEndLine(m_reviewStart));
+        m_review = false;
+        rebuild(m_reviewStart);
+        emit changed();
+        return;
+    }
+    if (m_phase != Phase::Playing)
+        return;
+    if (m_setup.orientation != Orientation::Same) {
+        showNotice(QStringLiteral("盤上をクリックすると仮の石が置かれ、もう一度同じ場所をクリックすると着手が確定します。"));
+        emit changed();
+        return;
+    }
+    if (askYesNo(kAskReview)) {
+        m_reviewAsked = true;
+        send(wire::ReviewLine());
+    }
+}
+
+void GameWindow::requestAnotherGame()
+{
+    if (m_phase != Phase::Over || m_anotherAsked)
+        return;
+    m_anotherAsked = true;
+    send(wire::AnotherLine());
+    after(kAnotherGameTicks, [this] {
+        if (m_anotherAsked) {
+            m_anotherAsked = false;
+            showNotice(kAnotherRefused);
+        }
+    });
+    emit changed();
+}
+
+AgreedGame GameWindow::nextGameConditions() const
+{
+    AgreedGame next;
+    next.ownCode = m_setup.ownCode;
+    if (next.ownCode == u"KK")
+        next.ownCode = QStringLiteral("SS");
+    else if (next.ownCode == u"SS")
+        next.ownCode = QStringLiteral("KK");
+    next.opponentCode = wire::codes::Mirror(next.ownCode);
+    next.komi = m_setup.komi;
+    next.time = m_setup.time;
+    next.timeOver = m_setup.timeOver;
+    next.casual = m_setup.casual;
+    next.boardSize = m_setup.boardSize;
+    next.opponentId = m_setup.opponentId;
+    next.opponentName = m_setup.opponentName;
+    next.opponentGrade = m_setup.opponentGrade;
+    next.ownTag = m_setup.ownTag;
+    next.opponentTag = m_setup.opponentTag;
+    return next;
+}
+
+void GameWindow::startAnotherGame()
+{
+    m_timer->stop();
+    emit saveRecordRequested();
+    emit anotherGame(nextGameConditions());
+}
+
+void GameWindow::requestPostReview()
+{
+    if (!m_postReviewOffered || !askYesNo(kAskPostReview))
+        return;
+    m_postReviewAsked = true;
+    send(wire::PostReviewLine());
+    after(6, [this] {
+        if (m_postReviewAsked)
+            send(wire::PostReviewLine());
+    });
+}
+
+void GameWindow::nextGame()
+{
+    if (m_phase != Phase::Over)
+        return;
+    if (askYesNo(kAskSave))
+        emit saveRecordRequested();
+    m_ports.files.remove(files::UnreportedResult);
+    m_ports.files.remove(files::UnreportedResultName);
+    m_timer->stop();
+    send(wire::ChannelOutLine(QStringLiteral("*")));
+    m_ports.link.setCurrentWindow(Window::None);
+    emit toLobby();
+}
+
+void GameWindow::finish()
+{
+    if (m_phase != Phase::Over)
+        return;
+    if (askYesNo(kAskSave))
+        emit saveRecordRequested();
+    m_ports.files.remove(files::UnreportedResult);
+    m_ports.files.remove(files::UnreportedResultName);
+    send(wire::ChannelOutLine(m_wonByAbsence ? QStringLiteral("+") : QString()));
+    after(2, [this] {
+        m_timer->stop();
+        m_ports.link.closeServer();
+        emit toStart();
+    });
+}
+
+bool GameWindow::requestClose()
+{
+    if (m_phase == Phase::Over) {
+        m_timer->stop();
+        send(wire::ChannelOutLine());
+        m_ports.link.closeServer();
+        emit toStart();
+        return true;
+    }
+    if (m_setup.tournamentClass > 0) {
+        m_ports.dialogs.inform(kNoClose);
+        return false;
+    }
+    if (rated()) {
+        if (!askYesNo(kAskCloseWithPenalty))
+            return false;
+        setResult(false, kKindPenalty, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+        m_lastReport = reportFor(false, wire::resultkind::Resignation);
+        send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+        m_ports.files.mark(files::CloseSocketLater, false);
+    } else if (!askYesNo(kAskClose)) {
+        return false;
+    }
+    send(wire::ChannelOutLine());
+    m_phase = Phase::Over;
+    m_timer->stop();
+    m_ports.link.closeServer();
+    emit toStart();
+    return true;
+}
+
+// ---------------------------------------------------------------- talk and notices
+
+void GameWindow::setChatWithWatchers(bool on)
+{
+    m_chatWithWatchers = on;
+    send(on ? wire::ChatAllowedLine(m_ownColour) : wire::ChatNoLine());
+    emit changed();
+}
+
+void GameWindow::selectWatcher(const QString &entry)
+{
+    m_selectedWatcher = withoutGrade(entry);
+    emit changed();
+}
+
+void GameWindow::sendTalk(const QString &text)
+{
+    const QString line = wire::OneLine(text);
+    if (line.trimmed().isEmpty())
+        return;
+    if (!m_selectedWatcher.isEmpty() && m_chatWithWatchers)
+        send(wire::WatcherTalkLine(m_selectedWatcher, line));
+    else
+        send(wire::TalkLine(m_setup.ownTag, line));
+    appendTalk(m_setup.ownName, line);
+}
+
+void GameWindow::onWatcherChat(const QString &sender, const GameLine &line)
+{
+    if (!isPlayerName(line.name))
+        return;
+    if (!m_chatWithWatchers) {
+        send(wire::ChatNoLine());
+        return;
+    }
+    m_selectedWatcher = withoutGrade(sender);
+    appendTalk(m_selectedWatcher, line.text);
+}
+
+void GameWindow::appendTalk(const QString &who, const QString &text)
+{
+    m_talk += who + u'：' + text + u'\n';
+    m_talkShown = true;
+    emit changed();
+}
+
+void GameWindow::showNotice(const QString &text, int ticks)
+{
+    m_notice = text;
+    m_noticeUntil = ticks < 0 ? -1 : m_ticks + ticks;
+}
+
+void GameWindow::closeNotice()
+{
+    if (m_question != Question::None || m_notice.isEmpty())
+        return;
+    m_notice.clear();
+    m_noticeUntil = -1;
+    emit changed();
+}
+
+void GameWindow::send(const QString &line)
+{
+    m_ports.link.sendMessage(line);
+}
+
+int GameWindow::adjournedGames() const
+{
+    int n = 0;
+    for (const QString &f : {files::AdjournedGame1, files::AdjournedGame2, files::AdjournedGame3})
+        n += m_ports.files.exists(f) ? 1 : 0;
+    return n;
+}
+
+void GameWindow::sendGreeting()
+{
+    if (m_phase == Phase::Playing)
+        send(wire::TalkLine(m_setup.ownTag, kGreeting));
+}
+
+void GameWindow::sendOpeningReport()
+{
+    Handicap h;
+    h.stones = wire::codes::Stones(m_setup.ownCode);
+    h.thirdOnFarCorner = m_ownColour == StoneColour::Black;
+    wire::OpeningReport r;
+    r.opponentPanel = wire::PanelText(Opponent(m_ownColour), m_setup.opponentName, m_setup.opponentGrade);
+    r.ownPanel = wire::PanelText(m_ownColour, m_setup.ownName, m_setup.ownGrade);
+    r.handicap = HandicapText(h);
+    r.komi = m_setup.komi;
+    r.time = m_setup.time;
+    if (m_setup.orientation == Orientation::Same) {
+        bool ok = false;
+        const int minutes = m_setup.time.toInt(&ok);
+        r.time = QString::number(ok && minutes > 0 ? minutes + 1 : 1);
+    }
+    r.timeOver = m_setup.timeOver;
+    send(wire::OpeningReportLine(r));
+}
+
+} // namespace kobanza

@@ -1,0 +1,270 @@
+#pragma once
+
+#include "game/go_board.h"
+#include "game/match_conditions.h"
+#include "wire/game_lines.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace kobanza {
+
+class Clock;
+class Dialogs;
+class Link;
+class LocalFiles;
+class Timer;
+class Timers;
+struct Identity;
+struct RoomState;
+
+// Who plays whom and under what conditions: what the game window starts with.
+struct GameSetup {
+    QString ownId, ownName, ownGrade;
+    int ownPoints = 0;
+    QString opponentId, opponentName, opponentGrade;
+    QString ownCode = QStringLiteral("KK"); // handicap code seen from this side
+    QString komi = QStringLiteral("K65");
+    QString time = QStringLiteral("00");
+    QString timeOver = QStringLiteral("BB");
+    int boardSize = 19;
+    bool casual = false;
+    QChar ownTag = u'$';
+    QChar opponentTag = u'\\';
+    QString roomCode;           // "ra", "gr", ...
+    int tournamentClass = 0;    // 0 none; 9 league
+    Orientation orientation = Orientation::Opposite;
+    int gamesPlayed = 0;        // earlier games of this match
+};
+GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const RoomState &room);
+
+// The game window ("対局画面") as a controller: the board, the two players,
+// every line of the game in both directions, the buttons and the board
+// clicks, and the end of the game. A 500 ms tick reads what arrived.
+//
+// Everything it shows is plain state; `changed` says when to redraw.
+class GameWindow : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase {
+        Playing,
+        Counting, // two passes: the count takes over (counting issue)
+        Over,
+    };
+    // The notice's answer buttons ("はい"/"いいえ") and what they answer.
+    enum class Question { None, Stop, Adjourn };
+
+    static constexpr int kTickMs = 500;
+    static constexpr int kNoticeTicks = 40;        // 20 s
+    static constexpr int kShortNoticeTicks = 20;   // 10 s after the opponent passed
+    static constexpr int kGreetingTicks = 10;      // 5 s
+    static constexpr int kConfirmationTicks = 20;  // 10 s for the winner's confirmation
+    static constexpr int kAnotherGameTicks = 40;   // 20 s for the answer to "/ONECE"
+
+    struct Ports {
+        Link &link;
+        Timers &timers;
+        Dialogs &dialogs;
+        LocalFiles &files;
+        Clock &clock;
+    };
+
+    GameWindow(Ports ports, GameSetup setup, QObject *parent = nullptr);
+    ~GameWindow() override;
+
+    // Sets the board up and starts the tick; the second mover sends the
+    // opening report.
+    void start();
+
+    const GameSetup &setup() const { return m_setup; }
+    const GoBoard &board() const { return m_board; }
+    Phase phase() const { return m_phase; }
+    StoneColour ownColour() const { return m_ownColour; }
+    bool myTurn() const { return m_myTurn; }
+    bool awaitingAck() const { return m_awaitingAck; }
+    bool iPassed() const { return m_iPassed; }
+    bool opponentPassed() const { return m_opponentPassed; }
+    bool reviewMode() const { return m_review; }
+
+    // --- what the window shows ---
+    QString caption() const;
+    QString ownPanelName() const;      // name and grade
+    QString opponentPanelName() const;
+    QString ownColourLabel() const;    // "[黒]" / "[白]"
+    QString opponentColourLabel() const;
+    QString ownCaptures() const;       // "アゲハマ：" + stones taken by the player
+    QString opponentCaptures() const;
+    QStringList conditionLines() const; // "手合い:..", "コ　ミ:..", "持時間:.."
+    QString moveNumberText() const;    // "第12手"
+    QString turnText() const { return m_turnText; }
+    QString statusText() const { return m_status; }
+    QString noticeText() const { return m_notice; }
+    bool noticeShown() const { return !m_notice.isEmpty(); }
+    Question question() const { return m_question; }
+    QString talkText() const { return m_talk; }
+    bool talkShown() const { return m_talkShown; }
+    QStringList watchers() const { return m_watchers; }
+    QString watcherCountText() const;
+    QString selectedWatcher() const { return m_selectedWatcher; }
+    bool chatWithWatchers() const { return m_chatWithWatchers; }
+    bool reviewLabelShown() const { return m_review; }
+    QString reviewButtonText() const;   // "説明", "検討" or "検討終了"
+    bool undoBoxShown() const { return m_undoBox; }
+
+    // Buttons shown in play and after the game.
+    bool playButtonsShown() const;     // "パス"/"計算", "投了", "打掛け", "中止", "説明", "手戻し"
+    QString passButtonText() const;    // "パス" or "計算"
+    bool resignEnabled() const;
+    bool adjournEnabled() const;
+    bool endButtonsShown() const { return m_phase == Phase::Over; } // "終了", "次の対局"
+    bool anotherGameShown() const;
+    bool postReviewShown() const { return m_postReviewOffered; }
+
+    // The result, once the game is over by resignation, time or default.
+    QString resultText() const { return m_resultText; }
+    QString resultMark() const { return m_resultMark; }
+    QString resultKind() const { return m_resultKind; }
+    bool won() const { return m_won; }
+    // The result report sent with the end lines (ranking games), empty otherwise.
+    QString lastReport() const { return m_lastReport; }
+
+    // --- what the member does ---
+    void clickBoard(BoardPoint p, bool rightButton = false);
+    void pointerAt(double gridX, double gridY);
+    void pass();             // "パス" (and "計算" once counting may begin)
+    void resign();           // "投了"
+    void openUndo();         // "手戻し"
+    void sendUndo(int moves);// the undo box's "送信"
+    void stop();             // "中止"
+    void adjourn();          // "打掛け"
+    void answerYes();        // the notice's "はい"
+    void answerNo();         // the notice's "いいえ"
+    void reviewButton();     // "説明" / "検討" / "検討終了"
+    void setChatWithWatchers(bool on); // "会話する" / "会話しない"
+    void selectWatcher(const QString &entry);
+    void sendTalk(const QString &text);
+    void requestAnotherGame(); // "もう一局"
+    void requestPostReview();  // "局後の検討手直し"
+    void nextGame();           // "次の対局"
+    void finish();             // "終了"
+    void closeNotice();
+    // The close box: false when the window must stay open.
+    bool requestClose();
+
+    // One game tick (the timer calls it; tests may too).
+    void tick();
+    // Acts on one received line; false when it was not acted on.
+    bool handleLine(const QString &line);
+    // Applies one received line inside a tick without touching the timer
+    // (the benchmark measures this).
+    int tickCount() const { return m_ticks; }
+
+signals:
+    void changed();
+    // Two passes in a row: the count of the final position begins.
+    void countingRequested();
+    void toLobby();
+    void toStart();
+    // Another game with the same opponent, colours changed.
+    void anotherGame(const kobanza::AgreedGame &next);
+    // The record should be saved now (the record issue's saving).
+    void saveRecordRequested();
+    // Post-game review accepted: hand over to the record review window.
+    void postReviewStarts();
+
+private:
+    enum class From { Opponent, Own, Other };
+    From classify(const QString &sender) const;
+    QString opponentSender() const;
+    QString ownSender() const;
+    bool isPlayerName(const QString &name) const;
+
+    void onLine(From from, const QString &sender, const wire::GameLine &line);
+    void onMove(const wire::GameLine &line);
+    void onReviewStone(const wire::GameLine &line);
+    void onErase(const wire::GameLine &line);
+    void onAck(const wire::GameLine &line);
+    void onPass();
+    void onResignation();
+    void onTimeOver();
+    void onUndo(int moves);
+    void onUndoAccepted(int moves);
+    void onOpponentLeft();
+    void onWatcherChat(const QString &sender, const wire::GameLine &line);
+
+    void send(const QString &line);
+    void sendAck();
+    void sendOwnMove(BoardPoint p);
+    void beginMyTurn();
+    void endMyTurn();
+    void rebuild(int keep);
+    void beginCounting(const QString &notice);
+    void setResult(bool won, const QString &kind, const QString &text);
+    QString reportFor(bool won, const QString &kindCode, int extraAdjustment = 0);
+    int adjustment() const;
+    bool rated() const;     // ranking room, not casual, more than ten moves
+    void enterOver(bool offerReview = true);
+    void showNotice(const QString &text, int ticks = kNoticeTicks);
+    void appendTalk(const QString &who, const QString &text);
+    void after(int ticks, std::function<void()> action);
+    bool askYesNo(const QString &text);
+    int adjournedGames() const;
+    void sendGreeting();
+    void sendOpeningReport();
+    AgreedGame nextGameConditions() const;
+    void startAnotherGame();
+
+    Ports m_ports;
+    GameSetup m_setup;
+    GoBoard m_board;
+    std::unique_ptr<Timer> m_timer;
+    int m_ticks = 0;
+    struct Delayed {
+        int due;
+        std::function<void()> action;
+    };
+    std::vector<Delayed> m_delayed;
+
+    StoneColour m_ownColour = StoneColour::Black;
+    bool m_firstMover = true;
+    Phase m_phase = Phase::Playing;
+    bool m_myTurn = false;
+    bool m_awaitingAck = false;
+    QString m_lastReceivedCode;
+    bool m_iPassed = false;
+    bool m_opponentPassed = false;
+    bool m_review = false;
+    int m_reviewStart = 0;
+    StoneColour m_reviewNext = StoneColour::Black;
+    bool m_adjourned = false;
+    bool m_awaitingConfirmation = false; // own resignation in a ranking game
+    int m_undoAsked = 0;                 // our "/MATTA" count awaiting its answer
+    bool m_stopAsked = false;
+    bool m_adjournAsked = false;
+    bool m_reviewAsked = false;
+    bool m_anotherAsked = false;
+    bool m_postReviewAsked = false;
+    bool m_postReviewOffered = false;
+    bool m_wonByAbsence = false;
+
+    QString m_turnText;
+    QString m_status;
+    QString m_notice;
+    int m_noticeUntil = -1;
+    Question m_question = Question::None;
+    QString m_talk;
+    bool m_talkShown = false;
+    QStringList m_watchers;
+    QString m_selectedWatcher;
+    bool m_chatWithWatchers = false;
+    bool m_undoBox = false;
+
+    QString m_resultText, m_resultMark, m_resultKind, m_lastReport;
+    bool m_won = false;
+};
+
+} // namespace kobanza

@@ -1,0 +1,117 @@
+// The game window offscreen: its named controls exist, clicks reach the
+// controller, and screenshots of a game in play and at its end are written
+// to the build folder for review.
+#include "board/board_widget.h"
+#include "fakes.h"
+#include "files/local_files.h"
+#include "game/game_window.h"
+#include "game/game_window_view.h"
+#include "gui_application.h"
+#include "link/link.h"
+#include "printers.h"
+#include "wire/cp932.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::testing;
+
+namespace {
+
+class GameViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        transport.connectToHost(QStringLiteral("club"), 7000);
+        GameSetup s;
+        s.ownId = u"abc00001"_qs;
+        s.ownName = u"山田"_qs;
+        s.ownGrade = u"三段"_qs;
+        s.opponentId = u"abc00002"_qs;
+        s.opponentName = u"佐藤"_qs;
+        s.opponentGrade = u"２級"_qs;
+        s.ownCode = u"KK"_qs;
+        s.time = u"30"_qs;
+        s.timeOver = u"CC"_qs;
+        s.roomCode = u"gr"_qs;
+        window = std::make_unique<GameWindowView>(
+            std::make_unique<GameWindow>(GameWindow::Ports{link, timers, dialogs, files, clock}, s));
+        window->controller().start();
+        window->resize(1100, 760);
+        window->show();
+    }
+
+    void receive(const QString &line)
+    {
+        transport.queueRead(cp932::encode(line) + "\r\n");
+        timers.advance(GameWindow::kTickMs);
+    }
+    void clickPoint(BoardPoint p)
+    {
+        BoardWidget *board = window->boardWidget();
+        QTest::mouseClick(board, Qt::LeftButton, {}, board->pixelOf(p));
+    }
+    template <typename W>
+    W *control(const char *name)
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
+    void screenshot(const char *name)
+    {
+        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
+        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
+    }
+
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    FakeTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    FakeClock clock;
+    Link link{transport, dialogs, files};
+    std::unique_ptr<GameWindowView> window;
+};
+
+} // namespace
+
+TEST_F(GameViewTest, NamedControlsAndAGameInPlay)
+{
+    EXPECT_EQ(window->windowTitle(), u"一般対局室対局画面"_qs);
+    ASSERT_NE(control<BoardWidget>("picgoban"), nullptr);
+    for (const char *name : {"cmdpass", "cmdtouryou", "cmdmatta", "cmdchuusi", "cmdutikake", "cmdsetumei",
+                             "cmdend", "cmdtuginotaikyoku", "cmdkaiwa", "lstkansen", "txtkaiwa"})
+        EXPECT_NE(window->findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(control<QLabel>("lbljibunname")->text(), u"山田 三段"_qs);
+    EXPECT_EQ(control<QLabel>("lblaitename")->text(), u"佐藤 ２級"_qs);
+    EXPECT_TRUE(control<QPushButton>("cmdpass")->isVisible());
+    EXPECT_FALSE(control<QPushButton>("cmdend")->isVisible());
+
+    // Two clicks on a point send the move.
+    clickPoint({4, 4});
+    clickPoint({4, 4});
+    EXPECT_TRUE(transport.sentLines().contains(u"/DATA:$K1616!"_qs));
+    receive(u"佐藤 ２級:/DOKT3!"_qs);
+    receive(u"佐藤 ２級:/DATA:\\S1616!"_qs);
+    receive(u"見物 初段:/CHANNELIN"_qs);
+    receive(u"佐藤 ２級:/MSG:\\よろしくお願いします。"_qs);
+    EXPECT_EQ(control<QListWidget>("lstkansen")->count(), 1);
+    EXPECT_EQ(control<QLabel>("lblkansensuu")->text(), u"観戦者：1人"_qs);
+    screenshot("game_window_in_play");
+}
+
+TEST_F(GameViewTest, EndOfGameShowsTheEndButtons)
+{
+    receive(u"佐藤 ２級:/ENDSnage\\abc00002"_qs);
+    EXPECT_FALSE(control<QPushButton>("cmdpass")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("cmdend")->isVisible());
+    EXPECT_TRUE(control<QPushButton>("cmdtuginotaikyoku")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblkekka")->text(), u"黒中押し勝ち。"_qs);
+    screenshot("game_window_at_the_end");
+}
