@@ -12,10 +12,11 @@
 #include "ports/timers.h"
 #include "signon/credentials.h"
 #include "wire/grades.h"
-#include "wire/handles.h"
 #include "signon/member_data.h"
+#include "signon/member_data_store.h"
 #include "signon/notice.h"
 #include "signon/room_rules.h"
+#include "signon/start_files.h"
 #include "signon/upgrader.h"
 
 #include <QPointer>
@@ -43,25 +44,6 @@ const char16_t kGuideText[] =
     u"・対局中の回線の切断は打継ぎで再開できます。途中で終了すると負けとなることがあります。";
 
 QString text(const char16_t *t) { return QString::fromUtf16(t); }
-
-const QStringList kDefaultPhrases = {
-    QStringLiteral("よろしくお願いします。"),
-    QStringLiteral("こちらこそよろしくお願いします。"),
-    QStringLiteral("あなたの番ですよ。"),
-    QStringLiteral("はい、承知しました。"),
-    QStringLiteral("どうも有り難うございました。また宜しくお願いします。"),
-    QStringLiteral("こちらこそどうも有り難うございました。また宜しくお願いします。"),
-    QStringLiteral("またこのつぎも教えて下さい。"),
-    QStringLiteral("ちょっと中座します。そのままでお願いします。"),
-    QStringLiteral("途中で電話が入り、切れた場合は誠に申し訳ありません。"),
-    QStringLiteral("途中打ち掛けにしてよろしいですか。？"),
-    QStringLiteral("もう終わりですね。計算に入りましょう。"),
-    QStringLiteral("いい手を打たれて弱りました。"),
-    QStringLiteral("そろそろ投了しようと思います。"),
-    QStringLiteral("もっと早く投了すべきところ、申し訳ございませんでした。"),
-    QStringLiteral("回線状態が悪いようなので、中止しましょう。"),
-    QStringLiteral("手が滑りました。待ったさせてもらってよろしいですか。"),
-};
 } // namespace
 
 QString StartWindow::rankingDescription()
@@ -133,34 +115,14 @@ bool StartWindow::load()
     if (!f.exists(files::UserId)) {
         if (!f.exists(files::NewMember))
             f.mark(files::NewMember, false);
-        firstRunInitialisation();
+        PrepareFirstRun(f, m_ports.clock.now().date(), m_settings.webHome);
     }
 
-    // Display settings with their defaults.
-    if (!f.exists(files::StoneType))
-        f.writeText(files::StoneType, QStringLiteral("nn"));
-    if (!f.exists(files::BoardColour))
-        f.writeValues(files::BoardColour, {QStringLiteral("210"), QStringLiteral("156"), QStringLiteral("92")});
-    if (!f.exists(files::BackgroundColour))
-        f.writeValues(files::BackgroundColour, {QStringLiteral("230"), QStringLiteral("210"), QStringLiteral("190")});
+    const QDate today = m_ports.clock.now().date();
+    RestoreStartDefaults(f, today, m_settings.webHome);
     m_state.room.chatRefusal = f.readText(files::ChatRefusal).trimmed() == QStringLiteral("1");
     for (int i = 0; i < 3; ++i)
         m_view.background[i] = std::clamp(f.readInt(files::BackgroundColour, m_view.background[i], i), 0, 255);
-
-    // A tournament class lapses once its tournament is over.
-    if (f.exists(files::TournamentClass)) {
-        const int endMonth = f.readInt(files::TournamentEndMonth, 0, 0);
-        const int endDay = f.readInt(files::TournamentEndDay, 0, 0);
-        if (room::TournamentClassExpired(m_ports.clock.now().date(), endMonth, endDay))
-            f.remove(files::TournamentClass);
-    }
-
-    const QString format = f.readText(files::RecordFormat).trimmed();
-    if (format == QStringLiteral("1") || format == QStringLiteral("dokuji"))
-        f.writeText(files::RecordFormat, QStringLiteral("kbf"));
-
-    if (!IsWebBaseUrl(f.readText(files::WebBase).trimmed()))
-        f.writeText(files::WebBase, m_settings.webHome);
     m_state.identity.webBase = webBase();
 
     // Watch-only is set by a room's checks or by the lobby for one visit;
@@ -183,33 +145,6 @@ bool StartWindow::load()
     m_ports.link.clearSendBroken();
     notify();
     return true;
-}
-
-void StartWindow::firstRunInitialisation()
-{
-    LocalFiles &f = m_ports.files;
-    if (!f.exists(files::BoardColour))
-        f.writeValues(files::BoardColour, {QStringLiteral("210"), QStringLiteral("156"), QStringLiteral("92")});
-    if (!f.exists(files::BackgroundColour))
-        f.writeValues(files::BackgroundColour, {QStringLiteral("230"), QStringLiteral("210"), QStringLiteral("190")});
-    f.writeInt(files::FirstRunMonth, m_ports.clock.now().date().month());
-    if (!f.exists(files::GamePhrases))
-        f.writeValues(files::GamePhrases, kDefaultPhrases);
-    if (!f.exists(files::WebBase))
-        f.writeText(files::WebBase, m_settings.webHome);
-    if (!f.exists(files::RecordFormat))
-        f.writeText(files::RecordFormat, QStringLiteral("kbf"));
-    if (!f.exists(files::RemovableDrive))
-        f.writeText(files::RemovableDrive, QStringLiteral("F"));
-    for (const QString &folder : {files::OwnRecordsFolder, files::WatchedRecordsFolder, files::ArrangedRecordsFolder})
-        f.makeFolder(folder);
-    if (!f.exists(files::SavedRecordCount)) {
-        const QString kept = files::OwnRecordsFolder + u'/' + files::SavedRecordCount;
-        if (const auto count = f.readAll(kept))
-            f.writeAll(files::SavedRecordCount, *count);
-        else
-            f.writeInt(files::SavedRecordCount, 0);
-    }
 }
 
 void StartWindow::activate()
@@ -613,8 +548,7 @@ void StartWindow::noticesEndClicked()
 
 void StartWindow::handleMemberData(const QString &body)
 {
-    LocalFiles &f = m_ports.files;
-    Identity &id = m_state.identity;
+    const Identity &id = m_state.identity;
     if (body.contains(QStringLiteral("not found")) && (!id.userId.isEmpty() || !id.userPassword.isEmpty())) {
         stopPoll();
         setBusy(false);
@@ -632,78 +566,27 @@ void StartWindow::handleMemberData(const QString &body)
         localFallback(); // malformed member data: nothing of it is taken
         return;
     }
-    if (!id.watchOnly)
-        f.remove(files::NewMember);
-    id.justLoggedIn = true;
-
-    id.fullName = data->fullName;
-    f.writeText(files::FullName, data->fullName);
-    id.recordText = QStringLiteral("%1:%2:0:0").arg(data->wins).arg(data->losses);
-    f.setRecordText(id.recordText);
-
-    // The profile keeps the full name and the second item of the member data.
-    const QString profileLine = data->fullName + u';' + data->profileItem + QStringLiteral(";;;;");
-    if (const auto profile = f.readAll(files::Profile); !profile) {
-        m_ports.dialogs.inform(QStringLiteral("あなたの自己紹介が何も登録されていませんので後日登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"));
-        f.writeAll(files::Profile, profileLine + QStringLiteral("\r\n"));
-        f.remove(files::ProfileSent);
-    } else {
-        QString line = *profile;
-        line = line.section(u'\n', 0, 0).remove(u'\r');
-        QStringList items = line.split(u';');
-        if (items.size() == 6) {
-            // The reminder belongs to the first sign-on, not to every start.
-            if (m_newOrChangedId && items[2].isEmpty() && items[3].isEmpty() && items[4].isEmpty() && items[5].isEmpty())
-                m_ports.dialogs.inform(QStringLiteral("あなたの自己紹介が何も登録されていませんので出来れば登録するようにしてください。開始画面の「設定」から「自己紹介」をクリックすると出来ます。"));
-            if (items[0].isEmpty() || items[0] != data->fullName || items[1].isEmpty() || items[1] != data->profileItem) {
-                items[0] = data->fullName;
-                items[1] = data->profileItem;
-                f.writeAll(files::Profile, items.join(u';') + QStringLiteral("\r\n"));
-                f.remove(files::ProfileSent);
-            }
-        }
-    }
-
-    if (data->handleName.size() > 19) {
+    switch (StoreMemberData(*data, m_ports.files, m_state.identity, m_ports.dialogs, m_newOrChangedId)) {
+    case MemberDataStored::Stored:
+        stopPoll();
+        setBusy(false);
+        showRoomPanel();
+        return;
+    case MemberDataStored::Malformed:
         localFallback();
         return;
-    }
-    if (wire::HandleRefusedAtSignOn(data->handleName)) {
+    case MemberDataStored::HandleRefused:
         stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("ハンドル名にシステムで禁止している文字や記号が使われていますので、変更してください。記号は使わないでください。"));
         return;
-    }
-    if (!data->handleName.isEmpty()) {
-        id.handleName = data->handleName;
-        f.writeText(files::HandleName, id.handleName);
-    } else {
-        id.handleName = f.readText(files::HandleName).trimmed();
-    }
-
-    if (data->points > 0 && data->points < 10000) {
-        id.points = data->points;
-        id.gradeText = GradeOfPoints(id.points);
-        f.setGradeText(id.gradeText);
-        f.setPoints(id.points);
-    } else if (const auto stored = f.points()) {
-        id.points = *stored;
-    } else {
+    case MemberDataStored::NoPoints:
         stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("点数が読みこまれませんでしたので、「設定」をクリックし、段級を入力して「保存」をクリックしてください。"));
-        f.writeText(files::AskGrade, QStringLiteral("1"));
+        m_ports.files.writeText(files::AskGrade, QStringLiteral("1"));
         return;
     }
-    if (data->rankNo != 0) {
-        id.rankNo = data->rankNo;
-        f.setRankNo(id.rankNo);
-    } else {
-        id.rankNo = f.rankNo().value_or(0);
-    }
-    stopPoll();
-    setBusy(false);
-    showRoomPanel();
 }
 
 void StartWindow::localFallback()

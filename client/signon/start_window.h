@@ -147,7 +147,6 @@ signals:
     void recordWindowRequested();
 
 private:
-    void firstRunInitialisation();
     void requestNotice(bool fromHome);
     void requestMemberData(bool verify);
     void startPoll();
