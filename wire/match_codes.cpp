@@ -162,12 +162,38 @@ QString KomiText(QStringView komi)
            + QStringLiteral("目半コミ出し。");
 }
 
-double KomiPoints(QStringView komi)
+namespace {
+// The komi in half points, positive when black gives it.
+int komiHalves(QStringView komi)
 {
     if (!IsKomiCode(komi))
         return 0;
-    const double d = (digit(komi[1]) * 10 + digit(komi[2])) / 10.0;
-    return komi[0] == u'S' ? -d : d;
+    const int d = digit(komi[1]) * 10 + digit(komi[2]);
+    if (d >= 70)
+        return -(24 * (d - 69) + 1);
+    // Margins are whole points and a half: "K65" 6.5, "K05" 0.5.
+    const int halves = d / 5;
+    return komi[0] == u'S' ? -halves : halves;
+}
+} // namespace
+
+double KomiPoints(QStringView komi)
+{
+    return komiHalves(komi) / 2.0;
+}
+
+KomiCount KomiAdded(QStringView komi)
+{
+    const int h = komiHalves(komi);
+    KomiCount c;
+    c.half = h % 2 != 0;
+    // Black's komi 6.5 gives white 6 and the half; white's 6.5 gives black
+    // 7 less the half.
+    if (h > 0)
+        c.white = h / 2;
+    else if (h < 0)
+        c.black = (-h + 1) / 2;
+    return c;
 }
 
 } // namespace kobanza::wire::codes

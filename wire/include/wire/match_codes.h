@@ -54,7 +54,20 @@ QString WindowTimeOverText(QStringView code);
 // "コ　ミ：黒６目半コミ出し。", "コ　ミ：なし。（ジゴ白勝ち）", ...; empty for
 // a text that is no komi code.
 QString KomiText(QStringView komi);
-// The komi as a record writes it: 6.5 for "K65", -0.5 for "S05".
+// The komi as a record writes it, positive when black gives it: 6.5 for
+// "K65", -0.5 for "S05"; margins of 70 and more are the reverse komi the
+// text shows ("S70" -12.5, "S72" -36.5).
 double KomiPoints(QStringView komi);
+
+// The komi as the count adds it: whole points to each side; the half point
+// that every code but "K00" carries is settled by the result (a drawn count
+// goes to white). Derived from KomiPoints, so the text, the count and the
+// records always agree.
+struct KomiCount {
+    int black = 0;
+    int white = 0;
+    bool half = false;
+};
+KomiCount KomiAdded(QStringView komi);
 
 } // namespace kobanza::wire::codes
