@@ -1,20 +1,18 @@
-// The room-choice panel of the start window: each room's checks, the
-// connect, the greeting and the login line, and a pending game found by
-// the start button.
+// The room-choice panel of the start window: each room's checks, and a
+// pending game found by the start button; RoomLogin takes it from there.
 
 #include "signon/start_window.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "link/greeting.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "wire/client_lines.h"
 #include "wire/grades.h"
 #include "wire/rooms.h"
-#include "wire/user_ids.h"
+#include "signon/pending_game.h"
+#include "signon/room_login.h"
 #include "signon/room_rules.h"
 
 namespace kobanza {
@@ -70,7 +68,7 @@ void StartWindow::rankingClicked()
     if (m_view.busy)
         return;
     if (rankingChecks())
-        enterRoom();
+        m_login->enter();
 }
 
 void StartWindow::generalClicked()
@@ -90,7 +88,7 @@ void StartWindow::generalClicked()
     m_state.room.inFreeRoom = true;
     m_state.room.roomCode = QStringLiteral("gr");
     m_state.room.flipBoardCodes = f.exists(files::BoardSameDirection);
-    enterRoom();
+    m_login->enter();
 }
 
 void StartWindow::clubClicked()
@@ -121,7 +119,7 @@ void StartWindow::clubClicked()
     }
     if (!f.exists(files::UserId))
         m_state.identity.userId = Identity::kNonMemberId;
-    enterRoom();
+    m_login->enter();
 }
 
 void StartWindow::tournamentClicked()
@@ -212,7 +210,7 @@ void StartWindow::tournamentClicked()
     }
     if (!f.exists(files::UserId))
         id.userId = Identity::kNonMemberId;
-    enterRoom();
+    m_login->enter();
 }
 
 void StartWindow::chatClicked()
@@ -227,159 +225,13 @@ void StartWindow::chatClicked()
     m_state.room.roomCode = QStringLiteral("ch");
     if (!m_ports.files.exists(files::UserId))
         m_state.identity.userId = Identity::kNonMemberId;
-    enterRoom();
+    m_login->enter();
 }
 
 void StartWindow::roomEndClicked()
 {
-    if (m_greetingTimer->isActive()) {
-        m_greetingTimer->stop();
-        m_ports.link.closeServer();
-    }
+    m_login->cancel();
     emit reloadRequested(true);
-}
-
-// --- connecting and the greeting ---------------------------------------------------
-
-void StartWindow::enterRoom()
-{
-    const LocalFiles &f = m_ports.files;
-    const bool ranking = m_state.room.roomCode == QStringLiteral("ra");
-    setBusy(true);
-    Link &link = m_ports.link;
-    const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
-    const QString fromNotice = ranking ? m_state.notice.rankingAddress : m_state.notice.generalAddress;
-    const QString kept = f.readText(file).trimmed();
-    link.setScrambledAddress(kept.isEmpty() ? fromNotice : kept);
-    link.descrambleServerAddress();
-    if (link.serverPort() <= 0)
-        link.setServerPort(f.readInt(files::ServerPort, 0, 0));
-    if (m_state.identity.userId == Identity::kNonMemberId)
-        m_state.identity.userPassword = m_settings.nonMemberPassword;
-    m_closeOnNextTick = false;
-    m_greeting->begin(ranking);
-    m_greetingTimer->start();
-}
-
-void StartWindow::greetingTick()
-{
-    if (m_closeOnNextTick) {
-        m_closeOnNextTick = false;
-        m_greetingTimer->stop();
-        m_ports.link.closeServer();
-        setBusy(false);
-        return;
-    }
-    switch (m_greeting->tick()) {
-    case GreetingWatch::Step::Greeted:
-        sendLogin();
-        break;
-    case GreetingWatch::Step::GaveUp:
-        greetingFailed();
-        break;
-    default:
-        m_state.room.spareInUse = m_greeting->spareInUse();
-        break;
-    }
-}
-
-void StartWindow::greetingFailed()
-{
-    LocalFiles &f = m_ports.files;
-    m_greetingTimer->stop();
-    if (m_resumeRunning && m_state.room.roomCode == QStringLiteral("ra")) {
-        m_ports.dialogs.inform(QStringLiteral("対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"));
-        f.writeText(files::ResumeFailed, QStringLiteral("utitugifail"));
-        f.remove(files::PendingGame);
-        f.remove(files::AbandonedGameCredentials);
-    }
-    m_resumeRunning = false;
-    m_pending.reset();
-    setBusy(false);
-}
-
-void StartWindow::sendLogin()
-{
-    LocalFiles &f = m_ports.files;
-    Link &link = m_ports.link;
-    Identity &id = m_state.identity;
-    RoomState &r = m_state.room;
-    const QDate today = m_ports.clock.now().date();
-    const bool ranking = r.roomCode == QStringLiteral("ra");
-
-    // A resume that failed earlier is reported as lost.
-    if (f.exists(files::ResumeFailed)) {
-        if (const auto stored = f.readAll(files::InterruptedGame)) {
-            QString record = stored->section(u'\n', 0, 0).remove(u'\r');
-            if (record.size() >= 6) {
-                record.replace(4, 2, QStringLiteral("UF"));
-                const int score = m_pending ? m_pending->scoreValue : 0;
-                link.sendMessage(wire::ForfeitLine(id.userId, ForfeitRecord(score + 10, today, record)));
-            }
-        }
-        f.remove(files::ResumeFailed);
-    }
-
-    // A pending ranking game of more than 10 moves is forfeited; no login.
-    if (m_pending && m_pending->moveCount > 10) {
-        if (ranking && !m_pending->exempt) {
-            const QString record = ForfeitRecord(10 - m_pending->scoreValue, today, m_pending->interruptedRecord);
-            link.sendMessage(wire::ForfeitLine(id.userId, record));
-            AddPointsRecord(f, record);
-            f.remove(files::InterruptedGame);
-        }
-        m_pending.reset();
-        m_resumeRunning = false;
-        m_closeOnNextTick = true;
-        return;
-    }
-    m_pending.reset();
-    m_resumeRunning = false;
-
-    if (const auto grade = f.gradeText())
-        id.gradeText = *grade;
-    if (const auto rank = f.rankNo())
-        id.rankNo = *rank;
-    if (const auto points = f.points())
-        id.points = *points;
-    if (const auto record = f.recordText())
-        id.recordText = *record;
-
-    QString name = id.handleName;
-    if (ranking) {
-        r.unreportedResult.clear();
-        if (f.exists(files::UnreportedResult)) {
-            r.unreportedResult = f.readText(files::UnreportedResult).trimmed();
-            f.remove(files::UnreportedResult);
-            f.remove(files::UnreportedResultName);
-        }
-        if (f.exists(files::ScoreNotRecorded))
-            r.unreportedResult = f.readText(files::ScoreNotRecorded).trimmed();
-        name = id.handleName + id.gradeText;
-        if (r.chatRefusal)
-            name += u'\\';
-        link.sendMessage(wire::RankingLoginLine(
-            {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
-        // From here on the grade shown is the rank.
-        id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
-    } else {
-        if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
-            name += u'\\';
-        link.sendMessage(wire::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
-    }
-
-    const bool spare = m_greeting->spareInUse();
-    if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
-        && !wire::IsTemporaryId(id.userId)) {
-        link.sendMessage(wire::HistoryRequestLine(id.userId));
-    }
-    if (spare)
-        m_greeting->promoteSpare();
-    f.remove(files::ScoreNotRecorded);
-    r.spareInUse = false;
-    m_greetingTimer->stop();
-    setBusy(false);
-    emit roomEntered(r.roomCode);
 }
 
 // --- a pending game found by the start button ---------------------------------------
@@ -401,14 +253,8 @@ bool StartWindow::handlePendingGame()
         f.writeText(files::InterruptedGame, game->interruptedRecord);
     if (game->roomCode != QStringLiteral("ra"))
         return true;
-    m_pending = game;
-    m_resumeRunning = true;
-    if (rankingChecks()) {
-        enterRoom();
-    } else {
-        m_pending.reset();
-        m_resumeRunning = false;
-    }
+    if (rankingChecks())
+        m_login->enter(*game);
     return true;
 }
 

@@ -3,7 +3,6 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "wire/cp932.h"
-#include "link/greeting.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "ports/clock.h"
@@ -15,6 +14,7 @@
 #include "signon/member_data.h"
 #include "signon/member_data_store.h"
 #include "signon/notice.h"
+#include "signon/room_login.h"
 #include "signon/room_rules.h"
 #include "signon/start_files.h"
 #include "signon/upgrader.h"
@@ -28,7 +28,6 @@ namespace kobanza {
 namespace {
 constexpr int kPollMs = 100;
 constexpr int kBlinkMs = 700;
-constexpr int kGreetingMs = 1000;
 constexpr int kDelayedCloseMs = 2000;
 constexpr int kPollGiveUpTicks = 600;
 
@@ -78,14 +77,16 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
     m_poll->onTick = [this] { pollTick(); };
     m_blink = m_ports.timers.create(kBlinkMs);
     m_blink->onTick = [this] { blinkTick(); };
-    m_greetingTimer = m_ports.timers.create(kGreetingMs);
-    m_greetingTimer->onTick = [this] { greetingTick(); };
+    m_login = std::make_unique<RoomLogin>(
+        RoomLogin::Ports{m_ports.link, m_ports.files, m_ports.timers, m_ports.dialogs, m_ports.clock},
+        m_state.identity, m_state.room, m_state.notice, m_settings.nonMemberPassword);
+    m_login->onBusy = [this](bool busy) { setBusy(busy); };
+    m_login->onEntered = [this](const QString &roomCode) { emit roomEntered(roomCode); };
     m_delayedClose = m_ports.timers.create(kDelayedCloseMs);
     m_delayedClose->onTick = [this] {
         m_delayedClose->stop();
         m_ports.link.closeServer();
     };
-    m_greeting = std::make_unique<GreetingWatch>(m_ports.link, m_ports.files, m_ports.dialogs);
     // The next start window may be made before this one is gone.
     m_ports.web.onStatusText = [self = QPointer<StartWindow>(this)](const QString &t) {
         if (!self)
@@ -99,7 +100,7 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
 StartWindow::~StartWindow() = default;
 
 bool StartWindow::webPollActive() const { return m_poll->isActive(); }
-bool StartWindow::greetingActive() const { return m_greetingTimer->isActive(); }
+bool StartWindow::greetingActive() const { return m_login->active(); }
 
 QString StartWindow::webBase() const
 {

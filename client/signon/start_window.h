@@ -1,7 +1,6 @@
 #pragma once
 
 #include "signon/client_settings.h"
-#include "signon/pending_game.h"
 #include "signon/program_state.h"
 #include "signon/screen_layout.h"
 
@@ -17,8 +16,8 @@ class Clock;
 class CredentialStore;
 class Desktop;
 class Dialogs;
-class GreetingWatch;
 class Link;
+class RoomLogin;
 class LocalFiles;
 class Timer;
 class Timers;
@@ -169,10 +168,6 @@ private:
 
     // room entry
     bool rankingChecks();
-    void enterRoom();
-    void greetingTick();
-    void sendLogin();
-    void greetingFailed();
     bool handlePendingGame();
     std::optional<int> readPoints() const;
 
@@ -186,15 +181,11 @@ private:
 
     std::unique_ptr<Timer> m_poll;
     std::unique_ptr<Timer> m_blink;
-    std::unique_ptr<Timer> m_greetingTimer;
     std::unique_ptr<Timer> m_delayedClose;
-    std::unique_ptr<GreetingWatch> m_greeting;
+    std::unique_ptr<RoomLogin> m_login;
     int m_pollTicks = 0;
     bool m_verifying = false;
     bool m_newOrChangedId = false;  // the member data are fetched for a new member or a changed ID
-    bool m_closeOnNextTick = false;
-    bool m_resumeRunning = false;   // a ranking forfeit of a pending game is on its way
-    std::optional<PendingGame> m_pending;
 };
 
 } // namespace kobanza

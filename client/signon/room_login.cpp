@@ -1,0 +1,197 @@
+#include "signon/room_login.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/greeting.h"
+#include "link/link.h"
+#include "ports/clock.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "wire/client_lines.h"
+#include "wire/user_ids.h"
+
+namespace kobanza {
+
+namespace {
+constexpr int kGreetingMs = 1000;
+} // namespace
+
+RoomLogin::RoomLogin(Ports ports, Identity &identity, RoomState &room, const NoticeValues &notice,
+                     QString nonMemberPassword)
+    : m_ports(ports)
+    , m_identity(identity)
+    , m_room(room)
+    , m_notice(notice)
+    , m_nonMemberPassword(std::move(nonMemberPassword))
+{
+    m_timer = m_ports.timers.create(kGreetingMs);
+    m_timer->onTick = [this] { tick(); };
+    m_greeting = std::make_unique<GreetingWatch>(m_ports.link, m_ports.files, m_ports.dialogs);
+}
+
+RoomLogin::~RoomLogin() = default;
+
+bool RoomLogin::active() const
+{
+    return m_timer->isActive();
+}
+
+void RoomLogin::setBusy(bool busy)
+{
+    if (onBusy)
+        onBusy(busy);
+}
+
+void RoomLogin::cancel()
+{
+    if (!m_timer->isActive())
+        return;
+    m_timer->stop();
+    m_ports.link.closeServer();
+}
+
+void RoomLogin::enter(std::optional<PendingGame> resume)
+{
+    m_pending = std::move(resume);
+    m_resumeRunning = m_pending.has_value();
+    const LocalFiles &f = m_ports.files;
+    const bool ranking = m_room.roomCode == QStringLiteral("ra");
+    setBusy(true);
+    Link &link = m_ports.link;
+    const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
+    const QString fromNotice = ranking ? m_notice.rankingAddress : m_notice.generalAddress;
+    const QString kept = f.readText(file).trimmed();
+    link.setScrambledAddress(kept.isEmpty() ? fromNotice : kept);
+    link.descrambleServerAddress();
+    if (link.serverPort() <= 0)
+        link.setServerPort(f.readInt(files::ServerPort, 0, 0));
+    if (m_identity.userId == Identity::kNonMemberId)
+        m_identity.userPassword = m_nonMemberPassword;
+    m_closeOnNextTick = false;
+    m_greeting->begin(ranking);
+    m_timer->start();
+}
+
+void RoomLogin::tick()
+{
+    if (m_closeOnNextTick) {
+        m_closeOnNextTick = false;
+        m_timer->stop();
+        m_ports.link.closeServer();
+        setBusy(false);
+        return;
+    }
+    switch (m_greeting->tick()) {
+    case GreetingWatch::Step::Greeted:
+        sendLogin();
+        break;
+    case GreetingWatch::Step::GaveUp:
+        failed();
+        break;
+    default:
+        m_room.spareInUse = m_greeting->spareInUse();
+        break;
+    }
+}
+
+void RoomLogin::failed()
+{
+    LocalFiles &f = m_ports.files;
+    m_timer->stop();
+    if (m_resumeRunning && m_room.roomCode == QStringLiteral("ra")) {
+        m_ports.dialogs.inform(QStringLiteral("対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"));
+        f.writeText(files::ResumeFailed, QStringLiteral("utitugifail"));
+        f.remove(files::PendingGame);
+        f.remove(files::AbandonedGameCredentials);
+    }
+    m_resumeRunning = false;
+    m_pending.reset();
+    setBusy(false);
+}
+
+void RoomLogin::sendLogin()
+{
+    LocalFiles &f = m_ports.files;
+    Link &link = m_ports.link;
+    Identity &id = m_identity;
+    RoomState &r = m_room;
+    const QDate today = m_ports.clock.now().date();
+    const bool ranking = r.roomCode == QStringLiteral("ra");
+
+    // A resume that failed earlier is reported as lost.
+    if (f.exists(files::ResumeFailed)) {
+        if (const auto stored = f.readAll(files::InterruptedGame)) {
+            QString record = stored->section(u'\n', 0, 0).remove(u'\r');
+            if (record.size() >= 6) {
+                record.replace(4, 2, QStringLiteral("UF"));
+                const int score = m_pending ? m_pending->scoreValue : 0;
+                link.sendMessage(wire::ForfeitLine(id.userId, ForfeitRecord(score + 10, today, record)));
+            }
+        }
+        f.remove(files::ResumeFailed);
+    }
+
+    // A pending ranking game of more than 10 moves is forfeited; no login.
+    if (m_pending && m_pending->moveCount > 10) {
+        if (ranking && !m_pending->exempt) {
+            const QString record = ForfeitRecord(10 - m_pending->scoreValue, today, m_pending->interruptedRecord);
+            link.sendMessage(wire::ForfeitLine(id.userId, record));
+            AddPointsRecord(f, record);
+            f.remove(files::InterruptedGame);
+        }
+        m_pending.reset();
+        m_resumeRunning = false;
+        m_closeOnNextTick = true;
+        return;
+    }
+    m_pending.reset();
+    m_resumeRunning = false;
+
+    if (const auto grade = f.gradeText())
+        id.gradeText = *grade;
+    if (const auto rank = f.rankNo())
+        id.rankNo = *rank;
+    if (const auto points = f.points())
+        id.points = *points;
+    if (const auto record = f.recordText())
+        id.recordText = *record;
+
+    QString name = id.handleName;
+    if (ranking) {
+        r.unreportedResult.clear();
+        if (f.exists(files::UnreportedResult)) {
+            r.unreportedResult = f.readText(files::UnreportedResult).trimmed();
+            f.remove(files::UnreportedResult);
+            f.remove(files::UnreportedResultName);
+        }
+        if (f.exists(files::ScoreNotRecorded))
+            r.unreportedResult = f.readText(files::ScoreNotRecorded).trimmed();
+        name = id.handleName + id.gradeText;
+        if (r.chatRefusal)
+            name += u'\\';
+        link.sendMessage(wire::RankingLoginLine(
+            {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
+        // From here on the grade shown is the rank.
+        id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
+    } else {
+        if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
+            name += u'\\';
+        link.sendMessage(wire::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
+    }
+
+    const bool spare = m_greeting->spareInUse();
+    if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
+        && !wire::IsTemporaryId(id.userId)) {
+        link.sendMessage(wire::HistoryRequestLine(id.userId));
+    }
+    if (spare)
+        m_greeting->promoteSpare();
+    f.remove(files::ScoreNotRecorded);
+    r.spareInUse = false;
+    m_timer->stop();
+    setBusy(false);
+    if (onEntered)
+        onEntered(r.roomCode);
+}
+
+} // namespace kobanza
