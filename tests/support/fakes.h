@@ -5,6 +5,7 @@
 #include "ports/desktop.h"
 #include "ports/dialogs.h"
 #include "ports/http.h"
+#include "ports/sound.h"
 #include "ports/timers.h"
 #include "ports/transport.h"
 
@@ -97,6 +98,15 @@ public:
     QStringList urls;
     QStringList programs;
     qint64 programBytes = -1; // size of the last program file when it was started
+};
+
+// Records the sounds played, in order; a beep is recorded as "beep".
+class FakeSound final : public Sound {
+public:
+    void play(const QString &name) override { played.append(name); }
+    void beep() override { played.append(QStringLiteral("beep")); }
+
+    QStringList played;
 };
 
 class FakeClock final : public Clock {
