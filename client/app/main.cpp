@@ -5,6 +5,7 @@
 #include "app/qt_desktop.h"
 #include "app/qt_dialogs.h"
 #include "app/qt_http_client.h"
+#include "app/qt_sound.h"
 #include "app/qt_timers.h"
 #include "app/qt_transport.h"
 #include "app/single_instance.h"
@@ -54,6 +55,7 @@ int main(int argc, char *argv[])
     QtTimers timers;
     SystemClock clock;
     QtDesktop desktop;
+    QtSound sound(files.path(QStringLiteral("sounds")));
     const bool useKeychain = qEnvironmentVariable("KOBANZA_NO_KEYCHAIN").isEmpty();
     KeychainCredentialStore credentials(files, directory, useKeychain);
 
@@ -63,6 +65,7 @@ int main(int argc, char *argv[])
     Upgrader upgrader(upgradeHttp, files, dialogs, desktop, settings.upgradePublicKey, settings.webCredentials);
 
     AppContext context{files, link, web, timers, dialogs, clock, desktop, credentials, &upgrader, settings, {}, {}, {}};
+    context.sound = &sound;
     WindowSwitcher switcher(context);
     QObject::connect(&switcher, &WindowSwitcher::quitRequested, &app, &QApplication::quit, Qt::QueuedConnection);
     QApplication::setQuitOnLastWindowClosed(false);

@@ -19,6 +19,7 @@ class Desktop;
 class Dialogs;
 class Link;
 class LocalFiles;
+class Sound;
 class Timers;
 class Upgrader;
 class WebFetch;
@@ -38,6 +39,7 @@ struct AppContext {
     Identity identity;
     RoomState room;
     NoticeValues notice;
+    Sound *sound = nullptr; // the program's sounds; the game window beeps without them
 };
 
 // Navigation between the windows: exactly one is in front. Each window is
