@@ -751,6 +751,7 @@ void GameServer::leaveSeat(Session &s, bool announce)
     s.seatChannel = 0;
     if (t.first != &s && t.second != &s)
         return;
+    observeLeave(s, t);
     if (announce)
         relayToTable(t, s, wire::ChannelOutLine());
     if (t.state == Table::State::Playing) {
@@ -804,6 +805,7 @@ void GameServer::fight(Session &s, const QString &)
         return;
     t.state = Table::State::Playing;
     t.moves = 0;
+    t.game.restart();
     broadcastTable(room, t);
 }
 
@@ -839,7 +841,9 @@ void GameServer::tableTalk(Session &s, const QString &line)
         channel = s.watchChannel;
     if (channel == 0)
         return; // nobody to hear it
-    relayToTable(room.table(channel), s, cleanText(line, m_config.maxLineBytes));
+    const QString text = cleanText(line, m_config.maxLineBytes);
+    relayToTable(room.table(channel), s, text);
+    observeTableLine(s, room.table(channel), text);
 }
 
 } // namespace kobanza::club

@@ -74,6 +74,11 @@ private:
     void fight(Session &s, const QString &suffix);
     void decide(Session &s, const wire::DecisionRequest &request);
     void tableTalk(Session &s, const QString &line);
+    // The game at a table (gameplay.cpp): the club's copy of the moves and
+    // the results the game's own lines support.
+    void observeTableLine(Session &s, Table &t, const QString &text);
+    void observeLeave(Session &s, Table &t);
+    void recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed);
 
     void enterEntrants(Session &s, bool announceToSelf);
     void leaveEntrants(Session &s);

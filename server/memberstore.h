@@ -20,6 +20,19 @@ struct Member {
     QString passwordHash;
 };
 
+// One game as the club stores it when it ends.
+struct GameRecordRow {
+    QString room;
+    int channel = 0;
+    QString firstId, secondId;
+    QString moves;          // entries joined by ":"
+    QString winnerId;       // empty: no result (stopped, adjourned)
+    QString kind;           // result kind code
+    bool disputed = false;  // a win claimed alone: no points moved
+    bool pointsMoved = false;
+    qint64 playedAtMs = 0;
+};
+
 // The club's members in SQLite. Every statement binds its values.
 class MemberStore {
 public:
@@ -45,6 +58,15 @@ public:
     QSet<QString> blockedIds() const;
     bool setProfile(const QString &userId, const QString &profile);
     bool setHistory(const QString &userId, const QString &history);
+
+    // Games and results (memberstore_games.cpp). A rated result moves both
+    // members' points and puts each one's record in front of his history
+    // (at most kMaxHistoryRecords), in one transaction.
+    static constexpr int kMaxHistoryRecords = 2000;
+    bool recordRatedResult(const QString &winnerId, int gain, const QString &winnerRecord, const QString &loserId,
+                           int loss, const QString &loserRecord);
+    bool recordGame(const GameRecordRow &row);
+    QList<GameRecordRow> games() const;
 
     // 1 + the number of members (not blocked) with more points.
     int rankOf(const QString &userId) const;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gameplay.h"
+
 #include <QList>
 #include <QString>
 #include <map>
@@ -25,6 +27,7 @@ struct Table {
     QString options;            // waiting options field ("%21234", "#13", ...)
     QString resumeOpponent;     // set for the resumption of an adjourned game
     int moves = 0;
+    GameLog game;               // the club's copy of the game being played
 
     int people() const;
     QList<Session *> everyone() const;

@@ -422,6 +422,9 @@ TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
     a.send(u"/DATA:$K1604!"_qs);
     EXPECT_EQ(b.next(), u"山田 初段:/DATA:$K1604!"_qs);
     EXPECT_EQ(c.waitFor(u"/DATA"_qs), u"山田 初段:/DATA:$K1604!"_qs);
+    // The room's table line counts the move.
+    const QString playingOne = u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:3"_qs;
+    EXPECT_EQ(b.waitFor(u"005fight"_qs), playingOne);
     c.send(u"今のはいい手ですね。"_qs);
     EXPECT_EQ(a.waitFor(u"いい手"_qs), u"鈴木 10級:今のはいい手ですね。"_qs);
 
@@ -433,10 +436,10 @@ TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
     // The watcher leaves the game; a player who leaves keeps the table for the other.
     c.send(u"/CHANNELOUT*"_qs);
     EXPECT_EQ(a.waitFor(u"/CHANNELOUT"_qs), u"鈴木 10級:/CHANNELOUT"_qs);
-    EXPECT_EQ(a.waitFor(u"005fight"_qs), playing);
+    EXPECT_EQ(a.waitFor(u"005fight"_qs), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:2"_qs);
     a.abort();
     EXPECT_EQ(b.waitFor(u"山田 初段:/CHANNELOUT"_qs), u"山田 初段:/CHANNELOUT"_qs);
-    EXPECT_EQ(b.waitFor(u"２級:1"_qs), u"005fight*abc12345abc12346@000::山田 初段対佐藤 ２級:1"_qs);
+    EXPECT_EQ(b.waitFor(u"２級:1"_qs), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:1"_qs);
     b.send(u"/CHANNELOUT"_qs);
     EXPECT_EQ(d.waitFor(u"005vacant"_qs), u"005vacant"_qs);
 }

@@ -1,0 +1,257 @@
+#include "gameplay.h"
+
+#include "gameserver.h"
+#include "memberstore.h"
+#include "session.h"
+#include "wire/game_lines.h"
+#include "wire/lobby_lines.h"
+#include "wire/negotiation.h"
+
+#include <QDateTime>
+#include <QLoggingCategory>
+
+namespace kobanza::club {
+
+Q_LOGGING_CATEGORY(lcPlay, "kobanza.club.game")
+
+void GameLog::restart()
+{
+    const bool keepCasual = casual;
+    *this = GameLog();
+    casual = keepCasual;
+}
+
+namespace {
+
+using wire::GameCommand;
+
+int other(int seat) { return 1 - seat; }
+
+void admitLoss(GameLog &log, int seat, const QString &kind, GameEvent &e)
+{
+    if (log.over)
+        return;
+    log.admittedLoss[seat] = true;
+    log.lossKind = kind;
+    log.over = true;
+    e.winner = other(seat);
+    e.kind = kind;
+}
+
+void claimWin(GameLog &log, int seat, const QString &kind, GameEvent &e)
+{
+    if (log.claimedWin[seat])
+        return;
+    log.claimedWin[seat] = true;
+    if (log.over)
+        return; // the loser's own line already settled it
+    if (log.left[other(seat)]) {
+        // The opponent walked away from a running game: a win by default.
+        log.over = true;
+        e.winner = seat;
+        e.kind = wire::resultkind::OpponentStopped;
+        return;
+    }
+    e.disputedClaim = seat;
+    e.kind = kind;
+}
+
+} // namespace
+
+GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
+{
+    GameEvent e;
+    const QChar letter = line.colour ? ColourLetter(*line.colour) : QChar();
+    switch (line.command) {
+    case GameCommand::Move:
+    case GameCommand::MoveAgain:
+        if (log.over)
+            return e;
+        log.colour[seat] = letter;
+        // A move sent again because its acknowledgement was lost is the
+        // same move: it repeats the last entry of the same seat's colour.
+        if (line.command == GameCommand::MoveAgain && !log.moves.isEmpty()
+            && log.moves.constLast() == letter + line.code)
+            return e;
+        log.moves.append(letter + line.code);
+        e.movesChanged = true;
+        return e;
+    case GameCommand::Pass:
+        if (log.over)
+            return e;
+        log.moves.append((log.colour[seat].isNull() ? QChar(u'?') : log.colour[seat]) + QStringLiteral("0000"));
+        e.movesChanged = true;
+        return e;
+    case GameCommand::UndoAccepted:
+        // The player who accepts takes the moves back on his board too.
+        if (!log.over && line.number > 0 && line.number <= log.moves.size()) {
+            log.moves.resize(log.moves.size() - line.number);
+            e.movesChanged = true;
+        }
+        return e;
+    case GameCommand::OpeningReport:
+        if (const auto r = wire::ParseOpeningReport(QStringLiteral("/DATA:") + line.text)) {
+            log.handicapText = r->handicap;
+            log.komi = r->komi;
+            log.timeCode = r->time;
+        }
+        return e;
+    case GameCommand::Resign:
+    case GameCommand::ResignAgain:
+        if (line.colour)
+            log.colour[seat] = letter;
+        admitLoss(log, seat, wire::resultkind::Resignation, e);
+        return e;
+    case GameCommand::TimeOver:
+        log.colour[seat] = letter;
+        admitLoss(log, seat, wire::resultkind::Time, e);
+        return e;
+    case GameCommand::ResignConfirmed:
+        claimWin(log, seat, wire::resultkind::Resignation, e);
+        return e;
+    case GameCommand::TimeWin:
+        claimWin(log, seat, wire::resultkind::Time, e);
+        return e;
+    case GameCommand::StopAccepted:
+    case GameCommand::AdjournAccepted:
+        if (!log.over) {
+            log.over = true;
+            e.ended = true;
+        }
+        return e;
+    default:
+        return e;
+    }
+}
+
+void ObserveLeave(GameLog &log, int seat)
+{
+    if (!log.over)
+        log.left[seat] = true;
+}
+
+PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int loserPoints, const QString &kind)
+{
+    const auto adjustment = [&](int seat, int points) {
+        int a = log.colour[seat] == u'K' ? 1 : -1;
+        if (log.timeCode == u"50")
+            a -= 1;
+        if (points > 4179)
+            a -= 1;
+        return a;
+    };
+    const int loser = other(winner);
+    PointsChange p;
+    p.gain = 10 + adjustment(winner, winnerPoints);
+    int lossAdjustment = adjustment(loser, loserPoints);
+    // Time over costs one point more, two with fifty minutes.
+    if (kind == wire::resultkind::Time)
+        lossAdjustment -= log.timeCode == u"50" ? 2 : 1;
+    p.loss = 10 - lossAdjustment;
+    return p;
+}
+
+QString HandicapField(const GameLog &log, int seat)
+{
+    const QChar colour = log.colour[seat].isNull() ? QChar(u'K') : log.colour[seat];
+    for (int n = 2; n <= 9; ++n) {
+        const QChar digit = QChar(char16_t(0xFF10 + n));
+        if (log.handicapText.startsWith(digit))
+            return colour + QString::number(n);
+    }
+    return colour + QStringLiteral("1");
+}
+
+// ---------------------------------------------------------------- the server's side
+
+namespace {
+int seatOf(const Table &t, const Session &s)
+{
+    return t.first == &s ? 0 : t.second == &s ? 1 : -1;
+}
+} // namespace
+
+void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
+{
+    const int seat = seatOf(t, s);
+    if (seat < 0)
+        return;
+    if (t.state == Table::State::Negotiating) {
+        if (const auto c = wire::ParseConditions(text); c && !c->change)
+            t.game.casual = c->casual;
+        return;
+    }
+    if (t.state != Table::State::Playing)
+        return;
+    const auto line = wire::ParseGameText(text);
+    if (!line)
+        return;
+    const GameEvent e = ObserveGameLine(t.game, seat, *line);
+    if (e.movesChanged) {
+        t.moves = int(t.game.moves.size());
+        broadcastTable(m_rooms[s.room], t);
+    }
+    if (e.winner)
+        recordResult(s.room, t, *e.winner, e.kind, false);
+    else if (e.disputedClaim)
+        recordResult(s.room, t, *e.disputedClaim, e.kind, true);
+    else if (e.ended)
+        recordResult(s.room, t, -1, QString(), false);
+}
+
+void GameServer::observeLeave(Session &s, Table &t)
+{
+    const int seat = seatOf(t, s);
+    if (seat >= 0 && t.state == Table::State::Playing)
+        ObserveLeave(t.game, seat);
+}
+
+void GameServer::recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed)
+{
+    GameRecordRow row;
+    row.room = room;
+    row.channel = t.channel;
+    row.firstId = t.firstId;
+    row.secondId = t.secondId;
+    row.moves = t.game.moves.join(u':');
+    row.kind = kind;
+    row.disputed = disputed;
+    row.playedAtMs = m_clock();
+    if (winner >= 0)
+        row.winnerId = winner == 0 ? t.firstId : t.secondId;
+    const bool rated = room == u"ra" && !t.game.casual && t.game.moves.size() > 10 && winner >= 0 && !disputed;
+    if (rated) {
+        const int loser = 1 - winner;
+        const QString winnerId = winner == 0 ? t.firstId : t.secondId;
+        const QString loserId = loser == 0 ? t.firstId : t.secondId;
+        const auto w = m_members.find(winnerId);
+        const auto l = m_members.find(loserId);
+        if (w && l) {
+            const PointsChange p = PointsFor(t.game, winner, w->points, l->points, kind);
+            const QDate today = QDateTime::fromMSecsSinceEpoch(row.playedAtMs).date();
+            const auto record = [&](bool won, int seat, int points, const QString &opponentDisplay) {
+                wire::ResultReport r;
+                r.won = won;
+                r.points = points;
+                r.year = today.year() % 100;
+                r.month = today.month();
+                r.day = today.day();
+                r.weekday = today.dayOfWeek() % 7 + 1;
+                r.handicap = HandicapField(t.game, seat);
+                r.komi = (t.game.komi.isEmpty() ? QStringLiteral("K0") : t.game.komi.left(2));
+                r.kind = kind;
+                r.opponent = opponentDisplay;
+                return wire::ResultReportText(r);
+            };
+            const QString winnerDisplay = winner == 0 ? t.firstDisplay : t.secondDisplay;
+            const QString loserDisplay = loser == 0 ? t.firstDisplay : t.secondDisplay;
+            row.pointsMoved = true;
+            m_members.recordRatedResult(winnerId, p.gain, record(true, winner, p.gain, loserDisplay), loserId,
+                                        p.loss, record(false, loser, p.loss, winnerDisplay));
+        }
+    }
+    if (!m_members.recordGame(row))
+        qCWarning(lcPlay) << "a game could not be stored";
+}
+
+} // namespace kobanza::club
