@@ -2,9 +2,11 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/game_clock.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
+#include "ports/sound.h"
 #include "ports/timers.h"
 #include "signon/program_state.h"
 #include "wire/client_lines.h"
@@ -162,6 +164,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_firstMover = movesFirst(m_setup.ownCode);
     m_timer = m_ports.timers.create(kTickMs);
     m_timer->onTick = [this] { tick(); };
+    setUpClock();
 }
 
 GameWindow::~GameWindow() = default;
@@ -288,6 +291,9 @@ void GameWindow::tick()
         handleLine(line);
         return true;
     });
+    m_clock->setReviewMode(m_review);
+    m_clock->setCountingOpen(m_phase == Phase::Counting);
+    m_clock->gameTick();
     // Delayed actions that fell due, in the order they were planned.
     for (std::size_t i = 0; i < m_delayed.size();) {
         if (m_delayed[i].due <= m_ticks) {
@@ -491,6 +497,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
             send(wire::AdjournImpossibleLine(m_setup.ownTag));
             return;
         }
+        playSound(QStringLiteral("うちかけ.wav"));
         m_question = Question::Adjourn;
         m_notice = kAdjournAsked;
         m_noticeUntil = -1;
@@ -603,6 +610,8 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         qCDebug(lcGame) << "restore requested by the opponent";
         return;
     case GameCommand::Think:
+        m_clock->opponentThink(line.number);
+        return;
     case GameCommand::Comment:
     case GameCommand::OpeningReport:
     case GameCommand::ChatOk:
@@ -680,11 +689,12 @@ void GameWindow::onErase(const GameLine &line)
     send(wire::AckLine());
 }
 
-void GameWindow::onAck(const GameLine &)
+void GameWindow::onAck(const GameLine &line)
 {
     if (!m_awaitingAck)
         return;
     m_awaitingAck = false;
+    m_clock->acknowledged(line.clockKind, line.number);
     m_status = kTheirTurn;
     m_turnText = kTheirTurn;
 }
@@ -713,24 +723,27 @@ void GameWindow::beginMyTurn()
 {
     m_myTurn = true;
     m_turnText = kYourTurn;
+    m_clock->ownTurnStarted();
 }
 
 void GameWindow::endMyTurn()
 {
     m_myTurn = false;
     m_awaitingAck = true;
+    m_clock->ownMoveSent();
 }
 
 void GameWindow::sendAck()
 {
-    // The clock value follows the clocks; until they run, no time is used.
-    send(wire::AckLine(u'T', 0));
+    const GameClock::Value v = m_clock->acknowledgement();
+    send(wire::AckLine(v.letter, v.number));
 }
 
 void GameWindow::clickBoard(BoardPoint p, bool rightButton)
 {
     if (m_question == Question::None)
         closeNotice();
+    m_clock->hideTimeOverBox();
     if (m_phase == Phase::Over || m_phase == Phase::Counting)
         return;
     if (m_review) {
@@ -985,6 +998,7 @@ void GameWindow::onResignation()
     setResult(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
     m_lastReport = reportFor(true, wire::resultkind::Resignation);
     send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    playSound(QStringLiteral("相手の方.wav"));
     after(4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
 }
@@ -995,8 +1009,71 @@ void GameWindow::onTimeOver()
     setResult(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
     m_lastReport = reportFor(true, wire::resultkind::Time);
     send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    playSound(QStringLiteral("相手の時.wav"));
     after(8, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewellToo)); });
     enterOver();
+}
+
+namespace {
+// Without a sound port the clocks announce nothing.
+class Silence final : public Sound {
+public:
+    void play(const QString &) override {}
+    void beep() override {}
+};
+} // namespace
+
+void GameWindow::setUpClock()
+{
+    ClockSetup c;
+    c.time = m_setup.time;
+    c.timeOver = m_setup.timeOver;
+    c.ownColour = ColourLetter(m_ownColour);
+    c.rankingGame = m_setup.roomCode == u"ra";
+    c.rated = c.rankingGame && !m_setup.casual;
+    c.tournament = m_setup.tournamentClass > 0;
+    c.manualPress = c.rankingGame && m_ports.files.exists(files::ClockPress);
+    c.ownInstructor = m_setup.ownGrade.contains(QStringLiteral("師範"));
+    c.opponentInstructor = m_setup.opponentGrade.contains(QStringLiteral("師範"));
+    if (!m_ports.sound)
+        m_silence = std::make_unique<Silence>();
+    m_clock = std::make_unique<GameClock>(m_ports.timers, m_ports.sound ? *m_ports.sound : *m_silence,
+                                          m_ports.files, c);
+    connect(m_clock.get(), &GameClock::changed, this, &GameWindow::changed);
+    connect(m_clock.get(), &GameClock::turnText, this, [this](const QString &t) { m_turnText = t; });
+    connect(m_clock.get(), &GameClock::notice, this, [this](const QString &t) { showNotice(t); });
+    connect(m_clock.get(), &GameClock::considerationStarted, this,
+            [this](int n) { send(wire::ThinkLine(n, m_setup.ownTag)); });
+    connect(m_clock.get(), &GameClock::ownTimeOver, this, &GameWindow::onOwnTimeOver);
+    connect(m_clock.get(), &GameClock::opponentSilent, this, &GameWindow::onOpponentSilent);
+}
+
+void GameWindow::onOwnTimeOver()
+{
+    if (m_phase == Phase::Over)
+        return;
+    setResult(false, kKindTime, GameClock::LossText(ColourLetter(m_ownColour)));
+    // A loss on time costs one point more than a resignation (two with 50 minutes).
+    m_lastReport = reportFor(false, wire::resultkind::Time, -GameClock::TimeOverPenalty(m_setup.time));
+    send(wire::TimeOverLine(m_setup.ownTag, m_ownColour, m_setup.ownId, m_lastReport));
+    after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
+    enterOver();
+}
+
+void GameWindow::onOpponentSilent()
+{
+    if (m_phase == Phase::Over)
+        return;
+    setResult(true, kKindTime, GameClock::WinText(ColourLetter(m_ownColour)));
+    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
+    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    enterOver();
+}
+
+void GameWindow::playSound(const QString &name)
+{
+    if (m_ports.sound)
+        m_ports.sound->play(name);
 }
 
 void GameWindow::onOpponentLeft()
@@ -1025,6 +1102,7 @@ void GameWindow::enterOver(bool offerReview)
     m_awaitingAck = false;
     m_undoBox = false;
     m_review = false;
+    m_clock->stop();
     if (offerReview && !m_adjourned) {
         const bool room = m_setup.roomCode == u"sp"
                           || (m_setup.roomCode == u"gr" && (m_setup.boardSize == 19 || m_setup.boardSize == 21));

@@ -15,8 +15,10 @@ namespace kobanza {
 
 class Clock;
 class Dialogs;
+class GameClock;
 class Link;
 class LocalFiles;
+class Sound;
 class Timer;
 class Timers;
 struct Identity;
@@ -71,6 +73,7 @@ public:
         Dialogs &dialogs;
         LocalFiles &files;
         Clock &clock;
+        Sound *sound = nullptr; // none: the clocks and the window stay silent
     };
 
     GameWindow(Ports ports, GameSetup setup, QObject *parent = nullptr);
@@ -89,6 +92,9 @@ public:
     bool iPassed() const { return m_iPassed; }
     bool opponentPassed() const { return m_opponentPassed; }
     bool reviewMode() const { return m_review; }
+    // The two clocks (the view shows them; a click on the own face presses it).
+    GameClock &gameClock() { return *m_clock; }
+    const GameClock &gameClock() const { return *m_clock; }
 
     // --- what the window shows ---
     QString caption() const;
@@ -191,6 +197,10 @@ private:
     void onPass();
     void onResignation();
     void onTimeOver();
+    void setUpClock();
+    void onOwnTimeOver();
+    void onOpponentSilent();
+    void playSound(const QString &name);
     void onUndo(int moves);
     void onUndoAccepted(int moves);
     void onOpponentLeft();
@@ -222,6 +232,8 @@ private:
     GameSetup m_setup;
     GoBoard m_board;
     std::unique_ptr<Timer> m_timer;
+    std::unique_ptr<Sound> m_silence;
+    std::unique_ptr<GameClock> m_clock;
     int m_ticks = 0;
     struct Delayed {
         int due;

@@ -15,7 +15,7 @@ namespace kobanza {
 inline std::unique_ptr<QWidget> OpenGameWindow(AppContext &app, WindowSwitcher &switcher, const AgreedGame &game)
 {
     auto controller = std::make_unique<GameWindow>(
-        GameWindow::Ports{app.link, app.timers, app.dialogs, app.files, app.clock},
+        GameWindow::Ports{app.link, app.timers, app.dialogs, app.files, app.clock, app.sound},
         MakeGameSetup(game, app.identity, app.room));
     GameWindow *c = controller.get();
     auto window = std::make_unique<GameWindowView>(std::move(controller));

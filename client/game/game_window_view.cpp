@@ -1,6 +1,7 @@
 #include "game/game_window_view.h"
 
 #include "board/board_widget.h"
+#include "game/game_clock_view.h"
 #include "game/game_window.h"
 
 #include <QCloseEvent>
@@ -58,6 +59,7 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
     m_opponentName->setObjectName(QStringLiteral("lblaitename"));
     m_ownName->setObjectName(QStringLiteral("lbljibunname"));
 
+    side->addWidget(new GameClockView(c.gameClock(), m_board, this));
     m_conditions = named(new QLabel(this), "lbljouken");
     side->addWidget(m_conditions);
     auto *status = new QHBoxLayout;

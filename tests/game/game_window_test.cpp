@@ -177,7 +177,7 @@ TEST_F(GameFixture, OwnMoveGoesOutAndWaitsForItsAcknowledgement)
     EXPECT_EQ(w.turnText(), u"あなたの手番です。"_qs);
     EXPECT_EQ(w.board().stoneAt({3, 16}), StoneColour::White);
     EXPECT_EQ(w.board().moveNumber(), 2);
-    EXPECT_EQ(sent(), QStringList{u"/DOKT0!"_qs});
+    EXPECT_EQ(sent(), QStringList{u"/DOKT5!"_qs}); // the member's clock: 5 s used
     EXPECT_EQ(w.moveNumberText(), u"第2手"_qs);
 }
 
@@ -222,7 +222,7 @@ TEST_F(GameFixture, ARepeatedMoveIsAcknowledgedAgainButARecaptureIsPlayed)
     sent();
     // The same move again while it is already our turn: acknowledged, not placed twice.
     opponentPlays(u"0316"_qs);
-    EXPECT_EQ(sent(), QStringList{u"/DOKT0!"_qs});
+    EXPECT_EQ(sent(), QStringList{u"/DOKT5!"_qs}); // with the member's clock
     EXPECT_EQ(w.board().moveNumber(), 2);
     // A different move while it is our turn is out of turn.
     opponentPlays(u"0516"_qs);
@@ -392,7 +392,7 @@ TEST_F(GameFixture, UndoRequestsAnsweredAndTheirCounts)
     w.openUndo();
     EXPECT_TRUE(w.undoBoxShown());
     w.sendUndo(3);
-    EXPECT_EQ(sent(), (QStringList{u"/DOKT0!"_qs, u"/MATTA003"_qs}));
+    EXPECT_EQ(sent(), (QStringList{u"/DOKT5!"_qs, u"/MATTA003"_qs})); // with the member's clock
     EXPECT_EQ(w.noticeText(), u"3手手戻しを送信しました。"_qs);
     fromOpponent(u"/OKMATTA003"_qs);
     EXPECT_EQ(w.board().moveNumber(), 33);

@@ -1,0 +1,198 @@
+#include "fakes.h"
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "game/game_clock.h"
+#include "game/game_window.h"
+#include "link/link.h"
+#include "wire/cp932.h"
+#include "wire/game_lines.h"
+#include "wire/point_code.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace kobanza;
+using namespace kobanza::testing;
+using Phase = GameWindow::Phase;
+
+namespace {
+
+const QString kOpp = u"佐藤 ２級:"_qs;
+
+// The game window's clocks on the manual timers: 山田 三段 ("$", black,
+// moving first) against 佐藤 ２級 ("\").
+class GameClockFixture : public ::testing::Test {
+protected:
+    GameClockFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
+
+    GameWindow &open(const QString &time, const QString &timeOver, const QString &room = u"gr"_qs,
+                     const QString &ownCode = u"KK"_qs)
+    {
+        GameSetup s;
+        s.ownId = u"abc00001"_qs;
+        s.ownName = u"山田"_qs;
+        s.ownGrade = u"三段"_qs;
+        s.ownPoints = 2710;
+        s.opponentId = u"abc00002"_qs;
+        s.opponentName = u"佐藤"_qs;
+        s.opponentGrade = u"２級"_qs;
+        s.ownCode = ownCode;
+        s.time = time;
+        s.timeOver = timeOver;
+        s.roomCode = room;
+        window = std::make_unique<GameWindow>(GameWindow::Ports{link, timers, dialogs, files, clock, &sound}, s);
+        window->start();
+        sent();
+        return *window;
+    }
+
+    void fromOpponent(const QString &text)
+    {
+        transport.queueRead(cp932::encode(kOpp + text) + "\r\n");
+        timers.advance(GameWindow::kTickMs);
+    }
+    void seconds(int n) { timers.advance(qint64(n) * 1000); }
+    QStringList sent()
+    {
+        const QStringList all = transport.sentLines();
+        const QStringList fresh = all.mid(m_seen);
+        m_seen = int(all.size());
+        return fresh;
+    }
+    void playOwn(BoardPoint p)
+    {
+        window->clickBoard(p);
+        window->clickBoard(p);
+    }
+    // n moves each side; each own move is acknowledged with `ack`.
+    void playPairs(int n, const QString &ack = u"/DOKT0!"_qs)
+    {
+        for (int i = 1; i <= n; ++i) {
+            playOwn({i, 1});
+            fromOpponent(ack);
+            fromOpponent(u"/DATA:\\S"_qs + PointCode({i, 19}) + u'!');
+        }
+    }
+
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    FakeTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    FakeClock clock;
+    FakeSound sound;
+    Link link{transport, dialogs, files};
+    std::unique_ptr<GameWindow> window;
+
+private:
+    int m_seen = 0;
+};
+
+TEST_F(GameClockFixture, OwnTimeOverEndsTheGameWithTheTimeOverLine)
+{
+    GameWindow &w = open(u"10"_qs, u"BB"_qs);
+    EXPECT_EQ(w.gameClock().ownTimeText(), u"残り時間：10分0秒"_qs);
+    seconds(599);
+    EXPECT_EQ(w.phase(), Phase::Playing);
+    EXPECT_EQ(w.turnText(), u"残り時間１分です。"_qs);
+    sent();
+    seconds(1);
+    EXPECT_EQ(w.phase(), Phase::Over);
+    EXPECT_EQ(w.resultText(), u"黒時間切れ負け。"_qs);
+    EXPECT_EQ(w.resultMark(), u"×"_qs);
+    EXPECT_EQ(w.resultKind(), u"時間切れ"_qs);
+    EXPECT_TRUE(w.gameClock().timeOverBoxShown());
+    EXPECT_EQ(sound.played.last(), u"時間.wav"_qs);
+    seconds(1);
+    EXPECT_EQ(sent(), (QStringList{u"/END/TIMEOVER:$Kabc00001"_qs,
+                                   u"/MSG:$どうも有難うございました。またよろしくお願いします。"_qs}));
+    w.clickBoard({3, 3});
+    EXPECT_FALSE(w.gameClock().timeOverBoxShown());
+}
+
+TEST_F(GameClockFixture, AcknowledgementsCarryTheClocks)
+{
+    GameWindow &w = open(u"30"_qs, u"CC"_qs);
+    seconds(7);
+    playOwn({4, 4});
+    EXPECT_FALSE(w.gameClock().ownRunning());
+    fromOpponent(u"/DOKT600!"_qs);
+    EXPECT_EQ(w.gameClock().opponentValue(), 1200);
+    seconds(10);
+    EXPECT_EQ(w.gameClock().opponentTimeText(), u"残り時間：19分50秒"_qs);
+    sent();
+    fromOpponent(u"/DATA:\\S0416!"_qs);
+    EXPECT_EQ(sent(), QStringList{u"/DOKT7!"_qs});
+    EXPECT_TRUE(w.gameClock().ownRunning());
+    // The end of the game stops both clocks.
+    fromOpponent(u"/ENDSnage\\abc00002"_qs);
+    EXPECT_EQ(w.phase(), Phase::Over);
+    EXPECT_FALSE(w.gameClock().ownRunning());
+    EXPECT_FALSE(w.gameClock().opponentRunning());
+    EXPECT_TRUE(sound.played.contains(u"相手の方.wav"_qs));
+}
+
+TEST_F(GameClockFixture, NhkConsiderationsGoBothWays)
+{
+    GameWindow &w = open(u"NH"_qs, u"BB"_qs);
+    seconds(30);
+    EXPECT_EQ(sent().last(), u"/THINK1:$"_qs); // after the greeting
+    EXPECT_EQ(w.turnText(), u"考慮時間　１回目"_qs);
+    seconds(60);
+    EXPECT_EQ(sent(), QStringList{u"/THINK12:$"_qs});
+    playOwn({4, 4});
+    fromOpponent(u"/DOKT0!"_qs);
+    fromOpponent(u"/THINK3:\\"_qs);
+    EXPECT_EQ(w.noticeText(), u"相手の方が３回目の考慮時間に入りました。残り考慮時間は７回です。"_qs);
+    EXPECT_EQ(w.gameClock().opponentConsiderationText(), u"残り考慮時間：7回"_qs);
+    sent();
+    fromOpponent(u"/DATA:\\S0416!"_qs);
+    EXPECT_EQ(sent(), QStringList{u"/DOKT2!"_qs}) << "the own periods used";
+}
+
+TEST_F(GameClockFixture, RankingLossOnTimeCostsOnePointMore)
+{
+    GameWindow &w = open(u"10"_qs, u"BB"_qs, u"ra"_qs);
+    playPairs(6);
+    sent();
+    seconds(600);
+    ASSERT_EQ(w.phase(), Phase::Over);
+    const QStringList lines = sent();
+    ASSERT_FALSE(lines.isEmpty());
+    // Black in a ranking game: a resignation would lose 9 points, time 10.
+    EXPECT_TRUE(lines.first().startsWith(u"/END/TIMEOVER:$Kabc00001+10"_qs)) << lines.first().toStdString();
+    EXPECT_TRUE(w.lastReport().startsWith(u"+10"_qs));
+}
+
+TEST_F(GameClockFixture, SilentRankingOpponentLosesOnTime)
+{
+    GameWindow &w = open(u"10"_qs, u"BB"_qs, u"ra"_qs);
+    playPairs(6);
+    playOwn({10, 10});
+    fromOpponent(u"/DOKT590!"_qs); // ten seconds left to him
+    sent();
+    seconds(29);
+    EXPECT_EQ(w.phase(), Phase::Playing);
+    seconds(1);
+    EXPECT_EQ(w.phase(), Phase::Over);
+    EXPECT_TRUE(w.won());
+    EXPECT_EQ(w.resultKind(), u"時間切れ"_qs);
+    EXPECT_EQ(w.resultText(), u"黒時間切れ勝ち。"_qs);
+    const QStringList lines = sent();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.first().startsWith(u"/END/TMKIREKATI"_qs + u"abc00001-11"_qs)) << lines.first().toStdString();
+    EXPECT_TRUE(w.noticeText().startsWith(u"相手から反応がなく"_qs));
+}
+
+TEST_F(GameClockFixture, OpponentsEndsAndRequestsSound)
+{
+    open(u"30"_qs, u"BB"_qs);
+    fromOpponent(u"/UTIKAKE:\\"_qs);
+    EXPECT_EQ(sound.played, QStringList{u"うちかけ.wav"_qs});
+    window->answerNo();
+    fromOpponent(u"/END/TIMEOVER:\\Sabc00002"_qs);
+    EXPECT_EQ(sound.played.last(), u"相手の時.wav"_qs);
+}
+
+} // namespace
