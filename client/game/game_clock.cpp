@@ -185,8 +185,10 @@ void GameClock::restore(int opponentValue, int ownRemaining)
     m_ownRemaining = std::clamp(ownRemaining, 0, m_mainTime);
     m_ownConsumed = m_mainTime - m_ownRemaining;
     m_opponentValue = std::min(opponentValue, m_mainTime);
-    if (m_ownRemaining == 0 && m_period == Period::Main && !m_setup.rankingGame && m_setup.timeOver == u"CC")
+    if (m_ownRemaining == 0 && m_period == Period::Main && !m_setup.rankingGame && m_setup.timeOver == u"CC") {
         m_period = Period::ByoYomi;
+        m_byoYomiUsed = true;
+    }
     emit changed();
 }
 
@@ -266,6 +268,7 @@ void GameClock::mainTick()
             return;
         }
         m_period = Period::ByoYomi;
+        m_byoYomiUsed = true;
         m_moveSeconds = 0;
         emit notice(kByoYomiBegins);
     }
@@ -426,7 +429,7 @@ QString GameClock::ownTimeText() const
     case System::MainTime:
         break;
     }
-    if (m_period == Period::ByoYomi)
+    if (m_period == Period::ByoYomi || m_byoYomiUsed)
         return timeText(m_moveSeconds, true);
     if (m_setup.manualPress)
         return pressText(m_ownRemaining);

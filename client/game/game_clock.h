@@ -205,6 +205,7 @@ private:
     bool m_countingOpen = false;
     bool m_stopped = false;
     bool m_timeOverBox = false;
+    bool m_byoYomiUsed = false; // the time ran out in byo-yomi: the face keeps its seconds
 };
 
 } // namespace kobanza

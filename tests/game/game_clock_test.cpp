@@ -146,6 +146,7 @@ TEST_F(ClockFixture, ByoYomiGivesEachMoveThirtySeconds)
     seconds(1);
     EXPECT_EQ(ownOvers, 1);
     EXPECT_EQ(c.period(), Period::Over);
+    EXPECT_EQ(c.ownTimeText(), u"消費時間：30秒"_qs);
 }
 
 TEST_F(ClockFixture, RankingGameLosesAtZeroWhateverTheTimeOverCode)
