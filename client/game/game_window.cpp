@@ -239,14 +239,7 @@ QStringList GameWindow::conditionLines() const
         handicap = QStringLiteral("３子局");
     QString komi = wire::codes::KomiText(m_setup.komi);
     komi.replace(QStringLiteral("コ　ミ："), QStringLiteral("コ　ミ:"));
-    QString time;
-    if (m_setup.time == u"NH") {
-        time = QStringLiteral("持時間:NHK方式");
-    } else if (m_setup.time != u"00") {
-        time = QStringLiteral("持時間:") + m_setup.time + QStringLiteral("分");
-        if (m_setup.timeOver == u"CC")
-            time += m_setup.tournamentClass > 0 ? QStringLiteral("(秒読30秒)") : QStringLiteral("(秒読３０秒)");
-    }
+    const QString time = GameClock::ConditionText(m_setup.time, m_setup.timeOver, m_setup.tournamentClass > 0);
     QStringList lines{QStringLiteral("手合い:") + handicap, komi};
     if (!time.isEmpty())
         lines.append(time);

@@ -135,7 +135,7 @@ TEST_F(GameFixture, OpensOnTheEmptyBoardOfTheAgreedSize)
     EXPECT_EQ(w.opponentColourLabel(), u"[黒]"_qs);
     EXPECT_EQ(w.ownCaptures(), u"アゲハマ：0"_qs);
     EXPECT_EQ(w.conditionLines(),
-              (QStringList{u"手合い:互先"_qs, u"コ　ミ:黒６目半コミ出し。"_qs, u"持時間:30分(秒読３０秒)"_qs}));
+              (QStringList{u"手合い:互先"_qs, u"コ　ミ:黒６目半コミ出し。"_qs, u"持時間:３０分(秒読３０秒)"_qs}));
     // White waits and reports the game to the watchers once.
     EXPECT_FALSE(w.myTurn());
     EXPECT_EQ(w.turnText(), u"相手の手番です。"_qs);
