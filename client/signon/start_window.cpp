@@ -14,6 +14,7 @@
 #include "signon/member_data.h"
 #include "signon/member_data_store.h"
 #include "signon/notice.h"
+#include "signon/room_checks.h"
 #include "signon/room_login.h"
 #include "signon/room_rules.h"
 #include "signon/start_files.h"
@@ -77,6 +78,8 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
     m_poll->onTick = [this] { pollTick(); };
     m_blink = m_ports.timers.create(kBlinkMs);
     m_blink->onTick = [this] { blinkTick(); };
+    m_rooms = std::make_unique<RoomChecks>(RoomChecks::Ports{m_ports.files, m_ports.dialogs, m_ports.clock},
+                                           m_state.identity, m_state.room, m_state.notice);
     m_login = std::make_unique<RoomLogin>(
         RoomLogin::Ports{m_ports.link, m_ports.files, m_ports.timers, m_ports.dialogs, m_ports.clock},
         m_state.identity, m_state.room, m_state.notice, m_settings.nonMemberPassword);

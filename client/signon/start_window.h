@@ -17,6 +17,7 @@ class CredentialStore;
 class Desktop;
 class Dialogs;
 class Link;
+class RoomChecks;
 class RoomLogin;
 class LocalFiles;
 class Timer;
@@ -167,9 +168,7 @@ private:
     QString webBase() const;
 
     // room entry
-    bool rankingChecks();
     bool handlePendingGame();
-    std::optional<int> readPoints() const;
 
     Ports m_ports;
     State m_state;
@@ -182,6 +181,7 @@ private:
     std::unique_ptr<Timer> m_poll;
     std::unique_ptr<Timer> m_blink;
     std::unique_ptr<Timer> m_delayedClose;
+    std::unique_ptr<RoomChecks> m_rooms;
     std::unique_ptr<RoomLogin> m_login;
     int m_pollTicks = 0;
     bool m_verifying = false;
