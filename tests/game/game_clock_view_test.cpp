@@ -2,19 +2,15 @@
 // periods, the own face pressed by a click, and the time-over box over the
 // board; screenshots in byo-yomi, in the NHK system and after the time
 // ran out go to the build folder for review.
-#include "fakes.h"
 #include "files/file_names.h"
-#include "files/local_files.h"
 #include "game/game_clock.h"
-#include "game/game_window.h"
 #include "game/game_window_view.h"
 #include "gui_application.h"
-#include "link/link.h"
+#include "sample_game.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -23,31 +19,17 @@ using namespace kobanza::testing;
 
 namespace {
 
-class ClockViewTest : public ::testing::Test {
+class ClockViewTest : public ::testing::Test, protected GamePortsOnFakes {
 protected:
     void open(const QString &time, const QString &timeOver, const QString &room = u"gr"_qs)
     {
         ensureApplication();
-        transport.connectToHost(QStringLiteral("club"), 7000);
-        GameSetup s;
-        s.ownId = u"abc00001"_qs;
-        s.ownName = u"山田"_qs;
-        s.ownGrade = u"三段"_qs;
-        s.opponentId = u"abc00002"_qs;
-        s.opponentName = u"佐藤"_qs;
-        s.opponentGrade = u"２級"_qs;
-        s.ownCode = u"KK"_qs;
-        s.time = time;
-        s.timeOver = timeOver;
-        s.roomCode = room;
-        window = std::make_unique<GameWindowView>(
-            std::make_unique<GameWindow>(GameWindow::Ports{link, timers, dialogs, files, clock, &sound}, s));
+        window = std::make_unique<GameWindowView>(std::make_unique<GameWindow>(ports(), SampleGame(time, timeOver, room)));
         window->controller().start();
         window->resize(1100, 760);
         window->show();
     }
     GameClock &gameClock() { return window->controller().gameClock(); }
-    void seconds(int n) { timers.advance(qint64(n) * 1000); }
     template <typename W>
     W *control(const char *name)
     {
@@ -67,14 +49,6 @@ protected:
         EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    FakeSound sound;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindowView> window;
 };
 

@@ -1,14 +1,9 @@
-#include "fakes.h"
-#include "files/file_names.h"
-#include "files/local_files.h"
 #include "game/game_clock.h"
-#include "game/game_window.h"
-#include "link/link.h"
+#include "sample_game.h"
 #include "wire/cp932.h"
 #include "wire/game_lines.h"
 #include "wire/point_code.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,28 +15,12 @@ namespace {
 
 const QString kOpp = u"佐藤 ２級:"_qs;
 
-// The game window's clocks on the manual timers: 山田 三段 ("$", black,
-// moving first) against 佐藤 ２級 ("\").
-class GameClockFixture : public ::testing::Test {
+// The game window's clocks on the manual timers.
+class GameClockFixture : public ::testing::Test, protected GamePortsOnFakes {
 protected:
-    GameClockFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
-
-    GameWindow &open(const QString &time, const QString &timeOver, const QString &room = u"gr"_qs,
-                     const QString &ownCode = u"KK"_qs)
+    GameWindow &open(const QString &time, const QString &timeOver, const QString &room = u"gr"_qs)
     {
-        GameSetup s;
-        s.ownId = u"abc00001"_qs;
-        s.ownName = u"山田"_qs;
-        s.ownGrade = u"三段"_qs;
-        s.ownPoints = 2710;
-        s.opponentId = u"abc00002"_qs;
-        s.opponentName = u"佐藤"_qs;
-        s.opponentGrade = u"２級"_qs;
-        s.ownCode = ownCode;
-        s.time = time;
-        s.timeOver = timeOver;
-        s.roomCode = room;
-        window = std::make_unique<GameWindow>(GameWindow::Ports{link, timers, dialogs, files, clock, &sound}, s);
+        window = std::make_unique<GameWindow>(ports(), SampleGame(time, timeOver, room));
         window->start();
         sent();
         return *window;
@@ -52,7 +31,6 @@ protected:
         transport.queueRead(cp932::encode(kOpp + text) + "\r\n");
         timers.advance(GameWindow::kTickMs);
     }
-    void seconds(int n) { timers.advance(qint64(n) * 1000); }
     QStringList sent()
     {
         const QStringList all = transport.sentLines();
@@ -75,14 +53,6 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    FakeSound sound;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
 
 private:
