@@ -137,7 +137,28 @@ bool RoomChecks::tournament(bool league)
         return false;
     if (n.tournamentBoardSize == 13 || n.tournamentBoardSize == 9)
         r.tournamentBoard = n.tournamentBoardSize;
+    if (!chooseTournamentClass(league))
+        return false;
+    const QString time = n.tournamentTimeCode;
+    r.nhkTime = time == QStringLiteral("NHK");
+    if (!r.nhkTime && time.size() == 3) {
+        r.tournamentTimeMinutes = time.left(2).toInt();
+        r.tournamentTimeKind = time[2] == u'X' ? QStringLiteral("BB") : QStringLiteral("CC");
+    }
+    if (!f.exists(files::UserId))
+        id.userId = Identity::kNonMemberId;
+    return true;
+}
 
+// The class of this tournament: the one entered before, last results
+// only outside the tournament period, or a new entry for the member's
+// points. False when the member declines or the stored class is no class.
+bool RoomChecks::chooseTournamentClass(bool league)
+{
+    LocalFiles &f = m_ports.files;
+    Identity &id = m_identity;
+    RoomState &r = m_room;
+    const NoticeValues &n = m_notice;
     if (f.exists(files::TournamentClass)) {
         if (league) {
             r.roomCode = QStringLiteral("le");
@@ -182,14 +203,6 @@ bool RoomChecks::tournament(bool league)
         if (const QString message = room::ClassMessage(code); !message.isEmpty())
             m_ports.dialogs.inform(message);
     }
-    const QString time = n.tournamentTimeCode;
-    r.nhkTime = time == QStringLiteral("NHK");
-    if (!r.nhkTime && time.size() == 3) {
-        r.tournamentTimeMinutes = time.left(2).toInt();
-        r.tournamentTimeKind = time[2] == u'X' ? QStringLiteral("BB") : QStringLiteral("CC");
-    }
-    if (!f.exists(files::UserId))
-        id.userId = Identity::kNonMemberId;
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     bool chat();
 
 private:
+    bool chooseTournamentClass(bool league);
+
     Ports m_ports;
     Identity &m_identity;
     RoomState &m_room;

@@ -111,12 +111,20 @@ void RoomLogin::failed()
 
 void RoomLogin::sendLogin()
 {
+    if (reportForfeits()) {
+        m_closeOnNextTick = true; // no login: the connection closes on the next tick
+        return;
+    }
+    sendLoginLines();
+}
+
+bool RoomLogin::reportForfeits()
+{
     LocalFiles &f = m_ports.files;
     Link &link = m_ports.link;
-    Identity &id = m_identity;
-    RoomState &r = m_room;
+    const Identity &id = m_identity;
     const QDate today = m_ports.clock.now().date();
-    const bool ranking = r.roomCode == QStringLiteral("ra");
+    const bool ranking = m_room.roomCode == QStringLiteral("ra");
 
     // A resume that failed earlier is reported as lost.
     if (f.exists(files::ResumeFailed)) {
@@ -141,11 +149,20 @@ void RoomLogin::sendLogin()
         }
         m_pending.reset();
         m_resumeRunning = false;
-        m_closeOnNextTick = true;
-        return;
+        return true;
     }
     m_pending.reset();
     m_resumeRunning = false;
+    return false;
+}
+
+void RoomLogin::sendLoginLines()
+{
+    LocalFiles &f = m_ports.files;
+    Link &link = m_ports.link;
+    Identity &id = m_identity;
+    RoomState &r = m_room;
+    const bool ranking = r.roomCode == QStringLiteral("ra");
 
     if (const auto grade = f.gradeText())
         id.gradeText = *grade;

@@ -53,6 +53,12 @@ public:
 private:
     void tick();
     void sendLogin();
+    // Reports a resume that failed earlier, and forfeits a pending ranking
+    // game of more than ten moves; true when no login follows.
+    bool reportForfeits();
+    // The identity from the score files, then the room's login line (and
+    // the history request of the ranking room).
+    void sendLoginLines();
     void failed();
     void setBusy(bool busy);
 
