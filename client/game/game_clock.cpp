@@ -93,6 +93,16 @@ void GameClock::ownMoveSent()
     emit changed();
 }
 
+void GameClock::opponentTurnStarted()
+{
+    m_myTurn = false;
+    m_awaitingAck = false;
+    m_halfTick = false;
+    if (!m_setup.manualPress)
+        m_timer->stop();
+    emit changed();
+}
+
 bool GameClock::acknowledged(QChar letter, int value)
 {
     if (letter != u'T' && letter != u'U')
@@ -178,6 +188,16 @@ void GameClock::stop()
     emit changed();
 }
 
+void GameClock::resume()
+{
+    if (m_period == Period::Over || m_opponentOver)
+        return;
+    m_stopped = false;
+    if (m_myTurn && m_system != System::NoLimit)
+        m_timer->start();
+    emit changed();
+}
+
 void GameClock::restore(int opponentValue, int ownRemaining)
 {
     if (m_system != System::MainTime)
@@ -226,7 +246,8 @@ GameClock::Value GameClock::acknowledgement() const
 
 bool GameClock::ownClockMayRun() const
 {
-    return !m_stopped && m_period != Period::Over && !m_reviewMode && (m_myTurn || m_setup.manualPress);
+    return !m_stopped && m_period != Period::Over && !m_reviewMode && !m_countingOpen
+           && (m_myTurn || m_setup.manualPress);
 }
 
 void GameClock::ownTick()

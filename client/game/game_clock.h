@@ -36,13 +36,14 @@ struct ClockSetup {
 //   ownTurnStarted()    when the member's turn begins (first mover at the
 //                       start, after each received move or pass);
 //   ownMoveSent()       after the member's move or pass is sent;
+//   opponentTurnStarted() when an undo gives the turn to the opponent;
 //   acknowledged(...)   with the clock value of a received "/DOK";
 //   acknowledgement()   for the clock value of each "/DOK" it sends;
 //   opponentThink(n)    for a received "/THINK" n;
 //   gameTick()          on every 500 ms game tick;
 //   pressOwnClock()     when the member clicks his clock face;
 //   setReviewMode(), setCountingOpen(), stopOpponentCopy()
-//   stop()              at the end of the game.
+//   stop()              at the end of the game (resume() if they play on).
 // It reacts to the signals: sends "/THINK" for considerationStarted, the
 // time-over message for ownTimeOver, "/TMKIREKATI" for opponentSilent, and
 // shows turnText / notice in its turn box and notice panel.
@@ -79,6 +80,9 @@ public:
     // --- what the game window tells the clocks ---
     void ownTurnStarted();
     void ownMoveSent();
+    // The opponent's turn begins without a move of the member's (an undo
+    // gave it to him): his copy runs at once.
+    void opponentTurnStarted();
     // A received "/DOK" with 'T' or 'U' and its number; false (and nothing
     // changes) when the value is out of range.
     bool acknowledged(QChar letter, int value);
@@ -93,8 +97,11 @@ public:
     // A ranking game's pass judged by the engine: the opponent's copy
     // stays still until his next acknowledgement.
     void stopOpponentCopy();
-    // The end of the game: both clocks stop for good.
+    // The end of the game: both clocks stop.
     void stop();
+    // The players play on after an adjournment: the clocks run again,
+    // unless a time ran out.
+    void resume();
     // Values restored after a reconnection or from a resumed game.
     void restore(int opponentValue, int ownRemaining);
     // Reads the clock file back; false (nothing changes) when it is

@@ -647,6 +647,7 @@ void GameWindow::onMove(const GameLine &line)
         m_adjourned = false;
         m_phase = Phase::Playing;
         m_postReviewOffered = false;
+        m_clock->resume();
     }
     m_lastReceivedCode = line.code;
     m_awaitingAck = false;
@@ -848,6 +849,7 @@ void GameWindow::rebuild(int keep)
         beginMyTurn();
     else {
         m_myTurn = false;
+        m_clock->opponentTurnStarted();
         m_turnText = kTheirTurn;
     }
 }

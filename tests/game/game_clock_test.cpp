@@ -112,6 +112,32 @@ TEST_F(ClockFixture, OwnClockRunsOnlyOnTheMembersTurn)
     EXPECT_EQ(c.ownRemaining(), 1790);
 }
 
+TEST_F(ClockFixture, TurnsGivenByUndoCountingAndPlayingOn)
+{
+    GameClock &c = open(u"30"_qs);
+    c.ownTurnStarted();
+    seconds(5);
+    // An undo gives the turn to the opponent: his copy runs, the own clock stops.
+    c.opponentTurnStarted();
+    seconds(4);
+    EXPECT_EQ(c.ownRemaining(), 1795);
+    EXPECT_EQ(c.opponentValue(), 1796);
+    // Counting stops both.
+    c.ownTurnStarted();
+    c.setCountingOpen(true);
+    seconds(10);
+    EXPECT_EQ(c.ownRemaining(), 1795);
+    c.setCountingOpen(false);
+    seconds(1);
+    EXPECT_EQ(c.ownRemaining(), 1794);
+    // Stopped at an adjournment, running again when they play on.
+    c.stop();
+    seconds(10);
+    c.resume();
+    seconds(2);
+    EXPECT_EQ(c.ownRemaining(), 1792);
+}
+
 TEST_F(ClockFixture, ByoYomiGivesEachMoveThirtySeconds)
 {
     GameClock &c = open(u"10"_qs, u"CC"_qs);

@@ -155,6 +155,27 @@ TEST_F(GameClockFixture, SilentRankingOpponentLosesOnTime)
     EXPECT_TRUE(w.noticeText().startsWith(u"相手から反応がなく"_qs));
 }
 
+TEST_F(GameClockFixture, UndoAndPlayingOnAfterAnAdjournmentMoveTheClocks)
+{
+    GameWindow &w = open(u"30"_qs, u"BB"_qs);
+    playPairs(1);
+    dialogs.answers = {true};
+    fromOpponent(u"/MATTA001"_qs); // back to our move: his turn again
+    ASSERT_FALSE(w.myTurn());
+    EXPECT_FALSE(w.gameClock().ownRunning());
+    EXPECT_TRUE(w.gameClock().opponentRunning());
+
+    fromOpponent(u"/DATA:\\S0416!"_qs);
+    ASSERT_TRUE(w.myTurn());
+    fromOpponent(u"/UTIKAKE:\\"_qs);
+    w.answerYes();
+    ASSERT_EQ(w.phase(), Phase::Over);
+    EXPECT_FALSE(w.gameClock().ownRunning());
+    fromOpponent(u"/DATA:\\S0516!"_qs);
+    EXPECT_EQ(w.phase(), Phase::Playing) << "they play on";
+    EXPECT_TRUE(w.gameClock().ownRunning());
+}
+
 TEST_F(GameClockFixture, OpponentsEndsAndRequestsSound)
 {
     open(u"30"_qs, u"BB"_qs);
