@@ -1,0 +1,246 @@
+// Two game windows playing through the real kobanza-club over loopback TCP:
+// moves and acknowledgements, passes, resignation, undo, stop, adjournment,
+// another game, and a watcher who receives the moves.
+#include "../server/club_harness.h"
+#include "app/qt_transport.h"
+#include "fakes.h"
+#include "files/local_files.h"
+#include "game/game_window.h"
+#include "link/link.h"
+#include "wire/grades.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <functional>
+#include <optional>
+
+namespace kobanza::testing {
+namespace {
+
+using club::testing::ClubProcess;
+using club::testing::LineClient;
+using club::testing::TestMember;
+using Phase = GameWindow::Phase;
+
+const TestMember kYamada{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("山田"), 2430,
+                         QStringLiteral("secret1")};
+const TestMember kSato{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"), QStringLiteral("佐藤"), 2150,
+                       QStringLiteral("pw22")};
+const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一郎"), QStringLiteral("鈴木"), 1000,
+                         QStringLiteral("pw33")};
+
+// One member's program: its own data directory, a real socket, manual timers.
+struct Player {
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    QtTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    FakeClock clock;
+    Link link{transport, dialogs, files};
+    std::unique_ptr<GameWindow> window;
+    int countings = 0;
+    std::optional<AgreedGame> another;
+};
+
+// Lets the sockets work and every window tick until `done`.
+bool until(const std::function<bool()> &done, const QList<Player *> &players)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < club::testing::kWaitMs) {
+        QEventLoop wait;
+        QTimer::singleShot(5, &wait, &QEventLoop::quit);
+        wait.exec();
+        for (Player *p : players)
+            p->timers.advance(GameWindow::kTickMs);
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+class GameEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki})); }
+
+    void connect(Player &p, const TestMember &who)
+    {
+        ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        p.link.setServerHost(QStringLiteral("127.0.0.1"));
+        p.link.setServerPort(club.gamePort);
+        p.link.connectServer();
+        QByteArray greeting;
+        ASSERT_TRUE(until([&] {
+            QByteArray chunk;
+            p.transport.readAll(chunk);
+            greeting += chunk;
+            return greeting.contains("SelectCorner");
+        }, {}));
+        p.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + GradeOfPoints(who.points));
+    }
+
+    // Both sit at table 5 and enter the game: Yamada black, Sato white.
+    void startGame(const QString &yamadaCode = QStringLiteral("KK"))
+    {
+        ASSERT_NO_FATAL_FAILURE(connect(yamada, kYamada));
+        ASSERT_NO_FATAL_FAILURE(connect(sato, kSato));
+        yamada.link.sendMessage(QStringLiteral("/5;山田"));
+        ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
+        sato.link.sendMessage(QStringLiteral("/5;佐藤"));
+        ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
+        yamada.link.sendMessage(QStringLiteral("/FIGHT"));
+        sato.link.sendMessage(QStringLiteral("/FIGHT"));
+        ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
+        open(yamada, kYamada, kSato, yamadaCode, u'$', u'\\');
+        open(sato, kSato, kYamada, yamadaCode == u"KK" ? QStringLiteral("SS") : QStringLiteral("KK"), u'\\', u'$');
+    }
+
+    bool waitLine(Player &p, const QString &text)
+    {
+        bool seen = false;
+        return until([&] {
+            p.link.poll([&](const QString &line) {
+                seen = seen || line.contains(text);
+                return true;
+            });
+            return seen;
+        }, {});
+    }
+
+    void open(Player &p, const TestMember &own, const TestMember &other, const QString &code, QChar tag,
+              QChar otherTag)
+    {
+        GameSetup s;
+        s.ownId = own.id;
+        s.ownName = own.handle;
+        s.ownGrade = GradeOfPoints(own.points);
+        s.ownPoints = own.points;
+        s.opponentId = other.id;
+        s.opponentName = other.handle;
+        s.opponentGrade = GradeOfPoints(other.points);
+        s.ownCode = code;
+        s.roomCode = QStringLiteral("gr");
+        s.ownTag = tag;
+        s.opponentTag = otherTag;
+        p.window = std::make_unique<GameWindow>(GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock},
+                                                s);
+        QObject::connect(p.window.get(), &GameWindow::countingRequested, [&p] { ++p.countings; });
+        QObject::connect(p.window.get(), &GameWindow::anotherGame, [&p](const AgreedGame &g) { p.another = g; });
+        p.window->start();
+    }
+
+    // A move by the player whose turn it is, waited for until the other
+    // has it and the mover has its acknowledgement.
+    void play(Player &mover, Player &other, BoardPoint p)
+    {
+        const int before = other.window->board().moveNumber();
+        ASSERT_TRUE(mover.window->myTurn());
+        mover.window->clickBoard(p);
+        mover.window->clickBoard(p);
+        ASSERT_TRUE(until([&] { return other.window->board().moveNumber() == before + 1 && !mover.window->awaitingAck(); },
+                          {&mover, &other}));
+    }
+
+    // n moves each, on two separate rows.
+    void playPairs(int n)
+    {
+        for (int i = 1; i <= n; ++i) {
+            ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {i, 3}));
+            ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {i, 3}));
+        }
+    }
+
+    ClubProcess club;
+    Player yamada, sato;
+};
+
+TEST_F(GameEndToEnd, MovesReachTheOtherBoardAndTwoPassesBeginCounting)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    // The watcher enters the table and receives the moves.
+    LineClient watcher;
+    ASSERT_TRUE(club::testing::memberCheck(club.webPort, kSuzuki.id, kSuzuki.password));
+    ASSERT_TRUE(watcher.login(club.gamePort, QStringLiteral("gr;abc12347;鈴木 10級")));
+    watcher.send(QStringLiteral("/5;鈴木"));
+    ASSERT_TRUE(watcher.waitFor(QStringLiteral("/CHANNELIN:004")));
+    ASSERT_TRUE(until([&] { return yamada.window->watchers().size() == 1; }, {&yamada, &sato}));
+
+    ASSERT_NO_FATAL_FAILURE(playPairs(6));
+    // Each side sees the other's stones where it stands on its own board.
+    EXPECT_EQ(sato.window->board().stoneAt({19, 17}), StoneColour::Black);
+    EXPECT_EQ(yamada.window->board().stoneAt({19, 17}), StoneColour::White);
+    EXPECT_TRUE(watcher.waitFor(QStringLiteral("/DATA:$K1917!")));
+
+    yamada.window->pass();
+    ASSERT_TRUE(until([&] { return sato.window->opponentPassed(); }, {&yamada, &sato}));
+    sato.window->pass();
+    ASSERT_TRUE(until([&] { return yamada.window->phase() == Phase::Counting; }, {&yamada, &sato}));
+    EXPECT_EQ(sato.window->phase(), Phase::Counting);
+    EXPECT_EQ(yamada.countings, 1);
+    EXPECT_EQ(sato.countings, 1);
+}
+
+TEST_F(GameEndToEnd, UndoRefusedThenAcceptedThenResignation)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playPairs(2));
+    ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {5, 5}));
+    sato.dialogs.answers = {false};
+    yamada.window->sendUndo(1);
+    ASSERT_TRUE(until([&] { return yamada.window->noticeText() == u"相手が手戻しを受け入れませんでした。"; },
+                      {&yamada, &sato}));
+    EXPECT_EQ(sato.window->board().moveNumber(), 5);
+    sato.dialogs.answers = {true};
+    yamada.window->sendUndo(1);
+    ASSERT_TRUE(until([&] { return yamada.window->board().moveNumber() == 4; }, {&yamada, &sato}));
+    EXPECT_EQ(sato.window->board().moveNumber(), 4);
+    EXPECT_TRUE(yamada.window->myTurn());
+    EXPECT_FALSE(sato.window->myTurn());
+    EXPECT_FALSE(sato.window->board().stoneAt({15, 15}).has_value());
+
+    ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {6, 6}));
+    sato.dialogs.answers = {true};
+    sato.window->resign();
+    ASSERT_TRUE(until([&] { return yamada.window->phase() == Phase::Over; }, {&yamada, &sato}));
+    EXPECT_EQ(sato.window->phase(), Phase::Over);
+    EXPECT_EQ(yamada.window->resultText(), u"黒中押し勝ち。");
+    EXPECT_EQ(sato.window->resultText(), u"白中押し負け。");
+    EXPECT_TRUE(yamada.window->won());
+}
+
+TEST_F(GameEndToEnd, StopAgreed)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playPairs(1));
+    sato.window->stop();
+    ASSERT_TRUE(until([&] { return yamada.window->question() == GameWindow::Question::Stop; }, {&yamada, &sato}));
+    yamada.window->answerYes();
+    ASSERT_TRUE(until([&] { return sato.window->phase() == Phase::Over; }, {&yamada, &sato}));
+    EXPECT_EQ(yamada.window->phase(), Phase::Over);
+    EXPECT_TRUE(sato.window->resultText().isEmpty());
+}
+
+TEST_F(GameEndToEnd, AdjournmentThenAnotherGame)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playPairs(1));
+    yamada.window->adjourn();
+    ASSERT_TRUE(until([&] { return sato.window->question() == GameWindow::Question::Adjourn; }, {&yamada, &sato}));
+    sato.window->answerYes();
+    ASSERT_TRUE(until([&] { return yamada.window->phase() == Phase::Over; }, {&yamada, &sato}));
+    EXPECT_EQ(sato.window->phase(), Phase::Over);
+
+    // Another game: asked, accepted, colours changed on both sides.
+    sato.dialogs.answers = {true};
+    yamada.window->requestAnotherGame();
+    ASSERT_TRUE(until([&] { return yamada.another.has_value() && sato.another.has_value(); }, {&yamada, &sato}));
+    EXPECT_EQ(yamada.another->ownCode, u"SS");
+    EXPECT_EQ(sato.another->ownCode, u"KK");
+}
+
+} // namespace
+} // namespace kobanza::testing
