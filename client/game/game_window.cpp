@@ -1027,7 +1027,9 @@ void GameWindow::setUpClock()
     c.rankingGame = m_setup.roomCode == u"ra";
     c.rated = c.rankingGame && !m_setup.casual;
     c.tournament = m_setup.tournamentClass > 0;
-    c.manualPress = c.rankingGame && m_ports.files.exists(files::ClockPress);
+    // Pressed by hand only with the normal board layout, as the settings allow it.
+    c.manualPress = c.rankingGame && m_ports.files.exists(files::ClockPress)
+                    && m_ports.files.readText(files::BoardSize).trimmed() != u"dai";
     c.ownInstructor = m_setup.ownGrade.contains(QStringLiteral("師範"));
     c.opponentInstructor = m_setup.opponentGrade.contains(QStringLiteral("師範"));
     if (!m_ports.sound)

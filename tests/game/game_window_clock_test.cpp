@@ -1,3 +1,4 @@
+#include "files/file_names.h"
 #include "game/game_clock.h"
 #include "sample_game.h"
 #include "wire/cp932.h"
@@ -174,6 +175,24 @@ TEST_F(GameClockFixture, UndoAndPlayingOnAfterAnAdjournmentMoveTheClocks)
     fromOpponent(u"/DATA:\\S0516!"_qs);
     EXPECT_EQ(w.phase(), Phase::Playing) << "they play on";
     EXPECT_TRUE(w.gameClock().ownRunning());
+}
+
+TEST_F(GameClockFixture, ManualPressOnlyInRankingGamesWithTheNormalLayout)
+{
+    files.mark(files::ClockPress);
+    struct Case {
+        const char16_t *room;
+        const char16_t *boardSize; // empty: no setting
+        bool manual;
+    };
+    const Case cases[] = {{u"ra", u"", true}, {u"ra", u"futuu", true}, {u"ra", u"dai", false}, {u"gr", u"", false}};
+    for (const Case &k : cases) {
+        files.remove(files::BoardSize);
+        if (*k.boardSize)
+            files.writeText(files::BoardSize, QString::fromUtf16(k.boardSize));
+        EXPECT_EQ(open(u"30"_qs, u"BB"_qs, QString::fromUtf16(k.room)).gameClock().setup().manualPress, k.manual)
+            << QString::fromUtf16(k.room).toStdString() << QString::fromUtf16(k.boardSize).toStdString();
+    }
 }
 
 TEST_F(GameClockFixture, OpponentsEndsAndRequestsSound)
