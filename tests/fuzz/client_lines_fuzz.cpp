@@ -1,5 +1,7 @@
 // The club's recognition of what a client sends: any bytes, one line.
 #include "wire/client_lines.h"
+#include "wire/game_lines.h"
+#include "wire/negotiation.h"
 #include "wire/cp932.h"
 
 #include <cstddef>
@@ -14,5 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ParseLogin(line);
     (void)ParseTableEntry(line);
     (void)ParseTableEntry(recognised.argument);
+    // The game lines the club reads from players, and what a client reads
+    // of them once relayed.
+    (void)ParseGameText(line);
+    (void)ParseOpeningReport(line);
+    (void)ParseResultReport(line);
+    if (const auto relayed = SplitRelayed(line))
+        (void)ParseGameText(relayed->text);
     return 0;
 }
