@@ -1,10 +1,11 @@
 // Two game windows playing through the real kobanza-club over loopback TCP:
 // moves and acknowledgements, passes, resignation, undo, stop, adjournment,
-// another game, and a watcher who receives the moves.
+// another game, a game lost on time, and a watcher who receives the moves.
 #include "../server/club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
 #include "files/local_files.h"
+#include "game/game_clock.h"
 #include "game/game_window.h"
 #include "link/link.h"
 #include "wire/grades.h"
@@ -123,6 +124,8 @@ protected:
         s.opponentName = other.handle;
         s.opponentGrade = GradeOfPoints(other.points);
         s.ownCode = code;
+        s.time = time;
+        s.timeOver = timeOver;
         s.roomCode = QStringLiteral("gr");
         s.ownTag = tag;
         s.opponentTag = otherTag;
@@ -156,6 +159,8 @@ protected:
 
     ClubProcess club;
     Player yamada, sato;
+    QString time = QStringLiteral("00"); // the agreed time of the games opened
+    QString timeOver = QStringLiteral("BB");
 };
 
 TEST_F(GameEndToEnd, MovesReachTheOtherBoardAndTwoPassesBeginCounting)
@@ -240,6 +245,22 @@ TEST_F(GameEndToEnd, AdjournmentThenAnotherGame)
     ASSERT_TRUE(until([&] { return yamada.another.has_value() && sato.another.has_value(); }, {&yamada, &sato}));
     EXPECT_EQ(yamada.another->ownCode, u"SS");
     EXPECT_EQ(sato.another->ownCode, u"KK");
+}
+
+TEST_F(GameEndToEnd, TheTimeRunsOut)
+{
+    time = QStringLiteral("10");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_NO_FATAL_FAILURE(playPairs(1));
+    // Yamada (black, to move) lets his ten minutes run out.
+    yamada.timers.advance(600 * 1000);
+    EXPECT_EQ(yamada.window->phase(), Phase::Over);
+    EXPECT_EQ(yamada.window->resultText(), u"黒時間切れ負け。");
+    ASSERT_TRUE(until([&] { return sato.window->phase() == Phase::Over; }, {&yamada, &sato}));
+    EXPECT_TRUE(sato.window->won());
+    EXPECT_EQ(sato.window->resultText(), u"白時間切れ勝ち。");
+    EXPECT_EQ(sato.window->resultKind(), u"時間切れ");
+    EXPECT_FALSE(sato.window->gameClock().opponentRunning());
 }
 
 } // namespace
