@@ -36,7 +36,10 @@ constexpr std::array<Rule, 13> kRules = {{
 } // namespace
 
 QString ProfileLine(const QString &profile) { return QStringLiteral("/PROFIL") + profile; }
-QString ProfileRequestLine(const QString &userId) { return QStringLiteral("/RQEPFL@") + userId; }
+QString ProfileRequestLine(const QString &userId, bool marked)
+{
+    return (marked ? QStringLiteral("/RQEPFL@") : QStringLiteral("/RQEPFL")) + userId;
+}
 QString HistoryRequestLine(const QString &userId) { return QStringLiteral("/GRFDATA") + userId; }
 QString DeleteTempIdLine(const QString &tempId) { return QStringLiteral("/DELTID") + tempId; }
 QString OwnResultsRequestLine(const QString &userId) { return QStringLiteral("/JIBUNSEISEKI@") + userId; }

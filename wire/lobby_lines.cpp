@@ -219,6 +219,22 @@ std::optional<Talk> ParseTalk(const QString &line)
     return t;
 }
 
+std::optional<Talk> ParseChatRoomTalk(const QString &line)
+{
+    if (!line.startsWith(kTalk))
+        return std::nullopt;
+    Talk t;
+    const qsizetype body = kTalk.size();
+    if (line.size() > body && line[body] == u'@') {
+        t.privateTalk = true;
+        t.receiver = line.mid(body + 1, 8);
+        t.text = line.mid(body + 9);
+    } else {
+        t.text = line.mid(body);
+    }
+    return t;
+}
+
 QString TalkEndLine(const QString &receiverId, const QString &senderId)
 {
     if (receiverId.isEmpty())
@@ -247,6 +263,14 @@ std::optional<TalkEnd> ParseTalkEnd(const QString &line)
 QString ProfileReplyLine(const QString &profile)
 {
     return QStringLiteral("/SNDPFL") + profile;
+}
+
+std::optional<QString> ParseProfileReply(const QString &line)
+{
+    static const QString keyword = QStringLiteral("/SNDPFL");
+    if (!line.startsWith(keyword))
+        return std::nullopt;
+    return line.mid(keyword.size());
 }
 
 QString HistoryReplyLine(const QString &history)

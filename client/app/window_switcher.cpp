@@ -3,6 +3,8 @@
 #include "link/link.h"
 #include "records/stone_editor.h"
 #include "records/stone_editor_view.h"
+#include "signon/chat_room.h"
+#include "signon/chat_room_view.h"
 #include "signon/screen_probe.h"
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
@@ -27,6 +29,7 @@ private:
 };
 using StartWindowHost = Host<StartWindowView, StartWindow>;
 using StoneEditorHost = Host<StoneEditorView, StoneEditor>;
+using ChatRoomHost = Host<ChatRoomView, ChatRoom>;
 } // namespace
 
 WindowSwitcher::WindowSwitcher(AppContext &app)
@@ -70,7 +73,9 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
             Qt::QueuedConnection);
     connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
-        if (code != QStringLiteral("ch"))
+        if (code == QStringLiteral("ch"))
+            openChatRoom();
+        else
             openLobby();
     }, Qt::QueuedConnection);
     show(std::make_unique<StartWindowHost>(std::move(controller)));
@@ -104,6 +109,14 @@ void WindowSwitcher::openGame(const AgreedGame &game)
     if (!m_gameFactory)
         return; // no game window in this build
     show(m_gameFactory(m_app, *this, game));
+}
+
+void WindowSwitcher::openChatRoom()
+{
+    auto controller = std::make_unique<ChatRoom>(m_app.link, m_app.timers, m_app.dialogs, m_app.identity, m_app.room);
+    connect(controller.get(), &ChatRoom::leftRoom, this, &WindowSwitcher::returnToStart, Qt::QueuedConnection);
+    controller->activate();
+    show(std::make_unique<ChatRoomHost>(std::move(controller)));
 }
 
 void WindowSwitcher::quit()

@@ -78,6 +78,8 @@ public:
     void openLobby();
     // Both members agreed the conditions: the game window takes over.
     void openGame(const AgreedGame &game);
+    // The login line went out to the chat room ("ch").
+    void openChatRoom();
     // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
     void openEditor();
     // Ends the program.

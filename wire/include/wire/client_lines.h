@@ -13,8 +13,9 @@ inline constexpr char16_t kKeepAlive[] = u"nyuusitu";
 
 // "/PROFIL" + the member's profile text.
 QString ProfileLine(const QString &profile);
-// "/RQEPFL@" + ID: asks for a member's profile.
-QString ProfileRequestLine(const QString &userId);
+// "/RQEPFL@" + ID: asks for a member's profile; "/RQEPFL" + ID without
+// the mark (the chat room and the points rankings).
+QString ProfileRequestLine(const QString &userId, bool marked = true);
 // "/GRFDATA" + ID: asks for the member's points history.
 QString HistoryRequestLine(const QString &userId);
 // "/DELTID" + the temporary ID the server once issued.

@@ -105,6 +105,9 @@ QString PrivateTalkLine(const QString &receiverId, const QString &senderId, cons
 // The chat room's private talk carries no sender ID.
 QString ChatRoomPrivateTalkLine(const QString &receiverId, const QString &speech);
 std::optional<Talk> ParseTalk(const QString &line);
+// The chat room's talk: "/LOBYCHAT;" speech, or "/LOBYCHAT;@" receiver
+// speech (`sender` stays empty).
+std::optional<Talk> ParseChatRoomTalk(const QString &line);
 
 // "/CHATEND;@" receiver sender: the end of a private talk; "/CHATEND;"
 // alone when the client knows no partner.
@@ -119,6 +122,8 @@ std::optional<TalkEnd> ParseTalkEnd(const QString &line);
 
 // "/SNDPFL" profile text: the answer to a profile request.
 QString ProfileReplyLine(const QString &profile);
+// The profile text of a line that begins with "/SNDPFL".
+std::optional<QString> ParseProfileReply(const QString &line);
 // "/grfdata" history: the answer to a points-history request.
 QString HistoryReplyLine(const QString &history);
 // "/CHANNELIN:" code(3) ";" channel(3) ";" display: the answer to a table

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace kobanza {
+
+class ChatRoom;
+class ProfilePanelView;
+
+// The chat room's window: the entrants list, the conversation, the input
+// box and the buttons, the help and profile panels. It draws the
+// controller's state and forwards clicks and keys.
+class ChatRoomView : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChatRoomView(ChatRoom &room, QWidget *parent = nullptr);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void showEntrants();
+    void showConversation();
+    void showTalkState();
+    void entrantClicked(int row);
+
+    ChatRoom &m_room;
+    QListWidget *m_entrants = nullptr;
+    QPlainTextEdit *m_conversation = nullptr;
+    QLineEdit *m_input = nullptr;
+    QPushButton *m_talkEnd = nullptr;
+    QPlainTextEdit *m_help = nullptr;
+    ProfilePanelView *m_profile = nullptr;
+};
+
+} // namespace kobanza

@@ -1,0 +1,83 @@
+// The chat room's view offscreen: its named controls exist, the controller's
+// state is drawn, and a screenshot is written for review.
+
+#include "fakes.h"
+#include "files/local_files.h"
+#include "gui_application.h"
+#include "link/link.h"
+#include "signon/chat_room.h"
+#include "signon/chat_room_view.h"
+#include "signon/program_state.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace kobanza::testing {
+namespace {
+
+void screenshot(QWidget &w, const QString &name)
+{
+    QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
+    const QString path = QStringLiteral(KOBANZA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
+    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
+}
+
+struct SignonWindows : ::testing::Test {
+    void SetUp() override
+    {
+        ensureApplication();
+        transport.connectToHost(QStringLiteral("club"), 7000);
+        identity.userId = QStringLiteral("abc00001");
+        identity.handleName = QStringLiteral("山田");
+        identity.gradeText = QStringLiteral("三段");
+    }
+
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    FakeTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    Link link{transport, dialogs, files};
+    Identity identity;
+    RoomState room;
+};
+
+TEST_F(SignonWindows, ChatRoomShowsItsControlsAndState)
+{
+    ChatRoom chat(link, timers, dialogs, identity, room);
+    ChatRoomView view(chat);
+    view.resize(960, 660);
+    view.show();
+    for (const char *name : {"lstlobyinname", "txtkaiwa", "txtsnddata", "cmdkaiwasousin", "cmdkaiwaend", "cmdtaisitu",
+                             "cmdhelp", "picprofile", "cmdpfltojiru", "cmdpflprint"})
+        EXPECT_NE(view.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(view.windowTitle(), QStringLiteral("チャットルーム"));
+    auto *talkEnd = view.findChild<QPushButton *>(QStringLiteral("cmdkaiwaend"));
+    EXPECT_FALSE(talkEnd->isVisible());
+
+    chat.handleLine(QStringLiteral("/ENTRYNAME;@abc00001山田 三段;@xyz00002佐藤 初段;@def00006鈴木 ２級;"));
+    chat.handleLine(QStringLiteral("/LOBYCHAT;佐藤:こんにちは"));
+    chat.handleLine(QStringLiteral("/LOBYCHAT;鈴木:よろしくお願いします"));
+    EXPECT_EQ(view.findChild<QListWidget *>(QStringLiteral("lstlobyinname"))->count(), 3);
+    EXPECT_TRUE(view.findChild<QPlainTextEdit *>(QStringLiteral("txtkaiwa"))->toPlainText().startsWith(
+        QStringLiteral("鈴木:よろしく")));
+    screenshot(view, QStringLiteral("chat_room"));
+
+    chat.chooseEntrant(1);
+    chat.menuTalk();
+    EXPECT_TRUE(talkEnd->isVisible());
+    chat.chooseEntrant(0);
+    chat.menuProfile();
+    chat.handleLine(QStringLiteral("/SNDPFL山田太郎;東京都;;;10;囲碁が好きです%0Aよろしく"));
+    chat.showHelp();
+    EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("picprofile"))->isVisible());
+    screenshot(view, QStringLiteral("chat_room_profile"));
+}
+
+} // namespace
+} // namespace kobanza::testing
