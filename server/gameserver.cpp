@@ -11,6 +11,7 @@
 #include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
+#include "rankings.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -490,6 +491,8 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
         return channelOut(s, line.argument);
     case wire::Command::Fight:
         return fight(s, line.argument);
+    case wire::Command::Ranking:
+        return ranking(s, line.argument);
     case wire::Command::TableEntry:
         return tableEntry(s, line.argument);
     case wire::Command::TableTalk:
@@ -620,6 +623,12 @@ void GameServer::profileRequest(Session &s, const QString &id)
     const auto member = m_members.find(id.left(8));
     const QString text = member && !member->blocked ? member->profile : QStringLiteral(";;;;;");
     send(s, wire::ProfileReplyLine(text));
+}
+
+void GameServer::ranking(Session &s, const QString &line)
+{
+    if (const auto request = wire::ParseRankingRequest(line))
+        send(s, RankingAnswerFor(m_members.list(), *request, QDateTime::fromMSecsSinceEpoch(m_clock()).date().year()));
 }
 
 void GameServer::history(Session &s, const QString &id)

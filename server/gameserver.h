@@ -69,6 +69,7 @@ private:
     void profile(Session &s, const QString &text);
     void profileRequest(Session &s, const QString &id);
     void history(Session &s, const QString &id);
+    void ranking(Session &s, const QString &line); // rankings.cpp computes the answer
     void tableEntry(Session &s, const QString &line);
     void channelOut(Session &s, const QString &line);
     void fight(Session &s, const QString &suffix);

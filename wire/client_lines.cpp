@@ -1,6 +1,7 @@
 #include "wire/client_lines.h"
 
 #include "fields.h"
+#include "wire/rankings.h"
 #include "wire/rooms.h"
 
 #include <QRegularExpression>
@@ -131,6 +132,8 @@ std::optional<LoginLine> ParseLogin(const QString &line)
 
 ClientLine RecogniseClientLine(const QString &line)
 {
+    if (ParseRankingRequest(line))
+        return {Command::Ranking, line};
     for (const Rule &rule : kRules) {
         const QStringView prefix(rule.prefix);
         if (rule.exact ? QStringView(line) == prefix : line.startsWith(prefix))

@@ -2,6 +2,8 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_window.h"
+#include "signon/rankings.h"
+#include "signon/rankings_view.h"
 #include "signon/screen_layout.h"
 #include "signon/screen_probe.h"
 
@@ -22,6 +24,23 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
                      Qt::QueuedConnection);
     QObject::connect(controller, &Lobby::reloadRequested, &switcher, [&switcher] { switcher.openLobby(); },
                      Qt::QueuedConnection);
+    // The rankings window stands in for the lobby until its "戻る".
+    QObject::connect(controller, &Lobby::rankingsRequested, window.get(),
+                     [&app, controller, lobbyWindow = window.get()](RankingMode mode) {
+        auto *rankings = new Rankings({app.link, app.timers, app.dialogs, app.clock, app.files}, app.identity,
+                                      app.room, mode);
+        auto *view = new RankingsView(*rankings);
+        rankings->setParent(view);
+        QObject::connect(rankings, &Rankings::closed, lobbyWindow, [view, controller, lobbyWindow] {
+            view->hide();
+            view->deleteLater();
+            lobbyWindow->showMaximized();
+            controller->activate();
+        }, Qt::QueuedConnection);
+        lobbyWindow->hide();
+        rankings->open();
+        view->showMaximized();
+    });
     controller->activate();
     return window;
 }

@@ -5,6 +5,7 @@
 #include "wire/client_lines.h"
 #include "wire/rooms.h"
 #include "lobby/table_rows.h"
+#include "signon/rankings.h"
 
 #include <QObject>
 #include <QString>
@@ -111,6 +112,18 @@ public:
     int boardSize() const { return m_boardSize; }
     void chooseBoardSize(int size);
 
+    // --- rankings (lobby_rankings.cpp) ---
+    static inline const QString kReleaseForRankings =
+        QStringLiteral("ランキングを見るときは対局待ちを解除してください。");
+    static inline const QString kReleaseWaiting = QStringLiteral("対局待ちを解除してください。");
+    // The ranking room offers the points and win-rate rankings; the
+    // ranking and general rooms the games ranking.
+    bool rankingsOffered() const { return m_layout.isRanking(); }
+    bool gamesRankingOffered() const { return m_layout.isRanking() || m_layout.isGeneral(); }
+    // Leaves the entrants list, asks for the ranking and hands over to the
+    // rankings window (rankingsRequested); refused while waiting.
+    void openRankings(RankingMode mode);
+
     // --- state driven by waiting and applying ---
     int ownTable = 0;   // table the member acts on; its lines are not applied here
     int waitState = 0;  // 0 idle
@@ -175,6 +188,8 @@ signals:
     void leftRoom();
     // The lobby is to be unloaded and loaded again (after a reconnect).
     void reloadRequested();
+    // The rankings window takes over; activate() when it hands back.
+    void rankingsRequested(RankingMode mode);
 
 private:
     void handle(const lobbymsg::TableLine &m);

@@ -133,6 +133,7 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     side->addWidget(m_seated);
     side->addWidget(m_outside);
     side->addWidget(m_roomTalk);
+    addRankingButtons(side);
     side->addWidget(m_leave);
 
     auto *left = new QVBoxLayout;
@@ -206,6 +207,32 @@ QLayout *LobbyWindow::generalRoomExtras()
     }
     extras->addLayout(pairs);
     return extras;
+}
+
+// "ﾗﾝｷﾝｸﾞ" and "対局数" with their menus, where the room offers them.
+void LobbyWindow::addRankingButtons(QBoxLayout *side)
+{
+    const auto addMenuButton = [&](const QString &caption, const char *name,
+                                   const QList<std::pair<QString, RankingMode>> &items, bool withOverall) {
+        auto *button = named(new QPushButton(caption, this), name);
+        auto *menu = new QMenu(button);
+        for (const auto &[text, mode] : items)
+            connect(menu->addAction(text), &QAction::triggered, this, [this, mode = mode] { m_lobby->openRankings(mode); });
+        if (withOverall) {
+            QAction *overall = menu->addAction(QStringLiteral("全体対局数"));
+            overall->setEnabled(false);
+            overall->setToolTip(QStringLiteral("この画面はまだ用意されていません。"));
+        }
+        button->setMenu(menu);
+        side->addWidget(button);
+    };
+    if (m_lobby->rankingsOffered())
+        addMenuButton(QStringLiteral("ﾗﾝｷﾝｸﾞ"), "cmdranking",
+                      {{QStringLiteral("点数ランク（段位）"), RankingMode::DanPoints},
+                       {QStringLiteral("点数ランク（級位）"), RankingMode::KyuPoints},
+                       {QStringLiteral("勝率ﾗﾝｸ"), RankingMode::WinRate}}, false);
+    if (m_lobby->gamesRankingOffered())
+        addMenuButton(QStringLiteral("対局数"), "cmdkyokusuu", {{QStringLiteral("個人対局数"), RankingMode::Games}}, true);
 }
 
 void LobbyWindow::showEntrants()

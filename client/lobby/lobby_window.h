@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 
+class QBoxLayout;
 class QFrame;
 class QLabel;
 class QLayout;
@@ -38,6 +39,7 @@ private:
     void showCounters();
     void showTalk();
     void entrantClicked(int row);
+    void addRankingButtons(QBoxLayout *side);
 
     std::unique_ptr<Lobby> m_lobby;
     TableListModel *m_model = nullptr;

@@ -8,8 +8,13 @@
 #include "signon/chat_room.h"
 #include "signon/chat_room_view.h"
 #include "signon/program_state.h"
+#include "signon/rankings.h"
+#include "signon/rankings_view.h"
+#include "wire/grades.h"
+#include "wire/rankings.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -42,6 +47,7 @@ struct SignonWindows : ::testing::Test {
     FakeTransport transport;
     FakeDialogs dialogs;
     FakeTimers timers;
+    FakeClock clock;
     Link link{transport, dialogs, files};
     Identity identity;
     RoomState room;
@@ -77,6 +83,33 @@ TEST_F(SignonWindows, ChatRoomShowsItsControlsAndState)
     chat.showHelp();
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("picprofile"))->isVisible());
     screenshot(view, QStringLiteral("chat_room_profile"));
+}
+
+TEST_F(SignonWindows, RankingsShowNinetyRowsAndTheOwnRow)
+{
+    room.roomCode = QStringLiteral("ra");
+    Rankings rankings({link, timers, dialogs, clock, files}, identity, room, RankingMode::WinRate);
+    RankingsView view(rankings);
+    view.resize(1280, 900);
+    view.show();
+    rankings.open();
+    QList<wire::RankingEntry> entries;
+    for (int n = 1; n <= 120; ++n) {
+        wire::RankingEntry e;
+        e.userId = n == 35 ? identity.userId : QStringLiteral("mem%1").arg(n, 5, 10, QLatin1Char('0'));
+        e.display = QStringLiteral("会員%1 ").arg(n) + GradeOfPoints(2800 - n * 5);
+        e.wins = 200 - n;
+        e.losses = n;
+        e.thousandths = e.wins * 1000 / 200;
+        entries.append(e);
+    }
+    rankings.handleLine(wire::RankingAnswerLine(wire::RankingKind::WinRate, entries));
+    for (const char *name : {"lbljuni0", "lbltensuu89", "lblname89", "cmdnext", "cmdback", "cmdkensaku", "cmdhonnen",
+                             "cmdzennen", "cmdmodoru", "picprofile", "pictaisenseiseki"})
+        EXPECT_NE(view.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("lblname34"))->text(), QStringLiteral("会員35 ") + GradeOfPoints(2625));
+    rankings.showSearch();
+    screenshot(view, QStringLiteral("rankings"));
 }
 
 } // namespace

@@ -88,6 +88,7 @@ enum class Command {
     DeleteTempId,  // "/DELTID" + temporary ID
     ChannelOut,    // "/CHANNELOUT", "/CHANNELOUT*", "/CHANNELOUT+"
     Fight,         // "/FIGHT", "/FIGHT#09", "/FIGHT#13", "/FIGHT#21"
+    Ranking,       // a ranking request (wire/rankings.h); the argument is the whole line
     TableEntry,    // "/" or "#" + channel + ";" ...
     TableTalk,     // anything else
 };

@@ -1,0 +1,31 @@
+// The lobby hands over to the rankings window.
+#include "lobby/lobby.h"
+
+#include "link/link.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "wire/rankings.h"
+
+namespace kobanza {
+
+void Lobby::openRankings(RankingMode mode)
+{
+    const bool games = mode == RankingMode::Games;
+    if (games ? !gamesRankingOffered() : !rankingsOffered())
+        return;
+    if (m_busy || m_left)
+        return;
+    if (waitState != 0) {
+        m_dialogs.inform(games ? kReleaseWaiting : kReleaseForRankings);
+        return;
+    }
+    sendLobbyOut();
+    wire::RankingRequest request;
+    request.kind = games ? wire::RankingKind::Games
+                         : (mode == RankingMode::WinRate ? wire::RankingKind::WinRate : wire::RankingKind::Points);
+    m_link.sendMessage(wire::RankingRequestLine(request));
+    m_tick->stop();
+    emit rankingsRequested(mode);
+}
+
+} // namespace kobanza
