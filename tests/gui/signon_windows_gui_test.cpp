@@ -7,6 +7,12 @@
 #include "link/link.h"
 #include "signon/chat_room.h"
 #include "signon/chat_room_view.h"
+#include "files/file_names.h"
+#include "link/web_fetch.h"
+#include "signon/phrase_registration.h"
+#include "signon/phrase_registration_view.h"
+#include "signon/profile_entry.h"
+#include "signon/profile_entry_view.h"
 #include "signon/program_state.h"
 #include "signon/rankings.h"
 #include "signon/rankings_view.h"
@@ -110,6 +116,31 @@ TEST_F(SignonWindows, RankingsShowNinetyRowsAndTheOwnRow)
     EXPECT_EQ(view.findChild<QLabel *>(QStringLiteral("lblname34"))->text(), QStringLiteral("会員35 ") + GradeOfPoints(2625));
     rankings.showSearch();
     screenshot(view, QStringLiteral("rankings"));
+}
+
+TEST_F(SignonWindows, ProfileEntryAndPhraseRegistration)
+{
+    files.writeAll(files::Profile, QStringLiteral("山田太郎;東京都港区;;taro@example.jp;20;週末に打っています。%0Aよろしく\r\n"));
+    FakeHttp http;
+    WebFetch web{http, link};
+    ProfileEntry entry({web, link, files, timers, dialogs}, identity);
+    entry.load();
+    ProfileEntryView view(entry);
+    view.resize(640, 480);
+    view.show();
+    for (const char *name : {"txtprofil0", "txtprofil4", "txtprofil5", "cmdtouroku", "cmdmodoru"})
+        EXPECT_NE(view.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(view.findChild<QLineEdit *>(QStringLiteral("txtprofil1"))->text(), QStringLiteral("東京都港区"));
+    EXPECT_EQ(view.findChild<QLineEdit *>(QStringLiteral("txtprofil1"))->accessibleName(), QStringLiteral("居住地"));
+    screenshot(view, QStringLiteral("profile_entry"));
+
+    files.writeValues(files::LobbyPhrases, {QStringLiteral("こんにちは、山田です。"), QStringLiteral("よろしく")});
+    PhraseRegistration phrases(files, dialogs, PhraseRegistration::List::Lobby);
+    PhraseRegistrationView phraseView(phrases);
+    phraseView.show();
+    EXPECT_EQ(phraseView.findChild<QPlainTextEdit *>(QStringLiteral("txtkaiwa"))->toPlainText(),
+              QStringLiteral("こんにちは、山田です。\nよろしく"));
+    screenshot(phraseView, QStringLiteral("phrase_registration"));
 }
 
 } // namespace
