@@ -89,7 +89,7 @@ public:
         // whose window is not built yet is disabled, with kNotBuiltYet.
         bool settingsBuilt = false;
         bool recordsBuilt = false;
-        bool chatRoomBuilt = false;
+        bool chatRoomBuilt = true;
         int background[3] = {230, 210, 190}; // the background colour file
     };
     const View &view() const { return m_view; }

@@ -1099,18 +1099,18 @@ TEST_F(StartFixture, DelayedCloseMarkerClosesTheSocketOnce)
     EXPECT_EQ(transport.closes, 1);
 }
 
-// The chat room's window is not built yet: its button logs in to nothing.
-TEST_F(StartFixture, ChatRoomWithoutItsWindowDoesNotLogIn)
+// The chat room logs in with its code and never with the refusal mark.
+TEST_F(StartFixture, ChatRoomLogsInWithoutTheRefusalMark)
 {
     member();
+    files.writeText(files::ChatRefusal, u"1"_qs);
     make();
     signOn();
     start->chatClicked();
+    EXPECT_EQ(transport.connects.size(), 1);
     greet();
-    EXPECT_TRUE(transport.connects.isEmpty());
-    EXPECT_TRUE(transport.sentLines().isEmpty());
-    EXPECT_TRUE(entered.isEmpty());
-    EXPECT_FALSE(start->view().busy);
+    EXPECT_EQ(transport.sentLines(), QStringList{u"ch;abc12345;たろう 初段"_qs});
+    EXPECT_EQ(entered, QStringList{u"ch"_qs});
 }
 
 TEST_F(StartFixture, RecordButtonsNeedTheOwnFormat)
