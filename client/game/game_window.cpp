@@ -571,16 +571,15 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
             return;
         }
         send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
-        emit saveRecordRequested();
-        emit postReviewStarts();
+        startPostReview();
         return;
     case GameCommand::PostReviewOk:
         if (!m_postReviewAsked)
             return;
         m_postReviewAsked = false;
-        m_ports.dialogs.inform(kPostReviewAccepted);
-        emit saveRecordRequested();
-        emit postReviewStarts();
+        if (ownRecordFormat())
+            m_ports.dialogs.inform(kPostReviewAccepted);
+        startPostReview();
         return;
     case GameCommand::PostReviewNo:
         if (m_postReviewAsked) {
@@ -1232,6 +1231,22 @@ void GameWindow::startAnotherGame()
     m_timer->stop();
     emit saveRecordRequested();
     emit anotherGame(nextGameConditions());
+}
+
+bool GameWindow::ownRecordFormat() const
+{
+    return m_ports.files.readText(files::RecordFormat, QStringLiteral("kbf")).trimmed() == u"kbf";
+}
+
+void GameWindow::startPostReview()
+{
+    // The review window reads the club's own record format only.
+    if (!ownRecordFormat()) {
+        m_ports.dialogs.inform(kWrongRecordFormat);
+        return;
+    }
+    emit saveRecordRequested();
+    emit postReviewStarts();
 }
 
 void GameWindow::requestPostReview()

@@ -227,6 +227,8 @@ private:
     void sendOpeningReport();
     AgreedGame nextGameConditions() const;
     void startAnotherGame();
+    bool ownRecordFormat() const;
+    void startPostReview();
 
     Ports m_ports;
     GameSetup m_setup;

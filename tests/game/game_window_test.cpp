@@ -616,3 +616,31 @@ TEST_F(GameFixture, NextGameGoesBackToTheLobby)
     EXPECT_FALSE(files.exists(files::UnreportedResult));
     EXPECT_EQ(lobbies, 1);
 }
+
+// The post-game review needs the club's own record format.
+TEST_F(GameFixture, PostReviewRequestAndTheRecordFormat)
+{
+    const struct {
+        const char *format;
+        bool handsOver;
+    } cases[] = {{"kbf", true}, {"sgf", false}};
+    for (const auto &c : cases) {
+        files.writeText(files::RecordFormat, QString::fromLatin1(c.format));
+        GameWindow &w = open(setup());
+        int handovers = 0;
+        QObject::connect(&w, &GameWindow::postReviewStarts, [&handovers] { ++handovers; });
+        fromOpponent(u"/ENDSnage\\abc00002"_qs);
+        sent();
+        dialogs.shown.clear();
+        dialogs.answers = {true};
+        w.requestPostReview();
+        EXPECT_EQ(sent(), QStringList{u"/HANSEI"_qs}) << c.format;
+        fromOpponent(u"/HANSEIOK"_qs);
+        EXPECT_EQ(handovers, c.handsOver ? 1 : 0) << c.format;
+        EXPECT_EQ(dialogs.shown.constLast(),
+                  c.handsOver ? u"局後の検討手直しの申し入れが受け入れられました。ＯＫを押すと検討画面に入ります。"_qs
+                              : u"棋譜形式がKobanza形式になっていませんので局後検討できません。"_qs)
+            << c.format;
+        EXPECT_EQ(w.phase(), Phase::Over);
+    }
+}
