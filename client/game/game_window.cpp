@@ -1001,7 +1001,8 @@ void GameWindow::onTimeOver()
 {
     showNotice(kOpponentTimeOver);
     setResult(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
-    m_lastReport = reportFor(true, wire::resultkind::Time);
+    // A win on time with the clock pressed by hand earns a point more.
+    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
     send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
     playSound(QStringLiteral("相手の時.wav"));
     after(8, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewellToo)); });

@@ -195,6 +195,21 @@ TEST_F(GameClockFixture, ManualPressOnlyInRankingGamesWithTheNormalLayout)
     }
 }
 
+TEST_F(GameClockFixture, WinOnTimeWithTheClockPressedByHandEarnsAPointMore)
+{
+    for (const bool manual : {false, true}) {
+        files.remove(files::ClockPress);
+        if (manual)
+            files.mark(files::ClockPress);
+        GameWindow &w = open(u"30"_qs, u"BB"_qs, u"ra"_qs);
+        playPairs(6);
+        fromOpponent(u"/END/TIMEOVER:\\Sabc00002"_qs);
+        ASSERT_TRUE(w.won());
+        // Black in a ranking game wins 11 points, 12 with the clock pressed by hand.
+        EXPECT_TRUE(w.lastReport().startsWith(manual ? u"-12"_qs : u"-11"_qs)) << w.lastReport().toStdString();
+    }
+}
+
 TEST_F(GameClockFixture, OpponentsEndsAndRequestsSound)
 {
     open(u"30"_qs, u"BB"_qs);
