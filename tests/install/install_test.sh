@@ -19,6 +19,7 @@ expect() {
 libdir=$(sed -n 's/^CMAKE_INSTALL_LIBDIR:[A-Z]*=//p' "$build/CMakeCache.txt")
 expect bin/kobanza
 expect bin/kobanza-club
+expect bin/kobanza-sgf
 expect "$libdir/libquorban.so"
 expect include/quorban.h
 expect share/applications/kobanza.desktop
