@@ -43,4 +43,18 @@ void StoreNotice(const ParsedNotice &n, LocalFiles &files)
     }
 }
 
+bool UrgentNoticeToShow(const QString &text, LocalFiles &files)
+{
+    if (!files.exists(files::UrgentNotice)) {
+        files.writeText(files::UrgentNotice, text);
+        return true;
+    }
+    if (files.readText(files::UrgentNotice) != text) {
+        files.writeText(files::UrgentNotice, text);
+        files.remove(files::UrgentNoticeSeen);
+        return true;
+    }
+    return !files.exists(files::UrgentNoticeSeen);
+}
+
 } // namespace kobanza

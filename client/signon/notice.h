@@ -21,4 +21,9 @@ using wire::IsWebBaseUrl;
 // the two lists and the club-room file.
 void StoreNotice(const ParsedNotice &notice, LocalFiles &files);
 
+// Whether an urgent notice is shown at this start: a new or changed text is
+// kept and shown, and its "do not show again" marker dropped; the text
+// shown before is shown again unless the member ticked it off.
+bool UrgentNoticeToShow(const QString &text, LocalFiles &files);
+
 } // namespace kobanza

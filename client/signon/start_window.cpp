@@ -410,17 +410,7 @@ void StartWindow::handleNotice(const QString &body)
     m_view.startControls = false;
     stopPoll();
     m_view.urgentText = n.urgentText;
-    bool show = true;
-    if (f.exists(files::UrgentNotice)) {
-        if (f.readText(files::UrgentNotice) != n.urgentText) {
-            f.writeText(files::UrgentNotice, n.urgentText);
-            f.remove(files::UrgentNoticeSeen);
-        } else if (f.exists(files::UrgentNoticeSeen)) {
-            show = false;
-        }
-    } else {
-        f.writeText(files::UrgentNotice, n.urgentText);
-    }
+    const bool show = UrgentNoticeToShow(n.urgentText, f);
     m_view.urgentSuppressed = f.exists(files::UrgentNoticeSeen);
     if (show) {
         m_view.urgentPanel = true;

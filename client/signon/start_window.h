@@ -29,8 +29,12 @@ class WebFetch;
 // notice file, the member data, the local fallback, the room choice and
 // the way into a room (greeting and login line).
 //
-// The view draws the state below and forwards clicks; every decision is
-// made here.
+// The view (StartWindowView) draws the state below and forwards clicks.
+// This controller runs the panels and the web poll and hands each single
+// question to its own part: the start-up files (start_files.h), what the
+// notice keeps and whether its urgent text shows (notice.h), what member
+// data confirmed by the club change (member_data_store.h), whether a room
+// may be entered (RoomChecks), and the way into it (RoomLogin).
 class StartWindow : public QObject {
     Q_OBJECT
 public:
