@@ -1096,6 +1096,7 @@ void GameWindow::enterOver(bool offerReview)
 {
     m_phase = Phase::Over;
     m_myTurn = false;
+    m_turnText.clear(); // nobody's turn any more
     m_awaitingAck = false;
     m_undoBox = false;
     m_review = false;
