@@ -231,4 +231,17 @@ std::optional<ChannelGrant> ParseChannelGrant(QStringView line)
     return g;
 }
 
+QString ChannelErrorLine(const QString &display)
+{
+    return kChannelError + u':' + display;
+}
+
+std::optional<QString> ParseChannelError(QStringView line)
+{
+    if (!line.startsWith(kChannelError) || line.size() <= kChannelError.size()
+        || line[kChannelError.size()] != u':')
+        return std::nullopt;
+    return line.sliced(kChannelError.size() + 1).toString();
+}
+
 } // namespace kobanza::wire

@@ -76,6 +76,12 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_leaveTimer->onTick = [this] { leaveTimerTick(); };
     m_reconnectTimer = m_timers.create(kReconnectTickMs);
     m_reconnectTimer->onTick = [this] { reconnectTick(); };
+    m_applicationTimer = m_timers.create(kApplicationTimerMs);
+    m_applicationTimer->onTick = [this] { applicationTimerTick(); };
+    m_answerTimer = m_timers.create(kAnswerTickMs);
+    m_answerTimer->onTick = [this] { answerTimerTick(); };
+    m_refusalTimer = m_timers.create(kRefusalWaitMs);
+    m_refusalTimer->onTick = [this] { refusalTimerTick(); };
 
     endOfBatch();
 }
@@ -132,6 +138,8 @@ void Lobby::chooseBoardSize(int size)
 {
     if (!generalRoomExtras() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
         return;
+    if (waitState != 0 || applyState != 0)
+        return; // the offer on the table stays as it was posted
     m_boardSize = size;
     emit boardSizeChanged(size);
 }
@@ -152,6 +160,11 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
+    // A table entry to send takes this tick's place.
+    if (sendTableEntry()) {
+        m_tick->start();
+        return;
+    }
 
     bool interrupted = false;
     m_link.poll([&](const QString &line) {
@@ -162,8 +175,15 @@ void Lobby::tick()
     });
     if (m_busy || m_left)
         return; // leaving: the tick stays stopped
-    if (interrupted) {
+    if (applyState == 3) {
+        handOverApplication(); // the tick stays stopped
+        return;
+    }
+    if (m_reloading)
+        return; // the lobby is loaded afresh: this one reads no more
+    if (interrupted && applicationPending == 1) {
         applicationPending = 2;
+        m_applicationTimer->start();
         m_tick->start();
         return;
     }
@@ -178,7 +198,7 @@ bool Lobby::handleLine(const QString &line)
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);
-    return applicationPending != 1;
+    return applicationPending != 1 && applyState != 3 && !m_left && !m_reloading;
 }
 
 void Lobby::handle(const lobbymsg::TableLine &m)

@@ -6,6 +6,7 @@
 #include "wire/rooms.h"
 #include "lobby/table_rows.h"
 #include "signon/rankings.h"
+#include "game/match_conditions.h"
 
 #include <QObject>
 #include <QString>
@@ -28,6 +29,12 @@ struct LobbySettings {
     QString exemptStaffId;    // staff ID that may log in twice without the notice
     bool wideScreen = true;   // screen of the wide class: labels keep their blanks
     QString clubRoomCaption;  // the club room's caption from the notice
+    // From the notice: the ranking room's limit of applications in a row
+    // ("tokeishudou"), its handicap limit for rated games, and the
+    // tournament rooms' limit of games against one opponent (0: none).
+    int applicationsInARow = 0;
+    int handicapLimit = 0;
+    int sameOpponentLimit = 0;
 };
 
 // The member's own score panel.
@@ -126,11 +133,110 @@ public:
 
     // --- state driven by waiting and applying ---
     int ownTable = 0;   // table the member acts on; its lines are not applied here
-    int waitState = 0;  // 0 idle
+    int waitState = 0;  // 0 idle, 1 to send, 2 sent, 3 confirmed by the club ("待状態")
+    int applyState = 0; // 0 idle, 1 to send, 2 sent, 3 granted: the hand-over follows
+    int watchState = 0; // 0: watching and reviews are entered from windows not built yet
     int applicationPending = 0; // 1 just recognised, 2 handed to the answer timer
     // An application arrived while handling a line: the rest of the batch
     // waits for the next tick and the talk panel closes.
     void noteApplication();
+
+    // --- waiting and applying ---
+    static constexpr int kApplicationTimerMs = 2000;
+    static constexpr int kAnswerTickMs = 1000;
+    static constexpr int kAnswerGiveUpTicks = 30;
+    static constexpr int kEnterTicks = 4;
+    static constexpr int kRefusalWaitMs = 3000;
+    static inline const QString kCongested = QStringLiteral("チャンネル輻輳状態ですので、一旦解除します。");
+    static inline const QString kFirstWaiting = QStringLiteral("先着待ちがありますので、一旦解除します。");
+    static inline const QString kFirstApplied = QStringLiteral("先着がありました。一旦解除します。");
+    static inline const QString kReleaseBeforeApplying = QStringLiteral("対局待ちを一旦解除してください。");
+    static inline const QString kWishNotMet = QStringLiteral("相手の希望相手の条件に合いません。");
+    static inline const QString kInARow = QStringLiteral("回連続で申し込みは出来ませんので対局待ち出してください。");
+    static inline const QString kSameOpponentDone =
+        QStringLiteral("過去に既に規定の対局をしていますので、この方とは対局出来ません。");
+    static inline const QString kSelectAdjourned = QStringLiteral("打掛け棋譜を選択して下さい。");
+    static inline const QString kNoAdjourned = QStringLiteral("打掛け棋譜の保存がありません。");
+    static inline const QString kWrongAdjourned = QStringLiteral("打掛けの相手が違います。");
+    static inline const QString kNoReaction = QStringLiteral("相手からの反応がありませんので中止します。");
+    static inline const QString kNoAnswer = QStringLiteral("相手から応答がありませんので解除します。");
+    static inline const QString kNotAccepted =
+        QStringLiteral("対局が受け入れられませんでしたので、対局表示画面に戻ります。");
+    static inline const QString kReasonFollows = QStringLiteral("理由は以下の通りです。");
+    static inline const QString kTheirDirection =
+        QStringLiteral("相手の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
+    static inline const QString kYourDirection =
+        QStringLiteral("貴方の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
+    static inline const QString kApplying = QStringLiteral("対局を申し込みます。");
+    static inline const QString kConditionsHeading = QStringLiteral("相手から出された対局条件は次のとおりです。");
+    static inline const QString kConditionsHelp = QStringLiteral(
+        "この条件でよければ「ＯＫ」を、変更したい場合は「変更」を、対局そのものを断る場合は「ＮＯ」をクリックしてください。");
+    static inline const QString kApplicationQuestion = QStringLiteral("より対局の申し込みがあります。よろしいですか？");
+    static inline const QStringList kDefaultReasons = {
+        QStringLiteral("ちょっとレベルが違いそうなので申し訳ありません。"),
+        QStringLiteral("約束した方を待っていますので申し訳ありません。"),
+        QStringLiteral("申し訳ありませんが自分の希望に合いません。")};
+    // Windows this lobby cannot open yet: their entries stay disabled.
+    static inline const QString kWatchNotBuiltYet = QStringLiteral("観戦の画面はまだ用意されていません。");
+    static inline const QString kReviewNotBuiltYet = QStringLiteral("検討の画面はまだ用意されていません。");
+    static inline const QString kResumeNotBuiltYet = QStringLiteral("打掛け再開の画面はまだ用意されていません。");
+
+    // The wishes of a waiting with conditions ("条件対局").
+    enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6 };
+
+    // What the member and his opponent settle in the lobby.
+    struct Negotiation {
+        QString opponentId, opponentName, opponentGrade;
+        int opponentPoints = 0;
+        QString kind;            // the code the opponent proposed for the member ("00", "KS", "hd", ...)
+        QString ownCode, opponentCode, komi, time, timeOver;
+        bool casualProposed = false, casualConfirmed = false;
+        bool teaching = false, instructor = false;
+        bool operator==(const Negotiation &) const = default;
+    };
+    // The answer timer's wait.
+    enum class AnswerWait { None, Answer, OkSent, Acknowledged, Accepted };
+
+    // A click on a table's status button, or on the first label of a vacant table.
+    void clickTable(int table);
+    // Why a table's button does nothing yet (its window is not built); empty otherwise.
+    QString tableToolTip(int table) const;
+    bool pointerBusy() const { return m_pointerBusy; }
+    // "条件対局" and "解 除" ("退 室" hides while either is in use).
+    bool waitingButtonsShown() const { return waitState == 0 && applyState == 0; }
+    bool releaseShown() const { return waitState != 0; }
+    void openWishPanel();                   // "条件対局"
+    bool wishPanelShown() const { return m_wishPanelShown; }
+    int wish() const { return m_wish; }
+    void chooseWish(int wish);
+    void postWithWish();                    // "ＯＫ" of the wish panel
+    void closeWishPanel();                  // "閉じる"
+    void release();                         // "解 除"
+    const Negotiation &negotiation() const { return m_nego; }
+    AnswerWait answerWait() const { return m_answerWait; }
+    bool answerTimerRunning() const;
+    bool applicationTimerRunning() const;
+    // The conditions of a received application (`picjouken`): the
+    // opponent's line (`lblaite`), the handicap, time and time-over lines.
+    bool conditionsPanelShown() const { return m_conditionsShown; }
+    const QStringList &conditionsLines() const { return m_conditionsLines; }
+    void acceptApplication();               // "ＯＫ"
+    void changeApplication();               // "変更"
+    void refuseApplication();               // "ＮＯ": the reason panel
+    bool reasonPanelShown() const { return m_reasonShown; }
+    const QStringList &reasons() const { return m_reasons; }
+    int chosenReason() const { return m_reason; }
+    void chooseReason(int index);
+    void setReasonText(const QString &text);
+    void sendRefusal();                     // "送信"
+    void closeReasonPanel();                // "閉じる"
+    // The decided handicap (`picconteai`): heading, handicap and komi lines.
+    bool resultPanelShown() const { return m_resultShown; }
+    const QStringList &resultLines() const { return m_resultLines; }
+    // The setup the match-conditions window opens with, and the agreed
+    // game, as they stand.
+    MatchSetup matchSetup(MatchSetup::Role role) const;
+    AgreedGame agreedGame() const;
 
     // --- ticks ---
     bool tickRunning() const;
@@ -190,6 +296,13 @@ signals:
     void reloadRequested();
     // The rankings window takes over; activate() when it hands back.
     void rankingsRequested(RankingMode mode);
+    // Waiting and applying changed what the panels and buttons show.
+    void matchChanged();
+    // An application arrived at the member's table: the view rings.
+    void applicationArrived();
+    // The lobby leaves for the match-conditions window, or for the game.
+    void openMatchConditions(const kobanza::MatchSetup &setup);
+    void openGame(const kobanza::AgreedGame &game);
 
 private:
     void handle(const lobbymsg::TableLine &m);
@@ -201,6 +314,30 @@ private:
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
+    void handle(const lobbymsg::Decision &m);
+    void handle(const lobbymsg::ChannelGrant &m);
+    void handle(const lobbymsg::ChannelError &m);
+    void handle(const lobbymsg::Application &m);
+    void handle(const lobbymsg::TableRelay &m);
+
+    // Waiting and applying (lobby_match.cpp).
+    QString ownDisplay() const;
+    void setPointerBusy(bool busy);
+    bool sameDirectionSetting() const;
+    void postWaitingAt(int table);
+    void apply(int table);
+    QString tableEntryLine() const;
+    // The tick's part: the table entry of a machine in state 1. True when it ended the tick.
+    bool sendTableEntry();
+    void giveUp(const QString &text);
+    void handOverApplication();
+    void applicationTimerTick();
+    void acceptWithCodes();
+    void answerTimerTick();
+    bool answerLine(const QString &line);
+    void sendAcceptance(const QString &code);
+    void showResult(const QString &kind);
+    void refusalTimerTick();
 
     void endOfBatch();
     void showRecord(const QString &recordText);
@@ -232,6 +369,26 @@ private:
     std::unique_ptr<Timer> m_tick;
     std::unique_ptr<Timer> m_leaveTimer;
     std::unique_ptr<Timer> m_reconnectTimer;
+    std::unique_ptr<Timer> m_applicationTimer;
+    std::unique_ptr<Timer> m_answerTimer;
+    std::unique_ptr<Timer> m_refusalTimer;
+    int m_answerTicks = 0;
+    AnswerWait m_answerWait = AnswerWait::None;
+    Negotiation m_nego;
+    bool m_pointerBusy = false;
+    bool m_reloading = false;   // gave the table up: a fresh lobby takes over
+    bool m_wishPanelShown = false;
+    int m_wish = NoWish;
+    int m_wishTable = 0;        // table whose wish waits for the club's "teai"
+    bool m_wishExamined = false;
+    bool m_conditionsShown = false;
+    QStringList m_conditionsLines;
+    bool m_reasonShown = false;
+    QStringList m_reasons;
+    int m_reason = -1;
+    QString m_reasonText;
+    bool m_resultShown = false;
+    QStringList m_resultLines;
     int m_boardSize = 19;
     int m_tickCount = 0;
     int m_reconnectCount = 0;

@@ -33,6 +33,9 @@ Message Recognize(const QString &line, const Context &context)
             return Ignored{};
         return *notice;
     }
+    // The club's handicap decision: only as its own line, from the start.
+    if (const auto decision = wire::ParseDecisionAnswer(line))
+        return *decision;
     if (const auto score = wire::ParseOwnScore(line))
         return *score;
     if (const auto list = wire::ParseEntrantList(line))
@@ -46,9 +49,22 @@ Message Recognize(const QString &line, const Context &context)
         return context.chatRefusal ? Message(Ignored{}) : Message(*talk);
     if (const auto end = wire::ParseTalkEnd(line))
         return context.chatRefusal ? Message(Ignored{}) : Message(*end);
+    if (const auto error = wire::ParseChannelError(line))
+        return ChannelError{*error};
+    if (const auto grant = wire::ParseChannelGrant(line))
+        return *grant;
     // An arrival without a name, a leave without an ID and every other line
-    // end here: only table lines of this room's channels are taken.
-    return tableLine(line, context);
+    // of the club end here: only table lines of this room's channels are taken.
+    if (wire::IsTableStatusShape(line))
+        return tableLine(line, context);
+    // What is left with a sender field is a member's line relayed from the
+    // member's table.
+    const auto relayed = wire::SplitRelayed(line);
+    if (!relayed || relayed->sender.isEmpty())
+        return Ignored{};
+    if (const auto conditions = wire::ParseConditions(relayed->text); conditions && !conditions->change)
+        return Application{relayed->sender, *conditions};
+    return *relayed;
 }
 
 } // namespace kobanza::lobbymsg

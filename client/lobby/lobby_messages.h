@@ -1,6 +1,7 @@
 #pragma once
 
 #include "wire/lobby_lines.h"
+#include "wire/negotiation.h"
 #include "wire/table_status.h"
 
 #include <QList>
@@ -32,10 +33,29 @@ struct TableLine : wire::TableStatusFields {
     int table = 0; // 1 .. tables of the room
 };
 
+// The club's handicap decision ("teai"), its grant of a table
+// ("/CHANNELIN") and its refusal of one ("ChannelinError").
+using Decision = wire::DecisionAnswer;
+using ChannelGrant = wire::ChannelGrant;
+struct ChannelError {
+    QString member; // the display name the refusal is for
+};
+
+// An application relayed by the club from the member at the same table:
+// the sender field as the club wrote it and the conditions.
+struct Application {
+    QString sender;
+    wire::Conditions conditions;
+};
+
+// Any other line the club relays from a member at the same table.
+using TableRelay = wire::Relayed;
+
 struct Ignored {};
 
 using Message = std::variant<Ignored, TableLine, EntrantList, EntrantArrived, EntrantLeft, Talk,
-                             TalkEnd, AccountNotice, OwnScore>;
+                             TalkEnd, AccountNotice, OwnScore, Decision, ChannelGrant, ChannelError,
+                             Application, TableRelay>;
 
 // What recognition depends on besides the line itself.
 struct Context {

@@ -9,6 +9,9 @@ namespace kobanza {
 // The colour a table label is drawn in: waiting members red, games blue,
 // the member's own waiting or applying row black.
 enum class LabelColour { Plain, Red, Blue, Black };
+// The status button of the member's own table: yellow while he waits
+// ("待状態"), red when an application came ("申込有").
+enum class StatusColour { Plain, Yellow, Red };
 
 // One table of the room, as its line of the table list shows it.
 struct TableRow {
@@ -16,6 +19,7 @@ struct TableRow {
 
     int number = 0;               // the table index, fixed
     QString status = kVacant;     // caption of the table button
+    StatusColour statusColour = StatusColour::Plain;
     QString firstLabel;           // waiting member (name, grade, wish) or first player
     QString secondLabel;          // second player, beginning with "対"
     QString spectators;           // number of spectators; empty when none

@@ -108,5 +108,11 @@ struct ChannelGrant {
 std::optional<ChannelGrant> ParseChannelGrant(QStringView line);
 
 inline const QString kChannelError = QStringLiteral("ChannelinError");
+// "ChannelinError:" display name: the club cannot seat the member at the
+// table he asked for (no such table in his room). The display name is the
+// member's own.
+QString ChannelErrorLine(const QString &display);
+// The display name of such a line; nothing for any other line.
+std::optional<QString> ParseChannelError(QStringView line);
 
 } // namespace kobanza::wire

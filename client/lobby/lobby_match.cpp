@@ -1,0 +1,985 @@
+// Waiting for and applying for a game: posting at a table, applying with
+// its checks, the club's grants, a received application and its answer,
+// and the hand-over to the match conditions or the game.
+#include "lobby/lobby.h"
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "link/link.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "signon/program_state.h"
+#include "wire/client_lines.h"
+#include "wire/handicap.h"
+#include "wire/match_codes.h"
+#include "wire/negotiation.h"
+#include "wire/user_ids.h"
+
+#include <QLoggingCategory>
+#include <QRandomGenerator>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcLobbyMatch, "kobanza.lobby.match")
+
+namespace kobanza {
+
+namespace {
+
+const QString kWaiting = QStringLiteral("対局待");
+const QString kPlaying = QStringLiteral("対局中");
+const QString kReviewing = QStringLiteral("検討中");
+const QString kOwnWaiting = QStringLiteral("待状態");
+const QString kApplied = QStringLiteral("申込有");
+const QString kResumeMark = QStringLiteral("打掛再開");
+const QString kChannelOutToLobby = QStringLiteral("*");
+
+QString wishSuffix(int wish)
+{
+    switch (wish) {
+    case Lobby::Reserved:
+        return QStringLiteral(" 予約対局待");
+    case Lobby::SameLevel:
+        return QStringLiteral(" 同じくらいの人と");
+    case Lobby::BitStronger:
+        return QStringLiteral(" 少し上の人と");
+    case Lobby::BitWeaker:
+        return QStringLiteral(" 少し下の人と");
+    case Lobby::TeachMe:
+        return QStringLiteral(" 教えて下さい");
+    default:
+        return QStringLiteral(" 対局待");
+    }
+}
+
+QString boardSuffix(int boardSize)
+{
+    switch (boardSize) {
+    case 9:
+        return QStringLiteral("(９路盤)");
+    case 13:
+        return QStringLiteral("(13路盤)");
+    case 21:
+        return QStringLiteral("(21路盤)");
+    default:
+        return {};
+    }
+}
+
+// The waiting member a table's first label names.
+struct LabelName {
+    QString name;
+    QString grade;
+    bool instructor = false;
+};
+
+// Ranking room: the name before the last blank before "位", the rank from
+// that blank on. Elsewhere the grade mark is "段" or "級" ("級" wins), or
+// "範" of "師範" (an instructor); the name is the label before the last
+// blank before the mark, the grade from after that blank to the mark.
+std::optional<LabelName> nameOfLabel(const QString &label, bool rankingRoom)
+{
+    LabelName out;
+    qsizetype mark = -1;
+    if (rankingRoom && label.contains(u'位')) {
+        mark = label.indexOf(u'位');
+    } else {
+        const qsizetype kyu = label.indexOf(u'級');
+        mark = kyu >= 0 ? kyu : label.indexOf(u'段');
+        if (const qsizetype shihan = label.indexOf(QStringLiteral("師範")); shihan >= 0) {
+            mark = shihan + 1;
+            out.instructor = true;
+        }
+    }
+    if (mark <= 0)
+        return std::nullopt;
+    const qsizetype blank = label.lastIndexOf(u' ', mark);
+    if (blank <= 0)
+        return std::nullopt;
+    out.name = label.left(blank);
+    out.grade = label.mid(blank + 1, mark - blank);
+    return out;
+}
+
+// The lines of a file, trimmed, blank ones skipped.
+QStringList linesOf(const std::optional<QString> &text)
+{
+    QStringList out;
+    if (!text)
+        return out;
+    for (const QString &line : text->split(u'\n')) {
+        const QString l = line.trimmed();
+        if (!l.isEmpty())
+            out.append(l);
+    }
+    return out;
+}
+
+// A name of the opponents file: the line up to the last blank before its grade mark.
+QString nameBeforeGrade(const QString &line)
+{
+    const qsizetype kyu = line.indexOf(u'級');
+    const qsizetype mark = kyu >= 0 ? kyu : line.indexOf(u'段');
+    if (mark <= 0)
+        return line;
+    const qsizetype blank = line.lastIndexOf(u' ', mark);
+    return blank > 0 ? line.left(blank) : line;
+}
+
+// The lot of an accepted "にぎり": a fair draw.
+bool fairLot()
+{
+    return QRandomGenerator::system()->bounded(2) == 0;
+}
+
+} // namespace
+
+QString Lobby::ownDisplay() const
+{
+    return wire::SenderField(m_identity.handleName, m_identity.gradeText);
+}
+
+void Lobby::setPointerBusy(bool busy)
+{
+    if (m_pointerBusy == busy)
+        return;
+    m_pointerBusy = busy;
+    emit busyChanged(busy || m_busy);
+}
+
+bool Lobby::sameDirectionSetting() const
+{
+    return m_files.exists(files::BoardSameDirection);
+}
+
+QString Lobby::tableToolTip(int t) const
+{
+    if (t < 1 || t > m_layout.tables)
+        return {};
+    const TableRow &row = table(t);
+    if (row.status == kPlaying)
+        return kWatchNotBuiltYet;
+    if (row.status == kReviewing)
+        return kReviewNotBuiltYet;
+    if (row.status == kWaiting && row.firstLabel.contains(kResumeMark) && t != ownTable)
+        return kResumeNotBuiltYet;
+    return {};
+}
+
+// ---------------------------------------------------------------- clicks
+
+void Lobby::clickTable(int t)
+{
+    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy)
+        return;
+    if (applicationPending != 0 || m_answerWait != AnswerWait::None)
+        return;
+    const QString status = table(t).status;
+    if (status.contains(u"処理中") || status.contains(u"終了") || status.contains(u"交渉中"))
+        return;
+    if (status == TableRow::kVacant) {
+        if (m_identity.watchOnly || waitState != 0 || applyState != 0)
+            return;
+        m_wish = NoWish;
+        postWaitingAt(t);
+    } else if (status == kWaiting) {
+        apply(t);
+    }
+    // Games and reviews are entered from windows not built yet (see tableToolTip).
+}
+
+void Lobby::openWishPanel()
+{
+    if (!waitingButtonsShown() || m_busy || m_left)
+        return;
+    m_wish = NoWish;
+    m_wishPanelShown = true;
+    emit matchChanged();
+}
+
+void Lobby::chooseWish(int wish)
+{
+    if (!m_wishPanelShown)
+        return;
+    if (wish != NoWish && wish != Reserved && wish != SameLevel && wish != BitStronger && wish != BitWeaker
+        && wish != TeachMe)
+        return;
+    m_wish = wish;
+    emit matchChanged();
+}
+
+void Lobby::closeWishPanel()
+{
+    if (!m_wishPanelShown)
+        return;
+    m_wishPanelShown = false;
+    emit matchChanged();
+}
+
+void Lobby::postWithWish()
+{
+    if (!m_wishPanelShown)
+        return;
+    m_wishPanelShown = false;
+    emit matchChanged();
+    if (m_identity.watchOnly || waitState != 0 || applyState != 0 || m_busy || m_pointerBusy)
+        return;
+    for (int t = 1; t <= m_layout.tables; ++t)
+        if (table(t).status == TableRow::kVacant) {
+            postWaitingAt(t);
+            return;
+        }
+}
+
+void Lobby::postWaitingAt(int t)
+{
+    ownTable = t;
+    TableRow &row = m_tables[size_t(t - 1)];
+    row.status = kWaiting;
+    row.statusColour = StatusColour::Plain;
+    // A board other than 19 lines is what the room sees, before any wish.
+    const QString board = boardSuffix(m_boardSize);
+    row.firstLabel = ownDisplay() + (board.isEmpty() ? wishSuffix(m_wish) : board);
+    row.firstColour = LabelColour::Black;
+    row.secondLabel.clear();
+    setPointerBusy(true);
+    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    waitState = 1;
+    emit tableChanged(t);
+    emit matchChanged();
+}
+
+QString Lobby::tableEntryLine() const
+{
+    wire::TableEntry e;
+    e.channel = m_layout.channelOfTable(ownTable);
+    e.name = ownDisplay();
+    if (waitState == 1) {
+        e.sameDirection = sameDirectionSetting();
+        if (m_boardSize == 21)
+            e.options = QStringLiteral("#21");
+        else if (m_boardSize == 13)
+            e.options = QStringLiteral("#13");
+        else if (m_boardSize == 9)
+            e.options = QStringLiteral("#09");
+        else if (m_wish == TeachMe)
+            e.options = QStringLiteral("%6");
+        else if (m_wish == Reserved || m_wish == SameLevel || m_wish == BitStronger || m_wish == BitWeaker)
+            e.options = u'%' + QString::number(m_wish)
+                        + QStringLiteral("%1").arg(wire::ClampPoints(m_identity.points), 4);
+    }
+    return wire::TableEntryLine(e);
+}
+
+bool Lobby::sendTableEntry()
+{
+    if (waitState != 1 && applyState != 1)
+        return false;
+    const int channel = m_layout.channelOfTable(ownTable);
+    m_files.writeInt(files::GameInProgress, channel);
+    m_link.sendMessage(tableEntryLine());
+    if (waitState == 1)
+        waitState = 2;
+    else
+        applyState = 2;
+    return true;
+}
+
+// ---------------------------------------------------------------- applying
+
+void Lobby::apply(int t)
+{
+    const TableRow &row = table(t);
+    const QString &label = row.firstLabel;
+    const std::optional<LabelName> opponent = nameOfLabel(label, m_layout.isRanking());
+
+    // Members who refused the member before: whole names, blank lines skipped.
+    if (opponent && linesOf(m_files.readAll(files::Refusers)).contains(opponent->name))
+        return;
+    if (m_identity.watchOnly)
+        return;
+    int boardSize = 19;
+    if (m_layout.isGeneral()) {
+        const bool own = sameDirectionSetting();
+        if (row.sameDirection && !own) {
+            m_dialogs.inform(kTheirDirection);
+            return;
+        }
+        if (!row.sameDirection && own) {
+            m_dialogs.inform(kYourDirection);
+            return;
+        }
+        boardSize = row.offeredBoardSize;
+    }
+    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
+        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
+        if (inARow + 1 > m_settings.applicationsInARow) {
+            m_dialogs.inform(QString::number(inARow) + kInARow);
+            return;
+        }
+    }
+    if (releaseShown()) {
+        m_dialogs.inform(kReleaseBeforeApplying);
+        return;
+    }
+    if (applyState != 0)
+        return;
+    if (m_layout.isTournamentOrLeague() && m_settings.sameOpponentLimit != 0 && opponent) {
+        int games = 0;
+        for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
+            if (nameBeforeGrade(line) == opponent->name)
+                ++games;
+        if (games >= m_settings.sameOpponentLimit) {
+            m_dialogs.inform(kSameOpponentDone);
+            ownTable = 0;
+            return;
+        }
+    }
+    const bool resumption = label.contains(kResumeMark);
+    // The member's own table.
+    if (!resumption && (row.firstId == m_identity.userId || (opponent && opponent->name == m_identity.handleName)))
+        return;
+    if (resumption) {
+        // The adjourned game is resumed from its stored file: the opponent
+        // is the label before "打掛再開".
+        const QString named = label.left(label.indexOf(kResumeMark)).trimmed();
+        const QStringList adjourned = {files::AdjournedGame1, files::AdjournedGame2, files::AdjournedGame3};
+        bool any = false, found = false;
+        for (const QString &slot : adjourned) {
+            if (!m_files.exists(slot))
+                continue;
+            any = true;
+            found = found || (!named.isEmpty() && m_files.readText(slot).contains(named));
+        }
+        if (!any)
+            m_dialogs.inform(kNoAdjourned);
+        else if (!found)
+            m_dialogs.inform(kWrongAdjourned);
+        else
+            m_dialogs.inform(kResumeNotBuiltYet);
+        ownTable = 0;
+        return;
+    }
+    if (!opponent) {
+        qCDebug(lcLobbyMatch) << "a waiting label without a name:" << label;
+        return;
+    }
+
+    // The waiting member's wish is checked by the club's handicap first.
+    const int wish = row.wish;
+    if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
+        m_wishTable = t;
+        m_wishExamined = false;
+        setPointerBusy(true);
+        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+        return;
+    }
+    m_wishExamined = false;
+    m_wishTable = 0;
+
+    Negotiation nego;
+    nego.opponentId = row.firstId;
+    nego.opponentName = opponent->name;
+    nego.opponentGrade = opponent->grade;
+    nego.instructor = opponent->instructor;
+    nego.opponentPoints = row.waitingPoints;
+    nego.teaching = label.contains(QStringLiteral("教えて"));
+    nego.ownCode = QStringLiteral("00");
+
+    if (m_layout.isLeague()) {
+        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, nego.opponentGrade, boardSize);
+        if (decision.tooFar) {
+            m_dialogs.inform(wire::handicap::kTooFarText);
+            ownTable = 0;
+            return;
+        }
+    }
+    if (m_layout.isRanking() && m_settings.handicapLimit != 0) {
+        const auto codes = wire::handicap::RankingHandicap(m_identity.points, nego.opponentPoints);
+        const int step = codes ? codes->own.right(1).toInt() - 1 : 0;
+        const bool strong = m_identity.points > 2359 || nego.opponentPoints > 2359;
+        if (!codes || (step >= m_settings.handicapLimit && strong)) {
+            if (!m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
+                ownTable = 0;
+                return;
+            }
+            nego.casualProposed = true;
+            nego.casualConfirmed = true;
+        }
+        if (codes)
+            nego.ownCode = codes->own;
+    }
+
+    setPointerBusy(true);
+    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    m_nego = nego;
+    m_boardSize = boardSize;
+    ownTable = t;
+    TableRow &own = m_tables[size_t(t - 1)];
+    own.firstColour = LabelColour::Black;
+    own.firstLabel = kApplying;
+    applyState = 1;
+    emit tableChanged(t);
+    emit matchChanged();
+}
+
+void Lobby::handle(const lobbymsg::Decision &m)
+{
+    // The club's answer to the wish check of an application; the answer to
+    // an accepted application is read by the answer timer.
+    if (m_wishTable == 0) {
+        qCDebug(lcLobbyMatch) << "a handicap decision nobody asked for";
+        return;
+    }
+    const int t = m_wishTable;
+    const int wish = table(t).wish;
+    const bool fits = (wish == SameLevel && (m.own == u"K1" || m.own == u"S1"))
+                      || (wish == BitStronger && (m.own == u"S2" || m.own == u"S3"))
+                      || (wish == BitWeaker && (m.own == u"K2" || m.own == u"K3"));
+    setPointerBusy(false);
+    if (!fits) {
+        m_wishTable = 0;
+        m_wishExamined = false;
+        m_dialogs.inform(kWishNotMet);
+        return;
+    }
+    m_wishExamined = true;
+    apply(t);
+}
+
+// ---------------------------------------------------------------- the club's answers
+
+void Lobby::handle(const lobbymsg::ChannelGrant &m)
+{
+    // Only a grant whose name field is exactly the member's concerns him.
+    if (m.member != ownDisplay())
+        return;
+    if (m.code == 1) {
+        if (waitState == 2) {
+            waitState = 3;
+            setPointerBusy(false);
+            TableRow &row = m_tables[size_t(ownTable - 1)];
+            row.status = kOwnWaiting;
+            row.statusColour = StatusColour::Yellow;
+            emit tableChanged(ownTable);
+            emit matchChanged();
+        } else if (applyState == 2) {
+            giveUp(kCongested);
+        }
+    } else if (m.code == 2) {
+        if (applyState == 2)
+            applyState = 3;
+    } else if (m.code >= 3) {
+        if (waitState == 2)
+            giveUp(kFirstWaiting);
+        else if (applyState == 2)
+            giveUp(kFirstApplied);
+    }
+}
+
+void Lobby::handle(const lobbymsg::ChannelError &m)
+{
+    if (m.member != ownDisplay() || (waitState == 0 && applyState == 0))
+        return;
+    giveUp(kFirstApplied);
+}
+
+void Lobby::giveUp(const QString &text)
+{
+    m_answerTimer->stop();
+    m_applicationTimer->stop();
+    m_tick->stop();
+    if (!text.isEmpty())
+        m_dialogs.inform(text);
+    m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+    waitState = 0;
+    applyState = 0;
+    applicationPending = 0;
+    m_answerWait = AnswerWait::None;
+    m_reloading = true;
+    setPointerBusy(false);
+    emit matchChanged();
+    emit reloadRequested();
+}
+
+void Lobby::release()
+{
+    if (!releaseShown() || m_busy || m_left)
+        return;
+    giveUp({});
+}
+
+void Lobby::handOverApplication()
+{
+    applyState = 0;
+    m_tick->stop();
+    if (m_layout.isTournamentOrLeague()) {
+        // The lobby applies itself, with the handicap by grades.
+        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        wire::Conditions c;
+        c.casual = m_nego.casualConfirmed;
+        c.userId = m_identity.userId;
+        c.name = m_identity.handleName;
+        c.grade = m_identity.gradeText;
+        c.points = m_identity.points;
+        c.code = decision.kind == u"KS" ? decision.kind : decision.codes.other;
+        m_nego.time = m_room.nhkTime ? QStringLiteral("NH")
+                      : m_room.tournamentTimeMinutes > 0
+                          ? QStringLiteral("%1").arg(qBound(10, m_room.tournamentTimeMinutes / 10 * 10, 50))
+                          : QStringLiteral("00");
+        m_nego.timeOver = m_room.tournamentTimeKind == u"X" ? QStringLiteral("CC") : QStringLiteral("BB");
+        c.time = m_nego.time;
+        c.timeOver = m_nego.timeOver;
+        m_link.sendMessage(wire::ConditionsLine(c));
+        m_answerTicks = 0;
+        m_answerWait = AnswerWait::Answer;
+        m_answerTimer->start();
+        emit matchChanged();
+        return;
+    }
+    setPointerBusy(false);
+    emit openMatchConditions(matchSetup(MatchSetup::Role::Proposer));
+}
+
+// ---------------------------------------------------------------- a received application
+
+void Lobby::handle(const lobbymsg::Application &m)
+{
+    if (waitState != 3 || applicationPending != 0 || m_answerWait != AnswerWait::None) {
+        qCDebug(lcLobbyMatch) << "an application outside a confirmed waiting";
+        return;
+    }
+    const wire::Conditions &c = m.conditions;
+    // The club names the sender; the conditions must name the same member.
+    if (m.sender != wire::SenderField(c.name, c.grade) || m.sender == ownDisplay()
+        || !wire::IsUserIdShape(c.userId)) {
+        qCDebug(lcLobbyMatch) << "an application from" << m.sender << "naming" << c.name << c.grade;
+        return;
+    }
+    Negotiation nego;
+    nego.opponentId = c.userId;
+    nego.opponentName = c.name;
+    nego.opponentGrade = c.grade;
+    nego.opponentPoints = c.points;
+    nego.kind = c.code;
+    nego.time = c.time;
+    nego.timeOver = c.timeOver;
+    nego.casualProposed = c.casual;
+    nego.instructor = c.grade.contains(QStringLiteral("師範"));
+    nego.teaching = m_wish == TeachMe;
+    m_nego = nego;
+    TableRow &row = m_tables[size_t(ownTable - 1)];
+    row.status = kApplied;
+    row.statusColour = StatusColour::Red;
+    emit tableChanged(ownTable);
+    emit applicationArrived();
+    noteApplication();
+}
+
+void Lobby::handle(const lobbymsg::TableRelay &m)
+{
+    // The applicant left the table before the member answered: the member
+    // waits on.
+    if (applicationPending == 0 || m_answerWait != AnswerWait::None || waitState != 3)
+        return;
+    if (m.sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)
+        || !m.text.startsWith(wire::ChannelOutLine()))
+        return;
+    m_applicationTimer->stop();
+    applicationPending = 0;
+    m_conditionsShown = false;
+    m_reasonShown = false;
+    m_nego = {};
+    TableRow &row = m_tables[size_t(ownTable - 1)];
+    row.status = kOwnWaiting;
+    row.statusColour = StatusColour::Yellow;
+    emit tableChanged(ownTable);
+    emit matchChanged();
+}
+
+bool Lobby::applicationTimerRunning() const
+{
+    return m_applicationTimer->isActive();
+}
+
+void Lobby::applicationTimerTick()
+{
+    m_applicationTimer->stop();
+    if (waitState != 3 || applicationPending == 0)
+        return;
+    const auto refuseQuietly = [this] {
+        m_reasonText.clear();
+        m_reason = -1;
+        sendRefusal();
+    };
+    // A code this board cannot take is answered with "NO".
+    if (!wire::codes::FitsBoard(m_nego.kind, m_boardSize)) {
+        qCDebug(lcLobbyMatch) << "refused a handicap the board cannot take:" << m_nego.kind;
+        m_tick->stop();
+        refuseQuietly();
+        return;
+    }
+    if (m_layout.isTournamentOrLeague()) {
+        const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + kApplicationQuestion;
+        m_tick->stop();
+        if (!m_dialogs.askYesNo(question)) {
+            refuseQuietly();
+            return;
+        }
+        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        if (decision.tooFar) {
+            m_dialogs.inform(wire::handicap::kTooFarText);
+            refuseQuietly();
+            return;
+        }
+        m_nego.kind = decision.kind;
+        m_nego.ownCode = decision.codes.own;
+        m_nego.opponentCode = decision.codes.other;
+        m_nego.komi = decision.komi;
+        setPointerBusy(true);
+        acceptWithCodes();
+        return;
+    }
+
+    QStringList lines;
+    lines << m_nego.opponentName + u' ' + m_nego.opponentGrade + QStringLiteral("より対局の申し込みがあります。");
+    if (!(m_layout.isRanking() && m_nego.kind == u"00"))
+        lines << wire::codes::ProposedHandicapText(m_nego.kind);
+    lines << wire::codes::TimeText(m_nego.time);
+    if (!m_layout.isRanking() && wire::codes::HasTimeOver(m_nego.time))
+        lines << wire::codes::LobbyTimeOverText(m_nego.timeOver);
+    m_conditionsLines = lines;
+    m_conditionsShown = true;
+    emit matchChanged();
+    if (m_nego.casualProposed) {
+        if (m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
+            m_nego.casualConfirmed = true;
+        } else {
+            m_tick->stop();
+            refuseQuietly();
+        }
+    }
+}
+
+// ---------------------------------------------------------------- answering
+
+void Lobby::acceptApplication()
+{
+    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+        return;
+    m_tick->stop();
+    m_applicationTimer->stop();
+    setPointerBusy(true);
+    const QString kind = m_nego.kind;
+    if (kind == u"KS") {
+        m_nego.ownCode = fairLot() ? QStringLiteral("KK") : QStringLiteral("SS");
+        m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
+        m_nego.komi = QStringLiteral("K65");
+    } else if (kind != u"00") {
+        // The opponent keeps the code he proposed for the member.
+        m_nego.ownCode = kind;
+        m_nego.opponentCode = wire::codes::Mirror(kind);
+        m_nego.komi = QStringLiteral("K00");
+    }
+    acceptWithCodes();
+}
+
+void Lobby::acceptWithCodes()
+{
+    m_answerTicks = 0;
+    const QString kind = m_nego.kind;
+    if (kind == u"00") {
+        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, m_nego.opponentPoints}));
+        m_answerWait = AnswerWait::Answer;
+        m_answerTimer->start();
+        emit matchChanged();
+        return;
+    }
+    // An explicit code is answered with "00": the opponent keeps his proposal.
+    const bool decided = kind == u"KS" || kind == u"hd";
+    if (decided)
+        showResult(kind);
+    sendAcceptance(decided ? m_nego.opponentCode : QStringLiteral("00"));
+    m_answerTimer->start();
+}
+
+void Lobby::sendAcceptance(const QString &code)
+{
+    m_link.sendMessage(wire::AcceptanceLine(
+        {true, m_identity.userId, m_nego.opponentName + m_nego.opponentGrade, code, m_nego.komi}));
+    m_answerWait = AnswerWait::OkSent;
+    m_answerTicks = 0;
+    emit matchChanged();
+}
+
+void Lobby::showResult(const QString &kind)
+{
+    QString heading = wire::handicap::ResultHeading(kind);
+    if (heading.isEmpty() && !m_resultLines.isEmpty())
+        heading = m_resultLines.first(); // the heading set before stays
+    m_resultLines = {heading, wire::codes::DecidedHandicapText(m_nego.ownCode), wire::codes::KomiText(m_nego.komi)};
+    m_resultShown = true;
+    m_conditionsShown = false;
+    m_nego.kind = m_nego.ownCode;
+    emit matchChanged();
+}
+
+void Lobby::changeApplication()
+{
+    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+        return;
+    m_tick->stop();
+    m_applicationTimer->stop();
+    m_conditionsShown = false;
+    emit matchChanged();
+    emit openMatchConditions(matchSetup(MatchSetup::Role::CounterProposer));
+}
+
+void Lobby::refuseApplication()
+{
+    if (!m_conditionsShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+        return;
+    m_tick->stop();
+    if (const auto text = m_files.readAll(files::NoReason)) {
+        m_reasons = linesOf(text);
+    } else {
+        m_reasons = kDefaultReasons;
+        m_files.writeAll(files::NoReason, kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    }
+    m_reason = -1;
+    m_reasonText.clear();
+    m_reasonShown = true;
+    emit matchChanged();
+}
+
+void Lobby::chooseReason(int index)
+{
+    if (!m_reasonShown || index < 0 || index >= m_reasons.size())
+        return;
+    m_reason = index;
+    m_reasonText.clear();
+    emit matchChanged();
+}
+
+void Lobby::setReasonText(const QString &text)
+{
+    m_reasonText = text;
+}
+
+void Lobby::closeReasonPanel()
+{
+    if (!m_reasonShown)
+        return;
+    m_reasonShown = false;
+    emit matchChanged();
+}
+
+void Lobby::sendRefusal()
+{
+    if (m_pointerBusy && m_refusalTimer->isActive())
+        return;
+    setPointerBusy(true);
+    m_applicationTimer->stop();
+    wire::Refusal r;
+    r.receiver = m_nego.opponentName + m_nego.opponentGrade;
+    // Only the first line of a typed reason travels: the line ends the message.
+    const QString typed = m_reasonText.section(u'\n', 0, 0).remove(u'\r').trimmed();
+    if (!typed.isEmpty()) {
+        r.hasReason = true;
+        r.reason = typed;
+        QString file = m_files.readAll(files::NoReason).value_or(QString());
+        if (!file.isEmpty() && !file.endsWith(u'\n'))
+            file += QStringLiteral("\r\n");
+        m_files.writeAll(files::NoReason, file + typed + QStringLiteral("\r\n"));
+    } else if (m_reasonShown && m_reason >= 0 && m_reason < m_reasons.size()) {
+        r.hasReason = true;
+        r.reason = m_reasons[m_reason];
+    }
+    m_link.sendMessage(wire::RefusalLine(r));
+    m_reasonShown = false;
+    m_conditionsShown = false;
+    emit matchChanged();
+    m_refusalTimer->start(); // three seconds, then the table is given up
+}
+
+void Lobby::refusalTimerTick()
+{
+    m_refusalTimer->stop();
+    giveUp({});
+}
+
+// ---------------------------------------------------------------- the answer timer
+
+bool Lobby::answerTimerRunning() const
+{
+    return m_answerTimer->isActive();
+}
+
+void Lobby::answerTimerTick()
+{
+    m_answerTimer->stop();
+    ++m_answerTicks;
+    if (m_answerWait == AnswerWait::Acknowledged || m_answerWait == AnswerWait::Accepted) {
+        if (m_answerTicks < kEnterTicks) {
+            m_answerTimer->start();
+            return;
+        }
+        m_link.sendMessage(wire::FightLine(m_boardSize));
+        const AgreedGame game = agreedGame();
+        m_answerWait = AnswerWait::None;
+        waitState = 0;
+        applyState = 0;
+        setPointerBusy(false);
+        emit openGame(game);
+        return;
+    }
+    if (m_answerTicks >= kAnswerGiveUpTicks) {
+        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        return;
+    }
+    bool acted = false;
+    m_link.poll([&](const QString &line) {
+        acted = answerLine(line);
+        return !acted; // the first line acted on ends the tick
+    });
+    if (m_answerWait != AnswerWait::None && !m_answerTimer->isActive())
+        m_answerTimer->start();
+}
+
+bool Lobby::answerLine(const QString &line)
+{
+    if (const auto decision = wire::ParseDecisionAnswer(line)) {
+        // The club's decision after "/TEAIGIME" from "ＯＫ".
+        if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || waitState != 3) {
+            qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
+            return false;
+        }
+        if (!wire::codes::FitsBoard(decision->own, m_boardSize)
+            || decision->other != wire::codes::Mirror(decision->own)) {
+            qCDebug(lcLobbyMatch) << "a handicap decision the game cannot take:" << line;
+            return false;
+        }
+        m_nego.ownCode = decision->own;
+        m_nego.opponentCode = decision->other;
+        m_nego.komi = decision->komi;
+        showResult(QStringLiteral("00"));
+        sendAcceptance(m_nego.opponentCode);
+        return true;
+    }
+    // Everything else counts only from the opponent: the whole sender field.
+    const auto relayed = wire::SplitRelayed(line);
+    if (!relayed || relayed->sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)) {
+        qCDebug(lcLobbyMatch) << "skipped while waiting for the answer:" << line;
+        return false;
+    }
+    const QString &text = relayed->text;
+    if (wire::IsAcknowledge(text)) {
+        if (m_answerWait != AnswerWait::OkSent)
+            return false;
+        m_answerWait = AnswerWait::Acknowledged;
+        m_answerTicks = 0;
+        emit matchChanged();
+        return true;
+    }
+    if (const auto refusal = wire::ParseRefusal(text)) {
+        m_answerTimer->stop();
+        m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+        m_dialogs.inform(refusal->hasReason ? kNotAccepted + kReasonFollows + u'\n' + refusal->reason : kNotAccepted);
+        waitState = 0;
+        applyState = 0;
+        m_answerWait = AnswerWait::None;
+        m_reloading = true;
+        setPointerBusy(false);
+        emit reloadRequested();
+        return true;
+    }
+    if (const auto acceptance = wire::ParseAcceptance(text)) {
+        // The applicant of a tournament or league room: the waiting member's answer.
+        if (waitState != 0 || m_answerWait != AnswerWait::Answer || !acceptance->fromLobby
+            || acceptance->receiver != m_identity.handleName + m_identity.gradeText
+            || !wire::codes::IsHandicapCode(acceptance->code)) {
+            qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
+            return false;
+        }
+        if (wire::IsUserIdShape(acceptance->userId))
+            m_nego.opponentId = acceptance->userId;
+        if (acceptance->code != u"00") {
+            if (!wire::codes::FitsBoard(acceptance->code, m_boardSize))
+                return false;
+            m_nego.ownCode = acceptance->code;
+        } else {
+            const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+            m_nego.ownCode = decision.codes.own;
+        }
+        m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
+        m_nego.komi = acceptance->komi;
+        m_resultLines = {wire::handicap::AcceptedHeading(m_nego.ownCode)};
+        showResult(QString());
+        m_answerWait = AnswerWait::Accepted;
+        m_answerTicks = 0;
+        setPointerBusy(false);
+        m_link.sendMessage(wire::kAcknowledge);
+        emit matchChanged();
+        return true;
+    }
+    if (text.startsWith(wire::ChannelOutLine())) {
+        // The opponent left the table: nobody will answer.
+        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- hand-overs
+
+MatchSetup Lobby::matchSetup(MatchSetup::Role role) const
+{
+    MatchSetup s;
+    s.role = role;
+    s.ownId = m_identity.userId;
+    s.ownName = m_identity.handleName;
+    s.ownGrade = m_identity.gradeText;
+    s.ownPoints = m_identity.points;
+    s.opponentId = m_nego.opponentId;
+    s.opponentName = m_nego.opponentName;
+    s.opponentGrade = m_nego.opponentGrade;
+    s.opponentPoints = m_nego.opponentPoints;
+    s.boardSize = m_boardSize;
+    s.rankingGame = m_layout.isRanking();
+    s.readsHandicap = m_layout.isGeneral() || m_boardSize != 19;
+    s.casual = m_nego.casualConfirmed;
+    s.teaching = m_nego.teaching;
+    if (role == MatchSetup::Role::CounterProposer) {
+        s.ownCode = m_nego.kind;
+        s.time = m_nego.time;
+        s.timeOver = m_nego.timeOver;
+        s.ownTag = u'$';
+        s.opponentTag = u'\\';
+    } else {
+        s.ownCode = m_nego.ownCode.isEmpty() ? QStringLiteral("00") : m_nego.ownCode;
+        s.ownTag = u'\\';
+        s.opponentTag = u'$';
+    }
+    return s;
+}
+
+AgreedGame Lobby::agreedGame() const
+{
+    AgreedGame g;
+    g.ownCode = m_nego.ownCode;
+    g.opponentCode = m_nego.opponentCode;
+    g.komi = m_nego.komi;
+    g.time = m_nego.time;
+    g.timeOver = m_nego.timeOver;
+    g.casual = m_nego.casualConfirmed;
+    g.newGame = true;
+    g.boardSize = m_boardSize;
+    g.opponentId = m_nego.opponentId;
+    g.opponentName = m_nego.opponentName;
+    g.opponentGrade = m_nego.opponentGrade;
+    const bool waiting = waitState != 0;
+    g.ownTag = waiting ? u'$' : u'\\';
+    g.opponentTag = waiting ? u'\\' : u'$';
+    return g;
+}
+
+} // namespace kobanza
