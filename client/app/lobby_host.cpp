@@ -15,6 +15,9 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     settings.exemptStaffId = app.settings.exemptStaffId;
     settings.wideScreen = ComputeScreenLayout(ProbeScreen()).wideLevel > 0;
     settings.clubRoomCaption = app.notice.clubRoomCaption;
+    settings.applicationsInARow = app.notice.clockManualDigit;
+    settings.handicapLimit = app.notice.tournamentLimitPoints;
+    settings.sameOpponentLimit = app.notice.sameOpponentLimit;
 
     auto lobby = std::make_unique<Lobby>(app.link, app.files, app.timers, app.dialogs, app.identity, app.room,
                                          settings);
@@ -41,6 +44,11 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
         rankings->open();
         view->showMaximized();
     });
+    QObject::connect(controller, &Lobby::openMatchConditions, &switcher,
+                     [&switcher](const MatchSetup &setup) { switcher.openMatchConditions(setup); },
+                     Qt::QueuedConnection);
+    QObject::connect(controller, &Lobby::openGame, &switcher,
+                     [&switcher](const AgreedGame &game) { switcher.openGame(game); }, Qt::QueuedConnection);
     controller->activate();
     return window;
 }

@@ -15,6 +15,7 @@ namespace kobanza {
 class Clock;
 class CredentialStore;
 struct AgreedGame;
+struct MatchSetup;
 class Desktop;
 class Dialogs;
 class Link;
@@ -23,6 +24,7 @@ class Sound;
 class Timers;
 class Upgrader;
 class WebFetch;
+struct MatchSetup;
 
 // Everything the program owns once and hands to its windows.
 struct AppContext {
@@ -80,6 +82,9 @@ public:
     void openGame(const AgreedGame &game);
     // The login line went out to the chat room ("ch").
     void openChatRoom();
+    // The lobby hands an application or a change of conditions over to the
+    // match-conditions window; ｷｬﾝｾﾙ and refusals load the lobby again.
+    void openMatchConditions(const MatchSetup &setup);
     // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
     void openEditor();
     // Ends the program.

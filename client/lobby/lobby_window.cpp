@@ -4,6 +4,7 @@
 #include "lobby/table_list_model.h"
 
 #include <tuple>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -17,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -98,6 +100,17 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     m_leave = named(new QPushButton(QStringLiteral("退 室"), this), "cmdend");
     connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->openRoomTalk(); });
     connect(m_leave, &QPushButton::clicked, this, [this] { m_lobby->leaveRoom(); });
+    m_conditional = named(new QPushButton(QStringLiteral("条件対局"), this), "cmdjoukentaikyoku");
+    m_release = named(new QPushButton(QStringLiteral("解 除"), this), "cmdkaijo");
+    connect(m_conditional, &QPushButton::clicked, this, [this] { m_lobby->openWishPanel(); });
+    connect(m_release, &QPushButton::clicked, this, [this] { m_lobby->release(); });
+    // A click on a table's status button, or on the first label of a vacant table.
+    connect(m_tables, &QTableView::clicked, this, [this](const QModelIndex &index) {
+        const int t = index.row() + 1;
+        if (index.column() == TableListModel::Status
+            || (index.column() == TableListModel::First && m_lobby->table(t).status == TableRow::kVacant))
+            m_lobby->clickTable(t);
+    });
 
     // The talk panel.
     m_talk = named(new QFrame(this), "pickaiwa");
@@ -134,11 +147,18 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     side->addWidget(m_outside);
     side->addWidget(m_roomTalk);
     addRankingButtons(side);
+    side->addWidget(m_conditional);
+    side->addWidget(m_release);
     side->addWidget(m_leave);
 
     auto *left = new QVBoxLayout;
-    if (m_lobby->generalRoomExtras())
-        left->addLayout(generalRoomExtras());
+    if (m_lobby->generalRoomExtras()) {
+        m_extras = new QWidget(this);
+        m_extras->setLayout(generalRoomExtras());
+        m_extras->layout()->setContentsMargins(0, 0, 0, 0);
+        left->addWidget(m_extras);
+    }
+    left->addWidget(matchPanels());
     left->addWidget(m_tables, 3);
     left->addWidget(m_talk, 1);
 
@@ -150,6 +170,9 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyWindow::showScore);
     connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyWindow::showCounters);
     connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyWindow::showTalk);
+    connect(m_lobby.get(), &Lobby::matchChanged, this, &LobbyWindow::showMatch);
+    connect(m_lobby.get(), &Lobby::tableChanged, this, &LobbyWindow::showMatch);
+    connect(m_lobby.get(), &Lobby::applicationArrived, this, [] { QApplication::beep(); });
     connect(m_lobby.get(), &Lobby::busyChanged, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
@@ -165,9 +188,139 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     showScore();
     showCounters();
     showTalk();
+    showMatch();
 }
 
 LobbyWindow::~LobbyWindow() = default;
+
+// The panels of waiting and applying: the wishes of "条件対局", the
+// conditions of a received application with the reasons of a refusal,
+// and the decided handicap.
+QWidget *LobbyWindow::matchPanels()
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_wishPanel = named(new QFrame(box), "picnozomi");
+    m_wishPanel->setFrameShape(QFrame::StyledPanel);
+    auto *wishes = new QHBoxLayout(m_wishPanel);
+    for (const auto &[wish, caption, name] :
+         {std::tuple{int(Lobby::SameLevel), "同じくらいの人と", "optonaji"},
+          std::tuple{int(Lobby::BitStronger), "少し強い人と", "opttuyoi"},
+          std::tuple{int(Lobby::BitWeaker), "少し弱い人と", "optyowai"},
+          std::tuple{int(Lobby::TeachMe), "教えて下さい", "optosiete"},
+          std::tuple{int(Lobby::Reserved), "予約対局", "optyoyaku"}}) {
+        auto *option = named(new QRadioButton(QString::fromUtf8(caption), m_wishPanel), name);
+        option->setProperty("wish", wish);
+        connect(option, &QRadioButton::clicked, this, [this, wish = wish] { m_lobby->chooseWish(wish); });
+        m_wishes.append(option);
+        wishes->addWidget(option);
+    }
+    auto *resume = named(new QRadioButton(QStringLiteral("打掛再開"), m_wishPanel), "optutikake");
+    resume->setEnabled(false);
+    resume->setToolTip(Lobby::kResumeNotBuiltYet);
+    wishes->addWidget(resume);
+    auto *post = named(new QPushButton(QStringLiteral("ＯＫ"), m_wishPanel), "cmdnozomiok");
+    auto *closeWishes = named(new QPushButton(QStringLiteral("閉じる"), m_wishPanel), "cmdnozomitojiru");
+    connect(post, &QPushButton::clicked, this, [this] { m_lobby->postWithWish(); });
+    connect(closeWishes, &QPushButton::clicked, this, [this] { m_lobby->closeWishPanel(); });
+    wishes->addWidget(post);
+    wishes->addWidget(closeWishes);
+    layout->addWidget(m_wishPanel);
+
+    m_conditions = named(new QFrame(box), "picjouken");
+    m_conditions->setFrameShape(QFrame::StyledPanel);
+    auto *conditions = new QVBoxLayout(m_conditions);
+    conditions->addWidget(new QLabel(Lobby::kConditionsHeading, m_conditions));
+    for (const char *name : {"lblaite", "lblteai", "lbljikan", "lbljikangire"}) {
+        m_conditionLines.append(label(name, m_conditions));
+        conditions->addWidget(m_conditionLines.last());
+    }
+    auto *help = new QLabel(Lobby::kConditionsHelp, m_conditions);
+    help->setWordWrap(true);
+    conditions->addWidget(help);
+    auto *answers = new QHBoxLayout;
+    auto *ok = named(new QPushButton(QStringLiteral("ＯＫ"), m_conditions), "cmdok");
+    auto *change = named(new QPushButton(QStringLiteral("変更"), m_conditions), "cmdhenkou");
+    auto *no = named(new QPushButton(QStringLiteral("ＮＯ"), m_conditions), "cmdno");
+    connect(ok, &QPushButton::clicked, this, [this] { m_lobby->acceptApplication(); });
+    connect(change, &QPushButton::clicked, this, [this] { m_lobby->changeApplication(); });
+    connect(no, &QPushButton::clicked, this, [this] { m_lobby->refuseApplication(); });
+    answers->addWidget(ok);
+    answers->addWidget(change);
+    answers->addWidget(no);
+    conditions->addLayout(answers);
+    layout->addWidget(m_conditions);
+
+    m_reasonPanel = named(new QFrame(box), "picriyuu");
+    m_reasonPanel->setFrameShape(QFrame::StyledPanel);
+    auto *reasons = new QVBoxLayout(m_reasonPanel);
+    m_reasons = named(new QListWidget(m_reasonPanel), "lstriyuu");
+    auto *reasonCaption = new QLabel(QStringLiteral("理由"), m_reasonPanel);
+    m_reason = named(new QLineEdit(m_reasonPanel), "txtriyuu");
+    m_reason->setAccessibleName(reasonCaption->text());
+    reasonCaption->setBuddy(m_reason);
+    connect(m_reasons, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_lobby->chooseReason(m_reasons->row(item)); });
+    connect(m_reason, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->setReasonText(t); });
+    auto *send = named(new QPushButton(QStringLiteral("送信"), m_reasonPanel), "cmdriyuusousin");
+    auto *closeReasons = named(new QPushButton(QStringLiteral("閉じる"), m_reasonPanel), "cmdriyuutojiru");
+    connect(send, &QPushButton::clicked, this, [this] { m_lobby->sendRefusal(); });
+    connect(closeReasons, &QPushButton::clicked, this, [this] { m_lobby->closeReasonPanel(); });
+    reasons->addWidget(m_reasons);
+    auto *reasonRow = new QHBoxLayout;
+    reasonRow->addWidget(reasonCaption);
+    reasonRow->addWidget(m_reason, 1);
+    reasonRow->addWidget(send);
+    reasonRow->addWidget(closeReasons);
+    reasons->addLayout(reasonRow);
+    layout->addWidget(m_reasonPanel);
+
+    m_result = named(new QFrame(box), "picconteai");
+    m_result->setFrameShape(QFrame::StyledPanel);
+    auto *result = new QVBoxLayout(m_result);
+    for (const char *name : {"lblkekka", "lblkekkateai", "lblkekkakomi"}) {
+        m_resultLines.append(label(name, m_result));
+        result->addWidget(m_resultLines.last());
+    }
+    layout->addWidget(m_result);
+    return box;
+}
+
+void LobbyWindow::showMatch()
+{
+    const Lobby &l = *m_lobby;
+    m_conditional->setVisible(l.waitingButtonsShown());
+    m_leave->setVisible(l.waitingButtonsShown());
+    // An application being answered hides what would act on the room.
+    const bool answering = l.conditionsPanelShown() || l.reasonPanelShown() || l.resultPanelShown();
+    m_release->setVisible(l.releaseShown() && !answering);
+    if (m_extras)
+        m_extras->setVisible(!answering);
+    m_wishPanel->setVisible(l.wishPanelShown());
+    for (QRadioButton *option : m_wishes)
+        option->setChecked(option->property("wish").toInt() == l.wish());
+    m_conditions->setVisible(l.conditionsPanelShown() && !l.reasonPanelShown());
+    const QStringList &lines = l.conditionsLines();
+    for (int i = 0; i < m_conditionLines.size(); ++i) {
+        m_conditionLines[i]->setText(lines.value(i));
+        m_conditionLines[i]->setVisible(i < lines.size());
+    }
+    m_reasonPanel->setVisible(l.reasonPanelShown());
+    if (l.reasonPanelShown()) {
+        if (m_reasons->count() != l.reasons().size()) {
+            m_reasons->clear();
+            m_reasons->addItems(l.reasons());
+        }
+        m_reasons->setCurrentRow(l.chosenReason());
+    }
+    m_result->setVisible(l.resultPanelShown());
+    for (int i = 0; i < m_resultLines.size(); ++i)
+        m_resultLines[i]->setText(l.resultLines().value(i));
+    // The table list gives way to the panels of an application.
+    m_tables->setVisible(!answering);
+}
 
 // The general room's board-size buttons with their caption, and its two
 // pair-go tables (their window is not built yet: the buttons say so).

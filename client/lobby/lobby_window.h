@@ -11,6 +11,7 @@ class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTableView;
 
 namespace kobanza {
@@ -40,6 +41,8 @@ private:
     void showTalk();
     void entrantClicked(int row);
     void addRankingButtons(QBoxLayout *side);
+    QWidget *matchPanels();
+    void showMatch();
 
     std::unique_ptr<Lobby> m_lobby;
     TableListModel *m_model = nullptr;
@@ -61,6 +64,20 @@ private:
     QPlainTextEdit *m_conversation = nullptr;
     QLineEdit *m_input = nullptr;
     QListWidget *m_phrases = nullptr;
+
+    // Waiting and applying.
+    QPushButton *m_conditional = nullptr; // "条件対局"
+    QPushButton *m_release = nullptr;     // "解 除"
+    QWidget *m_extras = nullptr;          // the general room's board sizes and pair-go tables
+    QFrame *m_wishPanel = nullptr;
+    QList<QRadioButton *> m_wishes;
+    QFrame *m_conditions = nullptr;       // picjouken
+    QList<QLabel *> m_conditionLines;     // lblaite, handicap, time, time-over
+    QFrame *m_reasonPanel = nullptr;
+    QListWidget *m_reasons = nullptr;
+    QLineEdit *m_reason = nullptr;
+    QFrame *m_result = nullptr;           // picconteai
+    QList<QLabel *> m_resultLines;
 };
 
 } // namespace kobanza

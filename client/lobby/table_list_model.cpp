@@ -73,6 +73,17 @@ QVariant TableListModel::data(const QModelIndex &index, int role) const
             return colourOf(row.secondColour);
         return {};
     }
+    if (role == Qt::BackgroundRole && index.column() == Status) {
+        if (row.statusColour == StatusColour::Yellow)
+            return QBrush(QColor(255, 255, 0));
+        if (row.statusColour == StatusColour::Red)
+            return QBrush(QColor(255, 0, 0));
+        return {};
+    }
+    if (role == Qt::ToolTipRole && index.column() == Status) {
+        const QString tip = m_lobby.tableToolTip(index.row() + 1);
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role == Qt::TextAlignmentRole && (index.column() == TableNo || index.column() == Status ||
                                           index.column() == Spectators || index.column() == Moves))
         return int(Qt::AlignCenter);

@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTest>
 
@@ -188,6 +189,65 @@ TEST_F(LobbyWindowTest, ScreenshotOfAPopulatedLobby)
     const QString file = folder + QStringLiteral("/lobby_ranking_room.png");
     ASSERT_TRUE(w.grab().save(file));
     EXPECT_GT(QFileInfo(file).size(), 0);
+}
+
+// Waiting and answering an application through the controls: a click on a
+// vacant table's status button posts the waiting, "条件対局" opens the
+// wishes, the conditions panel answers with ＯＫ, 変更 and ＮＯ.
+TEST_F(LobbyWindowTest, WaitingAndAnsweringThroughTheControls)
+{
+    LobbyWindow &w = openWindow(QStringLiteral("gr"));
+    w.resize(1280, 800);
+    w.show();
+    w.lobby().activate();
+    auto *conditional = control<QPushButton>("cmdjoukentaikyoku");
+    auto *release = control<QPushButton>("cmdkaijo");
+    ASSERT_NE(conditional, nullptr);
+    ASSERT_NE(release, nullptr);
+    EXPECT_TRUE(conditional->isVisible());
+    EXPECT_FALSE(release->isVisible());
+
+    QTest::mouseClick(conditional, Qt::LeftButton);
+    EXPECT_TRUE(control<QFrame>("picnozomi")->isVisible());
+    auto *resume = control<QRadioButton>("optutikake");
+    EXPECT_FALSE(resume->isEnabled());
+    EXPECT_EQ(resume->toolTip(), Lobby::kResumeNotBuiltYet);
+    QTest::mouseClick(control<QPushButton>("cmdnozomitojiru"), Qt::LeftButton);
+    EXPECT_FALSE(control<QFrame>("picnozomi")->isVisible());
+
+    // A click on table 1's status button.
+    auto *tables = control<QTableView>("lsttable");
+    const QModelIndex status = tables->model()->index(0, TableListModel::Status);
+    QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualRect(status).center());
+    EXPECT_EQ(w.lobby().waitState, 1);
+    EXPECT_TRUE(release->isVisible());
+    EXPECT_FALSE(conditional->isVisible());
+    EXPECT_FALSE(control<QPushButton>("cmdend")->isVisible());
+
+    timers.advance(1000);
+    transport.queueRead(cp932::encode(QStringLiteral("/CHANNELIN:001;001;山田 三段\r\n"
+                                                     "佐藤 ２級:/CONDITION@abc00002;佐藤;２級;2150;S3;30;CC\r\n")));
+    timers.advance(1000);
+    EXPECT_EQ(tables->model()->data(status, Qt::BackgroundRole).value<QBrush>().color(), QColor(255, 0, 0));
+    timers.advance(Lobby::kApplicationTimerMs);
+    EXPECT_TRUE(control<QFrame>("picjouken")->isVisible());
+    EXPECT_FALSE(tables->isVisible());
+    EXPECT_EQ(control<QLabel>("lblaite")->text(), QStringLiteral("佐藤 ２級より対局の申し込みがあります。"));
+    EXPECT_EQ(control<QLabel>("lblteai")->text(), QStringLiteral("手合い：相手が３子置きです。"));
+    EXPECT_EQ(control<QLabel>("lbljikan")->text(), QStringLiteral("持時間：３０分"));
+    EXPECT_EQ(control<QLabel>("lbljikangire")->text(), QStringLiteral("時間切れ処理：秒読み（３０秒）です。"));
+    const QString folder = QStringLiteral(KOBANZA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    ASSERT_TRUE(w.grab().save(folder + QStringLiteral("/lobby_application.png")));
+
+    QTest::mouseClick(control<QPushButton>("cmdno"), Qt::LeftButton);
+    EXPECT_TRUE(control<QFrame>("picriyuu")->isVisible());
+    EXPECT_EQ(control<QListWidget>("lstriyuu")->count(), 3);
+    EXPECT_EQ(control<QLineEdit>("txtriyuu")->accessibleName(), QStringLiteral("理由"));
+    QTest::mouseClick(control<QPushButton>("cmdriyuutojiru"), Qt::LeftButton);
+    EXPECT_TRUE(control<QFrame>("picjouken")->isVisible());
+    QTest::mouseClick(control<QPushButton>("cmdok"), Qt::LeftButton);
+    EXPECT_EQ(transport.sentLines().last(), QStringLiteral("OK@abc00001佐藤２級;00K00"));
 }
 
 } // namespace

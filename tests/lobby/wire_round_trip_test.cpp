@@ -202,8 +202,23 @@ TEST_F(ServerLines, TalkReadsAsBuilt)
 TEST_F(ServerLines, RepliesTheLobbyDoesNotHandleAreIgnored)
 {
     for (const QString &line : {wire::ProfileReplyLine(u"deltid;;;;;"_qs), wire::HistoryReplyLine(u"noscr"_qs),
-                                wire::ChannelGrantLine(1, 5, u"山田 三段"_qs), QString::fromUtf16(wire::kGreeting)})
+                                QString::fromUtf16(wire::kGreeting)})
         EXPECT_TRUE(std::holds_alternative<lobbymsg::Ignored>(read(line))) << line.toStdString();
+}
+
+TEST_F(ServerLines, ChannelGrantsAndErrorsReadBack)
+{
+    const auto grant = std::get<lobbymsg::ChannelGrant>(read(wire::ChannelGrantLine(1, 5, u"山田 三段"_qs)));
+    EXPECT_EQ(grant.code, 1);
+    EXPECT_EQ(grant.channel, 5);
+    EXPECT_EQ(grant.member, u"山田 三段"_qs);
+    const auto error = std::get<lobbymsg::ChannelError>(read(wire::ChannelErrorLine(u"山田 三段"_qs)));
+    EXPECT_EQ(error.member, u"山田 三段"_qs);
+    // Relayed from a member, neither is the club's answer.
+    EXPECT_TRUE(std::holds_alternative<lobbymsg::TableRelay>(
+        read(wire::RelayedLine(u"佐藤 ２級"_qs, wire::ChannelGrantLine(1, 5, u"山田 三段"_qs)))));
+    EXPECT_TRUE(std::holds_alternative<lobbymsg::TableRelay>(
+        read(wire::RelayedLine(u"佐藤 ２級"_qs, wire::ChannelErrorLine(u"山田 三段"_qs)))));
 }
 
 // ---------------------------------------------------------------- relayed member text
@@ -253,7 +268,9 @@ TEST_F(ServerLines, RelayedMemberTextNeverActs)
     for (const QString &text : relayedTexts()) {
         for (const QString &display : {u"アリス ７級"_qs, u"アリス 12位"_qs, u"123 ゲスト"_qs}) {
             const QString line = wire::RelayedLine(display, text);
-            EXPECT_TRUE(std::holds_alternative<lobbymsg::Ignored>(read(line))) << line.toStdString();
+            // A member's text reaches only the lines of his table, which
+            // act on nothing but a negotiation.
+            EXPECT_TRUE(std::holds_alternative<lobbymsg::TableRelay>(read(line))) << line.toStdString();
             feed({line});
         }
     }
