@@ -457,13 +457,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
                                    QStringLiteral("%1:%2:0:0").arg(member->wins).arg(member->losses)));
     }
     enterEntrants(s, false);
-    QList<wire::Entrant> entrants;
-    for (const Session *e : room.entrants)
-        entrants.append(entrantOf(*e));
-    send(s, wire::EntrantListLine(entrants));
-    for (const auto &[channel, t] : room.tables)
-        if (t.state != Table::State::Vacant)
-            send(s, t.statusLine());
+    sendRoomPicture(s);
 }
 
 void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
@@ -656,8 +650,12 @@ void GameServer::tableEntry(Session &s, const QString &line)
 {
     const auto entry = wire::ParseTableEntry(line);
     Room &room = m_rooms[s.room];
-    if (!entry || !room.acceptsChannel(entry->channel))
+    if (!entry)
         return;
+    if (!room.acceptsChannel(entry->channel)) {
+        send(s, wire::ChannelErrorLine(s.display)); // no such table in his room
+        return;
+    }
     Table &t = room.table(entry->channel);
     const auto grant = [&](int code) {
         send(s, wire::ChannelGrantLine(code, entry->channel, s.display));
@@ -800,8 +798,10 @@ void GameServer::channelOut(Session &s, const QString &suffix)
         relayToTable(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
         leaveSeat(s, false);
     }
-    if (backToLobby)
+    if (backToLobby) {
         enterEntrants(s, true);
+        sendRoomPicture(s); // his lobby is loaded afresh
+    }
 }
 
 void GameServer::fight(Session &s, const QString &)
@@ -843,6 +843,8 @@ void GameServer::tableTalk(Session &s, const QString &line)
         decide(s, *request);
         return;
     }
+    if (relayNegotiation(s, line))
+        return;
     Room &room = m_rooms[s.room];
     // A member who waits alone and watches a game meanwhile talks to that game.
     int channel = s.seatChannel;

@@ -80,6 +80,11 @@ private:
     void observeTableLine(Session &s, Table &t, const QString &text);
     void observeLeave(Session &s, Table &t);
     void recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed);
+    // matching.cpp: negotiation lines go to the other member at the table
+    // only (true when the line was one); the room as it stands for a
+    // member back in the lobby.
+    bool relayNegotiation(Session &s, const QString &line);
+    void sendRoomPicture(Session &s);
 
     void enterEntrants(Session &s, bool announceToSelf);
     void leaveEntrants(Session &s);

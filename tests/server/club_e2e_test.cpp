@@ -390,6 +390,58 @@ TEST(ClubGame, WaitingApplyingAndLeavingATable)
     EXPECT_EQ(b.waitFor(u"005vacant"_qs), u"005vacant"_qs);
 }
 
+// The lines two members agree a game with reach the other member at the
+// table and nobody else; a waiting member alone speaks to nobody. A member
+// back in the lobby is sent the room as it stands; a table outside the
+// room is refused by name.
+TEST(ClubGame, NegotiationLinesReachTheOtherMemberOnly)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start(kMembers));
+    LineClient a, b, c;
+    ASSERT_TRUE(enterThree(club, u"gr"_qs, a, b, c));
+
+    // Before anyone applies, the waiting member's negotiation lines go nowhere.
+    a.send(u"/LOBYOUT@abc12345"_qs);
+    a.send(u"/3;山田 初段"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001;003"_qs));
+    a.send(u"OKACK"_qs);
+    b.send(u"/LOBYOUT@abc12346"_qs);
+    b.send(u"/3;佐藤 ２級"_qs);
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002;003"_qs));
+    EXPECT_EQ(c.waitFor(u"003nego"_qs), u"003nego*abc12345abc12346::山田 初段対佐藤 ２級:2"_qs);
+
+    // Suzuki, at no table, cannot speak into the negotiation.
+    c.send(u"NO"_qs);
+    c.send(u"OK@abc12347佐藤２級;00K00"_qs);
+    b.send(u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
+    QStringList skipped;
+    EXPECT_EQ(a.waitFor(u"CONDITION"_qs, &skipped), u"佐藤 ２級:/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
+    for (const QString &line : skipped)
+        EXPECT_FALSE(line.contains(u"OKACK") || line.contains(u"鈴木 10級:")) << line.toStdString();
+    a.send(u"OK@abc12345佐藤２級;00K00"_qs);
+    EXPECT_EQ(b.waitFor(u"OK@"_qs), u"山田 初段:OK@abc12345佐藤２級;00K00"_qs);
+    b.send(u"OKACK"_qs);
+    EXPECT_EQ(a.waitFor(u"OKACK"_qs), u"佐藤 ２級:OKACK"_qs);
+    a.send(u"/FIGHT"_qs);
+    EXPECT_EQ(c.waitFor(u"003fight"_qs), u"003fight*abc12345abc12346@000::山田 初段対佐藤 ２級:2"_qs);
+
+    // The game's lines reach the watchers as before.
+    c.send(u"/3;鈴木 10級"_qs); // watches the game now
+    EXPECT_EQ(c.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:004;003;鈴木 10級"_qs);
+    a.send(u"/DATA:$K1604!"_qs);
+    EXPECT_EQ(c.waitFor(u"/DATA"_qs), u"山田 初段:/DATA:$K1604!"_qs);
+
+    // Back in the lobby, Suzuki is sent the room as at login.
+    c.send(u"/CHANNELOUT*"_qs);
+    EXPECT_TRUE(c.waitFor(u"/ENTRYNAME"_qs));
+    EXPECT_TRUE(c.waitFor(u"003fight"_qs));
+
+    // A table that is no table of the room.
+    c.send(u"/150;鈴木 10級"_qs);
+    EXPECT_EQ(c.waitFor(u"ChannelinError"_qs), u"ChannelinError:鈴木 10級"_qs);
+}
+
 TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
 {
     ClubProcess club;

@@ -1,0 +1,59 @@
+// The club's side of two members agreeing a game: the lines they negotiate
+// with go to the other member at the table and nobody else (a waiting
+// member alone speaks to nobody), and a member
+// who gives his table up and returns to the lobby is sent the room as it
+// stands, as at login.
+#include "gameserver.h"
+
+#include "wire/lobby_lines.h"
+#include "wire/negotiation.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcClubMatch, "kobanza.club.match")
+
+namespace kobanza::club {
+
+namespace {
+
+// The lines two members agree a game with, as the client writes them.
+bool isNegotiationLine(const QString &line)
+{
+    return wire::ParseConditions(line) || wire::ParseAcceptance(line) || wire::ParseRefusal(line)
+           || wire::IsAcknowledge(line);
+}
+
+} // namespace
+
+bool GameServer::relayNegotiation(Session &s, const QString &line)
+{
+    if (!isNegotiationLine(line))
+        return false;
+    // Lines at a game, a watched game or no table are table talk as before.
+    if (s.seatChannel == 0)
+        return false;
+    const Table &t = m_rooms[s.room].table(s.seatChannel);
+    if (t.state == Table::State::Playing)
+        return false;
+    Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
+    if (t.state != Table::State::Negotiating || !other) {
+        qCDebug(lcClubMatch) << "a negotiation line with nobody to answer it:" << s.userId;
+        return true;
+    }
+    send(*other, wire::RelayedLine(s.display, line));
+    return true;
+}
+
+void GameServer::sendRoomPicture(Session &s)
+{
+    Room &room = m_rooms[s.room];
+    QList<wire::Entrant> entrants;
+    for (const Session *e : room.entrants)
+        entrants.append(entrantOf(*e));
+    send(s, wire::EntrantListLine(entrants));
+    for (const auto &[channel, t] : room.tables)
+        if (t.state != Table::State::Vacant)
+            send(s, t.statusLine());
+}
+
+} // namespace kobanza::club
