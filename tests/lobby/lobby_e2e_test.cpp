@@ -1,21 +1,11 @@
 // Lobbies of three members in one room of the real kobanza-club, over
 // loopback TCP: they see each other, talk privately, and one leaves.
-#include "../server/club_harness.h"
+#include "club_program.h"
 
-#include "app/qt_transport.h"
-#include "fakes.h"
-#include "files/local_files.h"
-#include "wire/cp932.h"
-#include "link/link.h"
 #include "lobby/lobby.h"
-#include "wire/grades.h"
-#include "signon/program_state.h"
+#include "wire/cp932.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <functional>
 
@@ -32,40 +22,21 @@ const TestMember kSato{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"
 const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一郎"), QStringLiteral("鈴木"), 1000,
                          QStringLiteral("pw33")};
 
-// One member's program: its own data directory, a real socket, manual timers.
-struct Member {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    QtTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
-    Identity identity;
-    RoomState room;
+// One member's program with its lobby.
+struct Member : ClubProgram {
     std::unique_ptr<Lobby> lobby;
     bool left = false;
 
     int indexOf(const QString &id) const { return lobby->entrants().indexOf(id); }
 };
 
-// Lets the sockets work and every lobby tick until `done`, within a bound
-// that only a broken run reaches.
+// Lets the sockets work and every lobby tick until `done`.
 bool until(const std::function<bool()> &done, const QList<Member *> &members)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        // Socket events for a few milliseconds: the lobbies' manual ticks
-        // (and their keep-alives) stay far below the server's flood limit.
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
+    return PumpUntil(done, [&] {
         for (Member *m : members)
             m->timers.advance(1000);
-        if (done())
-            return true;
-    }
-    return false;
+    });
 }
 
 class LobbyEndToEnd : public ::testing::Test {
@@ -85,21 +56,7 @@ protected:
         if (memberCheck) {
             ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
         }
-        m.identity.userId = who.id;
-        m.identity.handleName = who.handle;
-        m.identity.gradeText = GradeOfPoints(who.points);
-        m.room.roomCode = QStringLiteral("gr");
-        m.link.setServerHost(QStringLiteral("127.0.0.1"));
-        m.link.setServerPort(club.gamePort);
-        m.link.connectServer();
-        QByteArray greeting;
-        ASSERT_TRUE(until([&] {
-            QByteArray chunk;
-            m.transport.readAll(chunk);
-            greeting += chunk;
-            return greeting.contains("SelectCorner");
-        }, {}));
-        m.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + m.identity.gradeText);
+        ASSERT_TRUE(m.signOn(club.gamePort, who, QStringLiteral("gr")));
         m.lobby = std::make_unique<Lobby>(m.link, m.files, m.timers, m.dialogs, m.identity, m.room);
         QObject::connect(m.lobby.get(), &Lobby::leftRoom, [&m] { m.left = true; });
         m.lobby->activate();
