@@ -15,7 +15,6 @@ namespace kobanza {
 class Clock;
 class CredentialStore;
 struct AgreedGame;
-struct MatchSetup;
 class Desktop;
 class Dialogs;
 class Link;

@@ -5,6 +5,8 @@
 #include "../server/club_harness.h"
 
 #include "app/lobby_host.h"
+#include "lobby/lobby.h"
+#include "lobby/lobby_window.h"
 #include "app/qt_http_client.h"
 #include "app/qt_timers.h"
 #include "app/qt_transport.h"
@@ -33,6 +35,10 @@ namespace {
 
 constexpr int kBoundMs = 20000; // only a bound for a broken run
 
+// A second member, who speaks to the club line by line.
+const club::testing::TestMember kOther{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"), QStringLiteral("佐藤"),
+                                       2150, QStringLiteral("pw22")};
+
 // The program with the real start window and lobby, signed on to the real
 // club as one member.
 struct ProgramFixture : ::testing::Test {
@@ -55,7 +61,8 @@ struct ProgramFixture : ::testing::Test {
     {
         ensureApplication();
         ASSERT_TRUE(club.start({{QStringLiteral("abc12345"), QStringLiteral("山田太郎"), QStringLiteral("たろう"), 2430,
-                                 QStringLiteral("taro-pass")}}));
+                                 QStringLiteral("taro-pass")},
+                                kOther}));
         files.writeText(files::WebBase, QStringLiteral("http://127.0.0.1:%1/").arg(club.webPort));
         files.writeText(files::StartGuideSeen, QStringLiteral("1"));
         app.reset(new AppContext{files, link, web, timers, dialogs, clock, desktop, credentials, nullptr,
@@ -122,6 +129,36 @@ TEST_F(ProgramFixture, EnterTheRoomAndLeaveThroughTheSwitcher)
     ASSERT_NO_FATAL_FAILURE(leave());
     EXPECT_FALSE(app->room.inFreeRoom);
     EXPECT_EQ(dialogs.shown.size(), shownBefore) << shown().toStdString();
+}
+
+// The member waits at a table; another member applies. The lobby shows
+// the conditions, "変更" opens the match-conditions window through the
+// switcher, and its "ｷｬﾝｾﾙ" loads the lobby again.
+TEST_F(ProgramFixture, AnApplicationIsChangedInTheMatchConditionsWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(signOn());
+    click("cmdippan");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inLobby(); }, kBoundMs)) << shown().toStdString();
+    auto *lobby = qobject_cast<LobbyWindow *>(switcher->current());
+    ASSERT_NE(lobby, nullptr);
+    lobby->lobby().clickTable(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->lobby().waitState == 3; }, kBoundMs));
+
+    club::testing::LineClient other;
+    ASSERT_TRUE(club::testing::memberCheck(club.webPort, kOther.id, kOther.password));
+    ASSERT_TRUE(other.login(club.gamePort, QStringLiteral("gr;abc12346;佐藤 ２級")));
+    ASSERT_TRUE(other.waitFor(QStringLiteral("001wait*abc12345")));
+    other.send(QStringLiteral("/LOBYOUT@abc12346"));
+    other.send(QStringLiteral("/1;佐藤 ２級"));
+    ASSERT_TRUE(other.waitFor(QStringLiteral("/CHANNELIN:002")));
+    other.send(QStringLiteral("/CONDITION@abc12346;佐藤;２級;2150;S2;30;BB"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return visible("picjouken"); }, kBoundMs)) << shown().toStdString();
+    click("cmdhenkou");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return switcher->current()->objectName() == u"frmjouken"; }, kBoundMs));
+    click("cmdcancel");
+    EXPECT_EQ(other.waitFor(QStringLiteral("CHANNELOUT")), QStringLiteral("たろう 初段:/CHANNELOUT*"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inLobby(); }, kBoundMs));
+    ASSERT_NO_FATAL_FAILURE(leave());
 }
 
 // Out of the tournament period the tournament room shows only the last
