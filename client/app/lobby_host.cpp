@@ -2,10 +2,13 @@
 
 #include "lobby/lobby.h"
 #include "lobby/lobby_window.h"
+#include "ports/sound.h"
 #include "signon/rankings.h"
 #include "signon/rankings_view.h"
 #include "signon/screen_layout.h"
 #include "signon/screen_probe.h"
+
+#include <QApplication>
 
 namespace kobanza {
 
@@ -47,6 +50,13 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     QObject::connect(controller, &Lobby::openMatchConditions, &switcher,
                      [&switcher](const MatchSetup &setup) { switcher.openMatchConditions(setup); },
                      Qt::QueuedConnection);
+    // An application arrived at the member's table.
+    QObject::connect(controller, &Lobby::applicationArrived, controller, [&app] {
+        if (app.sound)
+            app.sound->play(QStringLiteral("対局.wav"));
+        else
+            QApplication::beep();
+    });
     QObject::connect(controller, &Lobby::openGame, &switcher,
                      [&switcher](const AgreedGame &game) { switcher.openGame(game); }, Qt::QueuedConnection);
     controller->activate();

@@ -4,7 +4,6 @@
 #include "lobby/table_list_model.h"
 
 #include <tuple>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCursor>
@@ -172,7 +171,6 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyWindow::showTalk);
     connect(m_lobby.get(), &Lobby::matchChanged, this, &LobbyWindow::showMatch);
     connect(m_lobby.get(), &Lobby::tableChanged, this, &LobbyWindow::showMatch);
-    connect(m_lobby.get(), &Lobby::applicationArrived, this, [] { QApplication::beep(); });
     connect(m_lobby.get(), &Lobby::busyChanged, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
