@@ -453,6 +453,10 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
     // Only a grant whose name field is exactly the member's concerns him.
     if (m.member != ownDisplay())
         return;
+    if (waitState != 2 && applyState != 2) {
+        qCDebug(lcLobbyMatch) << "a grant out of turn:" << m.code;
+        return;
+    }
     if (m.code == 1) {
         if (waitState == 2) {
             waitState = 3;
@@ -526,7 +530,8 @@ void Lobby::handOverApplication()
                       : m_room.tournamentTimeMinutes > 0
                           ? QStringLiteral("%1").arg(qBound(10, m_room.tournamentTimeMinutes / 10 * 10, 50))
                           : QStringLiteral("00");
-        m_nego.timeOver = m_room.tournamentTimeKind == u"X" ? QStringLiteral("CC") : QStringLiteral("BB");
+        m_nego.timeOver = wire::codes::IsTimeOverCode(m_room.tournamentTimeKind) ? m_room.tournamentTimeKind
+                                                                                  : QStringLiteral("BB");
         c.time = m_nego.time;
         c.timeOver = m_nego.timeOver;
         m_link.sendMessage(wire::ConditionsLine(c));

@@ -821,6 +821,7 @@ TEST_F(WaitingTest, DecisionsOutOfTurnAreIgnored)
 TEST_F(WaitingTest, TournamentRoomsNegotiateInTheLobby)
 {
     room.tournamentTimeMinutes = 30;
+    room.tournamentTimeKind = u"CC"_qs; // as room entry reads the notice's "30B"
     // The applicant: "/CONDITION" with the handicap by grades, then the acceptance.
     identity.gradeText = QStringLiteral("三段");
     Lobby &a = applyAt({}, QStringLiteral("mm"));
@@ -828,7 +829,7 @@ TEST_F(WaitingTest, TournamentRoomsNegotiateInTheLobby)
     sent();
     serverSends({u"/CHANNELIN:002;101;山田 三段"_qs});
     ticks(1);
-    EXPECT_EQ(sent(), QStringList{u"/CONDITION@abc00001;山田;三段;2710;K4;30;BB"_qs});
+    EXPECT_EQ(sent(), QStringList{u"/CONDITION@abc00001;山田;三段;2710;K4;30;CC"_qs});
     EXPECT_EQ(a.answerWait(), Lobby::AnswerWait::Answer);
     serverSends({kSato + u":OK@abc00002山田三段;00K00"_qs});
     ticks(1);
