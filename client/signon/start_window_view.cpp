@@ -171,6 +171,9 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
     {
         auto *g = new QGridLayout(m_rooms);
         int row = 0;
+        // The room buttons keep the controller itself, never a capture of
+        // this constructor's frame.
+        StartWindow *controller = &m_controller;
         auto addRoom = [&](const QString &name, const QString &caption, const QString &text, void (StartWindow::*slot)()) {
             auto *b = button(m_rooms, name, caption);
             b->setMinimumSize(180, 56);
@@ -179,7 +182,7 @@ StartWindowView::StartWindowView(StartWindow &c, QWidget *parent)
             g->addWidget(b, row, 0);
             g->addWidget(l, row, 1);
             ++row;
-            connect(b, &QPushButton::clicked, this, [this, slot] { (m_controller.*slot)(); });
+            connect(b, &QPushButton::clicked, this, [controller, slot] { (controller->*slot)(); });
             return std::pair{b, l};
         };
         addRoom(QStringLiteral("cmdranking"), QStringLiteral("ﾗﾝｷﾝｸﾞ対局室"), StartWindow::rankingDescription(), &StartWindow::rankingClicked);
