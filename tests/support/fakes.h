@@ -69,7 +69,6 @@ class FakeTimers final : public Timers {
 public:
     std::unique_ptr<Timer> create(int intervalMs) override;
     void advance(qint64 ms);
-    qint64 now() const { return m_now; }
 
 private:
     friend class FakeTimer;
