@@ -50,18 +50,10 @@ struct Player {
 // Lets the sockets work and every window tick until `done`.
 bool until(const std::function<bool()> &done, const QList<Player *> &players)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
+    return PumpUntil(done, [&] {
         for (Player *p : players)
             p->timers.advance(GameWindow::kTickMs);
-        if (done())
-            return true;
-    }
-    return false;
+    });
 }
 
 class GameEndToEnd : public ::testing::Test {

@@ -21,25 +21,6 @@
 
 namespace kobanza::testing {
 
-// Lets the sockets work for a few milliseconds, then runs `eachSecond`
-// (the programs' manual clocks move on), until `done`, within a bound
-// that only a broken run reaches. The manual ticks (and their keep-alives)
-// stay far below the server's flood limit.
-inline bool PumpUntil(const std::function<bool()> &done, const std::function<void()> &eachSecond)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
-        eachSecond();
-        if (done())
-            return true;
-    }
-    return false;
-}
-
 struct ClubProgram {
     QTemporaryDir dir;
     LocalFiles files{dir.path()};

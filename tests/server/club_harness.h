@@ -4,6 +4,9 @@
 // temporary database, clients that speak CP932 lines, and HTTP requests.
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -101,3 +104,26 @@ private:
 };
 
 } // namespace kobanza::club::testing
+
+namespace kobanza::testing {
+
+// Lets the sockets work for a few milliseconds, then runs `eachSecond`
+// (the programs' manual clocks move on), until `done`, within a bound
+// that only a broken run reaches. The manual ticks (and their keep-alives)
+// stay far below the server's flood limit.
+inline bool PumpUntil(const std::function<bool()> &done, const std::function<void()> &eachSecond)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < club::testing::kWaitMs) {
+        QEventLoop wait;
+        QTimer::singleShot(5, &wait, &QEventLoop::quit);
+        wait.exec();
+        eachSecond();
+        if (done())
+            return true;
+    }
+    return false;
+}
+
+} // namespace kobanza::testing

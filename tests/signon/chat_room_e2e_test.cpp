@@ -68,18 +68,10 @@ struct Member {
 
 bool until(const std::function<bool()> &done, const QList<Member *> &members)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
+    return PumpUntil(done, [&] {
         for (Member *m : members)
             m->timers.advance(1000);
-        if (done())
-            return true;
-    }
-    return false;
+    });
 }
 
 class ChatRoomEndToEnd : public ::testing::Test {

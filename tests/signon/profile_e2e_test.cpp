@@ -33,17 +33,7 @@ const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一�
 
 bool until(const std::function<bool()> &done, FakeTimers &timers)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
-        timers.advance(1000);
-        if (done())
-            return true;
-    }
-    return false;
+    return PumpUntil(done, [&] { timers.advance(1000); });
 }
 
 TEST(ProfileEndToEnd, ARegisteredProfileArrivesInAnotherMembersPanel)

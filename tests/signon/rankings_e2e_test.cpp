@@ -32,17 +32,7 @@ const TestMember kYamada{QStringLiteral("abc12345"), QStringLiteral("山田太�
 
 bool until(const std::function<bool()> &done, FakeTimers &timers)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < club::testing::kWaitMs) {
-        QEventLoop wait;
-        QTimer::singleShot(5, &wait, &QEventLoop::quit);
-        wait.exec();
-        timers.advance(1000);
-        if (done())
-            return true;
-    }
-    return false;
+    return PumpUntil(done, [&] { timers.advance(1000); });
 }
 
 TEST(RankingsEndToEnd, PagesThroughThreeHundredMembersAndFindsOneByHandle)
