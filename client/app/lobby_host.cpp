@@ -1,7 +1,7 @@
 #include "app/lobby_host.h"
 
 #include "lobby/lobby.h"
-#include "lobby/lobby_window.h"
+#include "lobby/lobby_view.h"
 #include "ports/sound.h"
 #include "signon/rankings.h"
 #include "signon/rankings_view.h"
@@ -25,7 +25,7 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     auto lobby = std::make_unique<Lobby>(app.link, app.files, app.timers, app.dialogs, app.identity, app.room,
                                          settings);
     Lobby *controller = lobby.get();
-    auto window = std::make_unique<LobbyWindow>(std::move(lobby));
+    auto window = std::make_unique<LobbyView>(std::move(lobby));
     QObject::connect(controller, &Lobby::leftRoom, &switcher, [&switcher] { switcher.returnToStart(); },
                      Qt::QueuedConnection);
     QObject::connect(controller, &Lobby::reloadRequested, &switcher, [&switcher] { switcher.openLobby(); },

@@ -1,7 +1,7 @@
 #include "app/window_switcher.h"
 
 #include "game/match_conditions.h"
-#include "game/match_conditions_window.h"
+#include "game/match_conditions_view.h"
 #include "link/link.h"
 #include "records/stone_editor.h"
 #include "records/stone_editor_view.h"
@@ -97,7 +97,7 @@ void WindowSwitcher::openMatchConditions(const MatchSetup &setup)
     auto controller = std::make_unique<MatchConditions>(m_app.link, m_app.timers, m_app.dialogs, m_app.files, setup);
     connect(controller.get(), &MatchConditions::toLobby, this, &WindowSwitcher::openLobby, Qt::QueuedConnection);
     connect(controller.get(), &MatchConditions::toGame, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
-    show(std::make_unique<MatchConditionsWindow>(std::move(controller)), false);
+    show(std::make_unique<MatchConditionsView>(std::move(controller)), false);
 }
 
 void WindowSwitcher::returnToStart()

@@ -51,7 +51,7 @@ struct AppContext {
 // opens:
 //
 //     switcher.setLobbyFactory([](AppContext &app, WindowSwitcher &switcher) {
-//         return std::unique_ptr<QWidget>(new LobbyWindow(...));  // view owning its controller
+//         return std::unique_ptr<QWidget>(new LobbyView(...));  // view owning its controller
 //     });
 //
 // The lobby leaves through switcher.returnToStart(), which sets the return

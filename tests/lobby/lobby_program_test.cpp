@@ -6,7 +6,7 @@
 
 #include "app/lobby_host.h"
 #include "lobby/lobby.h"
-#include "lobby/lobby_window.h"
+#include "lobby/lobby_view.h"
 #include "app/qt_http_client.h"
 #include "app/qt_timers.h"
 #include "app/qt_transport.h"
@@ -139,7 +139,7 @@ TEST_F(ProgramFixture, AnApplicationIsChangedInTheMatchConditionsWindow)
     ASSERT_NO_FATAL_FAILURE(signOn());
     click("cmdippan");
     ASSERT_TRUE(QTest::qWaitFor([&] { return inLobby(); }, kBoundMs)) << shown().toStdString();
-    auto *lobby = qobject_cast<LobbyWindow *>(switcher->current());
+    auto *lobby = qobject_cast<LobbyView *>(switcher->current());
     ASSERT_NE(lobby, nullptr);
     lobby->lobby().clickTable(1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->lobby().waitState == 3; }, kBoundMs));

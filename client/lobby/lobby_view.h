@@ -22,11 +22,11 @@ class TableListModel;
 // The lobby's window: the table list, the entrants list, the own score
 // panel, the counters and the talk panel. It draws the controller's state
 // and forwards clicks and keys; controls carry the window's control names.
-class LobbyWindow : public QWidget {
+class LobbyView : public QWidget {
     Q_OBJECT
 public:
-    explicit LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent = nullptr);
-    ~LobbyWindow() override;
+    explicit LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent = nullptr);
+    ~LobbyView() override;
 
     Lobby &lobby() { return *m_lobby; }
     TableListModel &tableModel() { return *m_model; }

@@ -1,4 +1,4 @@
-#include "lobby/lobby_window.h"
+#include "lobby/lobby_view.h"
 
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
@@ -39,7 +39,7 @@ QLabel *label(const char *name, QWidget *parent)
 
 } // namespace
 
-LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
+LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     : QWidget(parent)
     , m_lobby(std::move(lobby))
 {
@@ -165,12 +165,12 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     layout->addLayout(left, 3);
     layout->addLayout(side, 1);
 
-    connect(m_lobby.get(), &Lobby::entrantsChanged, this, &LobbyWindow::showEntrants);
-    connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyWindow::showScore);
-    connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyWindow::showCounters);
-    connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyWindow::showTalk);
-    connect(m_lobby.get(), &Lobby::matchChanged, this, &LobbyWindow::showMatch);
-    connect(m_lobby.get(), &Lobby::tableChanged, this, &LobbyWindow::showMatch);
+    connect(m_lobby.get(), &Lobby::entrantsChanged, this, &LobbyView::showEntrants);
+    connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyView::showScore);
+    connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyView::showCounters);
+    connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyView::showTalk);
+    connect(m_lobby.get(), &Lobby::matchChanged, this, &LobbyView::showMatch);
+    connect(m_lobby.get(), &Lobby::tableChanged, this, &LobbyView::showMatch);
     connect(m_lobby.get(), &Lobby::busyChanged, this, [this](bool busy) {
         if (busy)
             setCursor(Qt::WaitCursor);
@@ -189,12 +189,12 @@ LobbyWindow::LobbyWindow(std::unique_ptr<Lobby> lobby, QWidget *parent)
     showMatch();
 }
 
-LobbyWindow::~LobbyWindow() = default;
+LobbyView::~LobbyView() = default;
 
 // The panels of waiting and applying: the wishes of "条件対局", the
 // conditions of a received application with the reasons of a refusal,
 // and the decided handicap.
-QWidget *LobbyWindow::matchPanels()
+QWidget *LobbyView::matchPanels()
 {
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
@@ -286,7 +286,7 @@ QWidget *LobbyWindow::matchPanels()
     return box;
 }
 
-void LobbyWindow::showMatch()
+void LobbyView::showMatch()
 {
     const Lobby &l = *m_lobby;
     m_conditional->setVisible(l.waitingButtonsShown());
@@ -322,7 +322,7 @@ void LobbyWindow::showMatch()
 
 // The general room's board-size buttons with their caption, and its two
 // pair-go tables (their window is not built yet: the buttons say so).
-QLayout *LobbyWindow::generalRoomExtras()
+QLayout *LobbyView::generalRoomExtras()
 {
     auto *extras = new QVBoxLayout;
     auto *sizes = new QHBoxLayout;
@@ -361,7 +361,7 @@ QLayout *LobbyWindow::generalRoomExtras()
 }
 
 // "ﾗﾝｷﾝｸﾞ" and "対局数" with their menus, where the room offers them.
-void LobbyWindow::addRankingButtons(QBoxLayout *side)
+void LobbyView::addRankingButtons(QBoxLayout *side)
 {
     const auto addMenuButton = [&](const QString &caption, const char *name,
                                    const QList<std::pair<QString, RankingMode>> &items, bool withOverall) {
@@ -386,7 +386,7 @@ void LobbyWindow::addRankingButtons(QBoxLayout *side)
         addMenuButton(QStringLiteral("対局数"), "cmdkyokusuu", {{QStringLiteral("個人対局数"), RankingMode::Games}}, true);
 }
 
-void LobbyWindow::showEntrants()
+void LobbyView::showEntrants()
 {
     const QStringList lines = m_lobby->entrants().lines();
     // Rewrite only the lines that changed, so the selection stays put.
@@ -402,7 +402,7 @@ void LobbyWindow::showEntrants()
     }
 }
 
-void LobbyWindow::showScore()
+void LobbyView::showScore()
 {
     const ScorePanel &s = m_lobby->scorePanel();
     m_score->setVisible(s.visible);
@@ -413,13 +413,13 @@ void LobbyWindow::showScore()
     m_rate->setText(s.rate);
 }
 
-void LobbyWindow::showCounters()
+void LobbyView::showCounters()
 {
     m_seated->setText(m_lobby->seatedText());
     m_outside->setText(m_lobby->outsideText());
 }
 
-void LobbyWindow::showTalk()
+void LobbyView::showTalk()
 {
     m_roomTalk->setVisible(m_lobby->roomTalkAvailable());
     m_talk->setVisible(m_lobby->talkPanelShown());
@@ -437,7 +437,7 @@ void LobbyWindow::showTalk()
         m_input->setFocus();
 }
 
-void LobbyWindow::entrantClicked(int row)
+void LobbyView::entrantClicked(int row)
 {
     QMenu menu(QStringLiteral("入室"), this);
     menu.setObjectName(QStringLiteral("mnunyuusitu"));
@@ -449,7 +449,7 @@ void LobbyWindow::entrantClicked(int row)
         m_lobby->openPrivateTalk(row);
 }
 
-void LobbyWindow::closeEvent(QCloseEvent *event)
+void LobbyView::closeEvent(QCloseEvent *event)
 {
     if (m_lobby->requestClose())
         event->accept();

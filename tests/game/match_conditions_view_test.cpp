@@ -4,7 +4,7 @@
 #include "fakes.h"
 #include "files/local_files.h"
 #include "game/match_conditions.h"
-#include "game/match_conditions_window.h"
+#include "game/match_conditions_view.h"
 #include "gui_application.h"
 #include "link/link.h"
 #include "printers.h"
@@ -23,7 +23,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-class MatchWindowTest : public ::testing::Test {
+class MatchConditionsViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -31,7 +31,7 @@ protected:
         transport.connectToHost(QStringLiteral("club"), 7000);
     }
 
-    MatchConditionsWindow &open(MatchSetup::Role role, int board = 19)
+    MatchConditionsView &open(MatchSetup::Role role, int board = 19)
     {
         MatchSetup s;
         s.role = role;
@@ -46,7 +46,7 @@ protected:
         s.ownCode = u"K3"_qs;
         s.time = u"30"_qs;
         window.reset();
-        window = std::make_unique<MatchConditionsWindow>(std::make_unique<MatchConditions>(
+        window = std::make_unique<MatchConditionsView>(std::make_unique<MatchConditions>(
             link, timers, dialogs, files, s, [] { return true; }));
         window->resize(640, 520);
         window->show();
@@ -71,14 +71,14 @@ protected:
     FakeDialogs dialogs;
     FakeTimers timers;
     Link link{transport, dialogs, files};
-    std::unique_ptr<MatchConditionsWindow> window;
+    std::unique_ptr<MatchConditionsView> window;
 };
 
 } // namespace
 
-TEST_F(MatchWindowTest, NamedControlsAndEachState)
+TEST_F(MatchConditionsViewTest, NamedControlsAndEachState)
 {
-    MatchConditionsWindow &w = open(MatchSetup::Role::Proposer);
+    MatchConditionsView &w = open(MatchSetup::Role::Proposer);
     for (const char *name : {"optteaikomp", "optnigiri", "optjibunkuro", "optjibunsiro", "optjibunoku", "optaiteoku",
                              "optoki2", "optoki9", "optjikan00", "optjikan50", "optjikannhk", "optsokumake",
                              "optbyouyomi"})
@@ -114,9 +114,9 @@ TEST_F(MatchWindowTest, NamedControlsAndEachState)
     screenshot("match_decided");
 }
 
-TEST_F(MatchWindowTest, CounterProposerOnNineLines)
+TEST_F(MatchConditionsViewTest, CounterProposerOnNineLines)
 {
-    MatchConditionsWindow &w = open(MatchSetup::Role::CounterProposer, 9);
+    MatchConditionsView &w = open(MatchSetup::Role::CounterProposer, 9);
     EXPECT_FALSE(control<QRadioButton>("optteaikomp")->isVisible());
     EXPECT_FALSE(control<QRadioButton>("optoki5")->isVisible());
     EXPECT_TRUE(control<QRadioButton>("optoki3")->isChecked());

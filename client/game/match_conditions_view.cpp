@@ -1,4 +1,4 @@
-#include "game/match_conditions_window.h"
+#include "game/match_conditions_view.h"
 
 #include "game/match_conditions.h"
 
@@ -41,7 +41,7 @@ const struct { const char *code; const char16_t *caption; const char *name; } kT
 
 } // namespace
 
-MatchConditionsWindow::MatchConditionsWindow(std::unique_ptr<MatchConditions> controller, QWidget *parent)
+MatchConditionsView::MatchConditionsView(std::unique_ptr<MatchConditions> controller, QWidget *parent)
     : QWidget(parent)
     , m_controller(std::move(controller))
 {
@@ -144,13 +144,13 @@ MatchConditionsWindow::MatchConditionsWindow(std::unique_ptr<MatchConditions> co
     connect(m_send, &QPushButton::clicked, this, [&c] { c.send(); });
     connect(cancel, &QPushButton::clicked, this, [&c] { c.cancel(); });
 
-    connect(&c, &MatchConditions::changed, this, &MatchConditionsWindow::render);
+    connect(&c, &MatchConditions::changed, this, &MatchConditionsView::render);
     render();
 }
 
-MatchConditionsWindow::~MatchConditionsWindow() = default;
+MatchConditionsView::~MatchConditionsView() = default;
 
-void MatchConditionsWindow::render()
+void MatchConditionsView::render()
 {
     const MatchConditions &c = *m_controller;
     m_heading->setText(c.heading());
@@ -202,7 +202,7 @@ void MatchConditionsWindow::render()
     m_decidedKomi->setText(c.decidedKomi());
 }
 
-void MatchConditionsWindow::closeEvent(QCloseEvent *event)
+void MatchConditionsView::closeEvent(QCloseEvent *event)
 {
     if (m_controller->requestClose())
         event->accept();

@@ -16,11 +16,11 @@ class MatchConditions;
 // The match-conditions window ("対局条件設定"): the option groups, the
 // opponent's change with ＯＫ/ＮＯ, and the decided conditions. It draws the
 // controller's state and forwards clicks; controls carry their names.
-class MatchConditionsWindow : public QWidget {
+class MatchConditionsView : public QWidget {
     Q_OBJECT
 public:
-    explicit MatchConditionsWindow(std::unique_ptr<MatchConditions> controller, QWidget *parent = nullptr);
-    ~MatchConditionsWindow() override;
+    explicit MatchConditionsView(std::unique_ptr<MatchConditions> controller, QWidget *parent = nullptr);
+    ~MatchConditionsView() override;
 
     MatchConditions &controller() { return *m_controller; }
 

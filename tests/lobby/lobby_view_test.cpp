@@ -3,7 +3,7 @@
 // screenshot of a populated lobby is written to the build folder.
 #include "lobby_fixture.h"
 
-#include "lobby/lobby_window.h"
+#include "lobby/lobby_view.h"
 #include "lobby/table_list_model.h"
 
 #include <tuple>
@@ -25,7 +25,7 @@ namespace {
 QApplication &application()
 {
     static int argc = 1;
-    static char name[] = "lobby_window_tests";
+    static char name[] = "lobby_view_tests";
     static char *argv[] = {name, nullptr};
     // Never destroyed: Qt's own objects of the test run (the test pointing
     // device) outlive every static.
@@ -33,17 +33,17 @@ QApplication &application()
     return *app;
 }
 
-class LobbyWindowTest : public LobbyFixture {
+class LobbyViewTest : public LobbyFixture {
 protected:
     void SetUp() override { application(); }
 
-    LobbyWindow &openWindow(const QString &roomCode)
+    LobbyView &openWindow(const QString &roomCode)
     {
         window.reset();
         room.roomCode = roomCode;
         LobbySettings settings;
         settings.clubRoomCaption = QStringLiteral("囲碁同好会");
-        window = std::make_unique<LobbyWindow>(
+        window = std::make_unique<LobbyView>(
             std::make_unique<Lobby>(link, files, timers, dialogs, identity, room, settings));
         return *window;
     }
@@ -54,13 +54,13 @@ protected:
         return window->findChild<W *>(QString::fromLatin1(name));
     }
 
-    std::unique_ptr<LobbyWindow> window;
+    std::unique_ptr<LobbyView> window;
 };
 
-TEST_F(LobbyWindowTest, OpensForEveryRoomWithItsNamedControls)
+TEST_F(LobbyViewTest, OpensForEveryRoomWithItsNamedControls)
 {
     for (const char *code : {"ra", "gr", "le", "mm", "ua", "ub", "ka", "kb", "sp"}) {
-        LobbyWindow &w = openWindow(QString::fromLatin1(code));
+        LobbyView &w = openWindow(QString::fromLatin1(code));
         w.show();
         EXPECT_EQ(w.windowTitle(), w.lobby().caption()) << code;
         auto *tables = control<QTableView>("lsttable");
@@ -91,11 +91,11 @@ TEST_F(LobbyWindowTest, OpensForEveryRoomWithItsNamedControls)
 
 // The general room alone shows the board-size buttons with their caption
 // and the two pair-go tables; pair go's window is not built yet.
-TEST_F(LobbyWindowTest, GeneralRoomShowsBoardSizesAndPairGoTables)
+TEST_F(LobbyViewTest, GeneralRoomShowsBoardSizesAndPairGoTables)
 {
     for (const char *code : {"gr", "ra", "sp"}) {
         const bool general = QLatin1String(code) == QLatin1String("gr");
-        LobbyWindow &w = openWindow(QString::fromLatin1(code));
+        LobbyView &w = openWindow(QString::fromLatin1(code));
         w.show();
         auto *caption = control<QLabel>("lblbansentaku");
         ASSERT_EQ(caption != nullptr, general) << code;
@@ -127,9 +127,9 @@ TEST_F(LobbyWindowTest, GeneralRoomShowsBoardSizesAndPairGoTables)
     }
 }
 
-TEST_F(LobbyWindowTest, OnlyTheChangedRowIsRepainted)
+TEST_F(LobbyViewTest, OnlyTheChangedRowIsRepainted)
 {
-    LobbyWindow &w = openWindow(QStringLiteral("ra"));
+    LobbyView &w = openWindow(QStringLiteral("ra"));
     QList<std::pair<int, int>> changed;
     QObject::connect(&w.tableModel(), &QAbstractItemModel::dataChanged,
                      [&](const QModelIndex &a, const QModelIndex &b) { changed.append({a.row(), b.row()}); });
@@ -141,9 +141,9 @@ TEST_F(LobbyWindowTest, OnlyTheChangedRowIsRepainted)
     EXPECT_EQ(w.tableModel().data(first, Qt::ForegroundRole).value<QBrush>().color(), QColor(Qt::red));
 }
 
-TEST_F(LobbyWindowTest, TalkGoesThroughTheControls)
+TEST_F(LobbyViewTest, TalkGoesThroughTheControls)
 {
-    LobbyWindow &w = openWindow(QStringLiteral("gr"));
+    LobbyView &w = openWindow(QStringLiteral("gr"));
     w.show();
     QTest::mouseClick(control<QPushButton>("cmdzeninkaiwa"), Qt::LeftButton);
     EXPECT_TRUE(control<QFrame>("pickaiwa")->isVisible());
@@ -158,10 +158,10 @@ TEST_F(LobbyWindowTest, TalkGoesThroughTheControls)
     EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/CHATEND;"));
 }
 
-TEST_F(LobbyWindowTest, ScreenshotOfAPopulatedLobby)
+TEST_F(LobbyViewTest, ScreenshotOfAPopulatedLobby)
 {
     identity.handleName = QStringLiteral("山田");
-    LobbyWindow &w = openWindow(QStringLiteral("ra"));
+    LobbyView &w = openWindow(QStringLiteral("ra"));
     Lobby &l = w.lobby();
     l.handleLine(QStringLiteral("/ENTRYNAME;@abc00001山田三段 12位;@abc00002C佐藤二段 15位;@abc00003\\田中初段 40位;"
                                 "@abc00004林５級 88位;"));
@@ -194,9 +194,9 @@ TEST_F(LobbyWindowTest, ScreenshotOfAPopulatedLobby)
 // Waiting and answering an application through the controls: a click on a
 // vacant table's status button posts the waiting, "条件対局" opens the
 // wishes, the conditions panel answers with ＯＫ, 変更 and ＮＯ.
-TEST_F(LobbyWindowTest, WaitingAndAnsweringThroughTheControls)
+TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
 {
-    LobbyWindow &w = openWindow(QStringLiteral("gr"));
+    LobbyView &w = openWindow(QStringLiteral("gr"));
     w.resize(1280, 800);
     w.show();
     w.lobby().activate();
