@@ -68,20 +68,31 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         if (log.over)
             return e;
         log.colour[seat] = letter;
-        // A move sent again because its acknowledgement was lost is the
-        // same move: it repeats the last entry of the same seat's colour.
-        if (line.command == GameCommand::MoveAgain && !log.moves.isEmpty()
-            && log.moves.constLast() == letter + line.code)
+        log.tag[seat] = line.tag;
+        // A move sent again because its acknowledgement was lost (as
+        // "/RDATA", or as "/DATA" after a reconnection) is the same move:
+        // it repeats the last entry, and nobody moves twice in a row.
+        if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
             return e;
         log.moves.append(letter + line.code);
         e.movesChanged = true;
         return e;
-    case GameCommand::Pass:
+    case GameCommand::Pass: {
         if (log.over)
             return e;
-        log.moves.append((log.colour[seat].isNull() ? QChar(u'?') : log.colour[seat]) + QStringLiteral("0000"));
+        log.tag[seat] = line.tag;
+        QChar passer = log.colour[seat];
+        if (passer.isNull() && !log.colour[other(seat)].isNull())
+            passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
+        const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
+        // A pass sent again is no second pass: the seat's own pass is
+        // still the last entry.
+        if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
+            return e;
+        log.moves.append(entry);
         e.movesChanged = true;
         return e;
+    }
     case GameCommand::UndoAccepted:
         // The player who accepts takes the moves back on his board too.
         if (!log.over && line.number > 0 && line.number <= log.moves.size()) {
@@ -91,6 +102,7 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         return e;
     case GameCommand::OpeningReport:
         if (const auto r = wire::ParseOpeningReport(QStringLiteral("/DATA:") + line.text)) {
+            log.opening = line.text;
             log.handicapText = r->handicap;
             log.komi = r->komi;
             log.timeCode = r->time;

@@ -17,6 +17,8 @@ namespace kobanza::club {
 struct GameLog {
     QStringList moves;            // "K0404", "S0000": colour letter and code as the mover sent them
     std::array<QChar, 2> colour;  // 'K' or 'S' once the seat has moved; null before
+    std::array<QChar, 2> tag;     // the seat's sender tag ('$' or '\\') once it has moved; null before
+    QString opening;              // the second mover's opening report after "/DATA:"; empty before it
     bool casual = false;          // negotiated as "/CONDITION*@"
     QString timeCode;             // from the opening report
     QString handicapText;         // likewise ("互先", "３子局(K)", ...)

@@ -845,6 +845,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
     }
     if (relayNegotiation(s, line))
         return;
+    answerRestoreRequest(s, line); // relayed too: the opponent rebuilds his board as well
     Room &room = m_rooms[s.room];
     // A member who waits alone and watches a game meanwhile talks to that game.
     int channel = s.seatChannel;

@@ -80,6 +80,9 @@ private:
     void observeTableLine(Session &s, Table &t, const QString &text);
     void observeLeave(Session &s, Table &t);
     void recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed);
+    // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
+    // of that table's game (true when the line was one).
+    bool answerRestoreRequest(Session &s, const QString &line);
     // matching.cpp: negotiation lines go to the other member at the table
     // only (true when the line was one); the room as it stands for a
     // member back in the lobby.
