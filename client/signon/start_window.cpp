@@ -9,30 +9,26 @@
 #include "ports/desktop.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/credentials.h"
 #include "wire/grades.h"
 #include "signon/member_data.h"
 #include "signon/member_data_store.h"
 #include "signon/notice.h"
+#include "signon/pending_game_entry.h"
 #include "signon/room_checks.h"
 #include "signon/room_login.h"
 #include "signon/room_rules.h"
+#include "signon/sign_on.h"
 #include "signon/start_files.h"
-#include "signon/upgrader.h"
+#include "signon/upgrade_offer.h"
 
 #include <QPointer>
 #include <algorithm>
-#include <QUrl>
 
 namespace kobanza {
 
 namespace {
-constexpr int kPollMs = 100;
 constexpr int kBlinkMs = 700;
 constexpr int kDelayedCloseMs = 2000;
-constexpr int kPollGiveUpTicks = 600;
-
-const QString kNoticePath = QStringLiteral("play/Information.dat");
 
 const char16_t kIdPanelText[] = u"ユーザＩＤ、パスワードを入力して「送信」ボタンをクリックしてください。"
                                 u"入力しないで「送信」すると、観戦は可能ですが対局はできません。";
@@ -74,8 +70,7 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
     , m_layout(ComputeScreenLayout(screen))
     , m_reloadedByRoomPanel(reloadedByRoomPanel)
 {
-    m_poll = m_ports.timers.create(kPollMs);
-    m_poll->onTick = [this] { pollTick(); };
+    makeSignOn();
     m_blink = m_ports.timers.create(kBlinkMs);
     m_blink->onTick = [this] { blinkTick(); };
     m_rooms = std::make_unique<RoomChecks>(RoomChecks::Ports{m_ports.files, m_ports.dialogs, m_ports.clock},
@@ -85,6 +80,9 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
         m_state.identity, m_state.room, m_state.notice, m_settings.nonMemberPassword);
     m_login->onBusy = [this](bool busy) { setBusy(busy); };
     m_login->onEntered = [this](const QString &roomCode) { emit roomEntered(roomCode); };
+    m_pendingGame = std::make_unique<PendingGameEntry>(PendingGameEntry::Ports{m_ports.files, m_ports.link},
+                                                       *m_rooms, *m_login);
+    makeUpgradeOffer();
     m_delayedClose = m_ports.timers.create(kDelayedCloseMs);
     m_delayedClose->onTick = [this] {
         m_delayedClose->stop();
@@ -102,14 +100,50 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
 
 StartWindow::~StartWindow() = default;
 
-bool StartWindow::webPollActive() const { return m_poll->isActive(); }
+// The sign-on answers into the panels.
+void StartWindow::makeSignOn()
+{
+    m_signOn = std::make_unique<SignOn>(
+        SignOn::Ports{m_ports.link, m_ports.web, m_ports.files, m_ports.timers, m_ports.dialogs, m_ports.credentials},
+        m_state.identity, m_settings.webHome);
+    m_signOn->onBusy = [this](bool busy) { setBusy(busy); };
+    m_signOn->onIdPanelClosed = [this] {
+        m_view.idPanel = false;
+        notify();
+    };
+    m_signOn->onNotice = [this](const QString &body) { handleNotice(body); };
+    m_signOn->onMemberData = [this](const QString &body) { handleMemberData(body); };
+    m_signOn->onFallback = [this] { localFallback(); };
+}
+
+// The download panel of the upgrade.
+void StartWindow::makeUpgradeOffer()
+{
+    m_upgrade = std::make_unique<UpgradeOffer>(m_ports.dialogs, m_ports.upgrader, m_settings.webHome);
+    m_upgrade->onDownloadStarted = [this] {
+        setBusy(true);
+        m_signOn->stopPoll();
+        m_view.downloadPanel = true;
+        m_view.downloadText = UpgradeOffer::kDownloadText;
+        m_view.downloadPercent = 0;
+        notify();
+    };
+    m_upgrade->onProgress = [this](int percent) {
+        m_view.downloadPercent = percent;
+        notify();
+    };
+    m_upgrade->onDownloadEnded = [this] {
+        m_view.downloadPanel = false;
+        setBusy(false);
+    };
+    m_upgrade->onQuit = [this] { emit quitRequested(); };
+}
+
+bool StartWindow::webPollActive() const { return m_signOn->pollActive(); }
+int StartWindow::webPollTicks() const { return m_signOn->pollTicks(); }
 bool StartWindow::greetingActive() const { return m_login->active(); }
 
-QString StartWindow::webBase() const
-{
-    const QString base = m_ports.files.readText(files::WebBase).trimmed();
-    return IsWebBaseUrl(base) ? base : m_settings.webHome;
-}
+QString StartWindow::webBase() const { return m_signOn->webBase(); }
 
 // --- program start ---------------------------------------------------------
 
@@ -200,26 +234,16 @@ void StartWindow::startClicked()
     }
     if (m_view.busy)
         return;
-    if (f.exists(files::PendingGame)) {
-        if (handlePendingGame())
-            return;
-    }
+    if (f.exists(files::PendingGame) && m_pendingGame->handle())
+        return;
     // Font sizes are normalised to 15 or 12 twips per pixel: no refusal here.
     if (f.exists(files::UserId)) {
-        Identity &id = m_state.identity;
-        id.userId = f.readText(files::UserId).trimmed();
-        if (const auto password = m_ports.credentials.loadPassword()) {
-            id.userPassword = *password;
-            if (id.userPassword.size() < 4) {
-                m_ports.dialogs.inform(QStringLiteral("パスワードの文字数を４文字以上にしてください。"));
-                return;
-            }
-        }
+        if (!m_signOn->loadStoredId())
+            return;
         setBusy(true);
-        requestNotice(false);
+        m_signOn->requestNotice(false);
         m_view.statusText.clear();
-        m_ports.link.setCurrentWindow(Window::StartNotice);
-        startPoll();
+        m_signOn->pollNotice();
         notify();
         return;
     }
@@ -234,152 +258,13 @@ void StartWindow::sendClicked(const QString &idText, const QString &passwordText
 {
     if (m_view.busy)
         return;
-    LocalFiles &f = m_ports.files;
-    Identity &id = m_state.identity;
-    const QString userId = idText.trimmed();
-    if (!userId.isEmpty() && !passwordText.isEmpty()) {
-        id.userId = userId;
-        id.userPassword = passwordText;
-        if (!IsWebBaseUrl(f.readText(files::WebBase).trimmed()))
-            f.writeText(files::WebBase, m_settings.webHome);
-        id.webBase = webBase();
-        requestMemberData(true);
-        return;
-    }
-    // Entry without ID and password: watching, or play in the general room.
-    if (!f.exists(files::HandleName)) {
-        m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので使用できません。"));
-        return;
-    }
-    id.handleName = f.readText(files::HandleName).trimmed();
-    if (f.gradeText()) {
-        if (!m_ports.dialogs.askYesNo(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので、ランキング対局では観戦のみの機能となります。一般対局では対局も可能です。よろしいですか。")))
-            return;
-    } else {
-        m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードの入力がありませんので、どの対局室でも観戦のみの機能となります。"));
-        id.watchOnlyEverywhere = true;
-    }
-    id.watchOnly = true;
-    id.enteredWithoutId = true;
-    id.userId.clear();
-    id.userPassword.clear();
-    requestNotice(true);
-    m_ports.link.setCurrentWindow(Window::StartNotice);
-    startPoll();
+    m_signOn->send(idText, passwordText);
 }
 
 void StartWindow::idBackClicked()
 {
     m_view.idPanel = false;
     notify();
-}
-
-// --- requests and the web poll ---------------------------------------------
-
-void StartWindow::requestNotice(bool fromHome)
-{
-    const QString base = fromHome ? m_settings.webHome : webBase();
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
-    m_ports.web.fetchUrl(base + kNoticePath);
-    m_pollTicks = 0;
-}
-
-QString StartWindow::memberUrl() const
-{
-    const Identity &id = m_state.identity;
-    auto enc = [](const QString &v) { return QString::fromLatin1(QUrl::toPercentEncoding(v)); };
-    return webBase() + QStringLiteral("cgibin/") + kManagerCgi + QStringLiteral("?UserID=") + enc(id.userId)
-        + QStringLiteral("&Password=") + enc(id.userPassword);
-}
-
-void StartWindow::requestMemberData(bool verify)
-{
-    m_verifying = verify;
-    setBusy(true);
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
-    m_ports.web.fetchUrl(memberUrl());
-    m_pollTicks = 0;
-    if (!verify)
-        m_ports.link.setCurrentWindow(Window::StartMemberData);
-    startPoll();
-}
-
-void StartWindow::startPoll()
-{
-    m_poll->start();
-}
-
-void StartWindow::stopPoll()
-{
-    m_poll->stop();
-}
-
-void StartWindow::pollTick()
-{
-    WebFetch &web = m_ports.web;
-    ++m_pollTicks;
-    if (web.webErrorFlag) {
-        web.webErrorFlag = 0;
-        if (m_verifying) {
-            // The ID was not confirmed: nothing of it is kept.
-            m_verifying = false;
-            m_state.identity.userId.clear();
-            m_state.identity.userPassword.clear();
-            m_view.idPanel = false;
-        }
-        if (m_state.identity.userId.isEmpty()) {
-            stopPoll();
-            setBusy(false);
-            m_ports.dialogs.inform(QStringLiteral("インターネットに接続出来ていません。"));
-            return;
-        }
-        localFallback();
-        return;
-    }
-    if (web.webCompletion == 1) {
-        web.webCompletion = 0;
-        web.readFetchedBody();
-        const QString body = web.webBody;
-        if (m_verifying) {
-            setBusy(false);
-            // Only a member line confirms the ID: an error page or a page
-            // from a captive portal must not store a password as confirmed.
-            if (body.contains(QStringLiteral("not found")) || !ParseMemberData(body)) {
-                m_view.idPanel = false;
-                stopPoll();
-                notify();
-                m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ又はパスワードが確認できません。もう一度入力を確かめて下さい。"));
-                return;
-            }
-            onVerified();
-            return;
-        }
-        if (m_ports.link.currentWindow() == Window::StartNotice)
-            handleNotice(body);
-        else if (m_ports.link.currentWindow() == Window::StartMemberData)
-            handleMemberData(body);
-        return;
-    }
-    if (m_pollTicks >= kPollGiveUpTicks)
-        localFallback();
-}
-
-void StartWindow::onVerified()
-{
-    LocalFiles &f = m_ports.files;
-    Identity &id = m_state.identity;
-    m_view.idPanel = false;
-    notify();
-    m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ、パスワードが確認されました。"));
-    f.writeText(files::UserId, id.userId);
-    m_ports.credentials.savePassword(id.userPassword);
-    m_verifying = false;
-    id.justLoggedIn = true;
-    m_ports.link.setCurrentWindow(Window::StartNotice);
-    setBusy(true);
-    requestNotice(false);
 }
 
 // --- the notice --------------------------------------------------------------
@@ -408,7 +293,7 @@ void StartWindow::handleNotice(const QString &body)
         return;
     }
     m_view.startControls = false;
-    stopPoll();
+    m_signOn->stopPoll();
     m_view.urgentText = n.urgentText;
     const bool show = UrgentNoticeToShow(n.urgentText, f);
     m_view.urgentSuppressed = f.exists(files::UrgentNoticeSeen);
@@ -430,46 +315,13 @@ void StartWindow::showNoticesPanel()
     m_view.startControls = false;
     m_view.urgentPanel = false;
     m_view.noticesPanel = true;
-    stopPoll();
+    m_signOn->stopPoll();
     notify();
 }
 
 bool StartWindow::versionCheck(std::function<void()> then)
 {
-    const NoticeValues &n = m_state.notice;
-    if (n.newVersion.isEmpty() || n.newVersion == kVersionLabel || !m_ports.upgrader) {
-        then();
-        return false;
-    }
-    const bool mandatory = n.versionMandatory == QStringLiteral("1");
-    if (mandatory) {
-        m_ports.dialogs.inform(QStringLiteral("ソフトのバージョンをアップましたので、このままでは使えません。ここでバージョンアップします。もし不成功の場合はKobanzaのホームページから行ってください。"));
-    } else if (!m_ports.dialogs.askYesNo(QStringLiteral("ご使用ソフトのバージョンは最新のものではありません。ここでバージョンアップします。よろしいですか。"))) {
-        then();
-        return false;
-    }
-    setBusy(true);
-    stopPoll();
-    m_view.downloadPanel = true;
-    m_view.downloadText = QStringLiteral("ダウンロードしています。このまま完了のメッセージが出るまでお待ちください。時間がかかります。");
-    m_view.downloadPercent = 0;
-    notify();
-    Upgrader &up = *m_ports.upgrader;
-    up.onProgress = [this](int percent) {
-        m_view.downloadPercent = percent;
-        notify();
-    };
-    up.onFinished = [this, mandatory, then](bool started) {
-        m_view.downloadPanel = false;
-        setBusy(false);
-        if (started || mandatory) {
-            emit quitRequested();
-            return;
-        }
-        then();
-    };
-    up.start(m_settings.webHome);
-    return true;
+    return m_upgrade->offer(m_state.notice, kVersionLabel, std::move(then));
 }
 
 void StartWindow::blinkTick()
@@ -499,7 +351,7 @@ void StartWindow::urgentOkClicked()
         }
         m_view.urgentPanel = false;
         m_ports.link.setCurrentWindow(Window::StartMemberData);
-        requestMemberData(false);
+        m_signOn->requestMemberData(false);
         notify();
     });
 }
@@ -528,7 +380,7 @@ void StartWindow::nextClicked()
         m_newOrChangedId = f.exists(files::NewMember) || f.exists(files::IdChanged);
         f.remove(files::IdChanged);
         m_ports.link.setCurrentWindow(Window::StartMemberData);
-        requestMemberData(false);
+        m_signOn->requestMemberData(false);
         notify();
         return;
     }
@@ -544,13 +396,13 @@ void StartWindow::handleMemberData(const QString &body)
 {
     const Identity &id = m_state.identity;
     if (body.contains(QStringLiteral("not found")) && (!id.userId.isEmpty() || !id.userPassword.isEmpty())) {
-        stopPoll();
+        m_signOn->stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("ユーザＩＤ及びパスワードを確かめて下さい。"));
         return;
     }
     if (body.contains(QStringLiteral("unusable"))) {
-        stopPoll();
+        m_signOn->stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("送信した名前は既に使われていますので、別の名前にして下さい。"));
         return;
@@ -562,7 +414,7 @@ void StartWindow::handleMemberData(const QString &body)
     }
     switch (StoreMemberData(*data, m_ports.files, m_state.identity, m_ports.dialogs, m_newOrChangedId)) {
     case MemberDataStored::Stored:
-        stopPoll();
+        m_signOn->stopPoll();
         setBusy(false);
         showRoomPanel();
         return;
@@ -570,12 +422,12 @@ void StartWindow::handleMemberData(const QString &body)
         localFallback();
         return;
     case MemberDataStored::HandleRefused:
-        stopPoll();
+        m_signOn->stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("ハンドル名にシステムで禁止している文字や記号が使われていますので、変更してください。記号は使わないでください。"));
         return;
     case MemberDataStored::NoPoints:
-        stopPoll();
+        m_signOn->stopPoll();
         setBusy(false);
         m_ports.dialogs.inform(QStringLiteral("点数が読みこまれませんでしたので、「設定」をクリックし、段級を入力して「保存」をクリックしてください。"));
         m_ports.files.writeText(files::AskGrade, QStringLiteral("1"));
@@ -587,7 +439,7 @@ void StartWindow::localFallback()
 {
     LocalFiles &f = m_ports.files;
     Identity &id = m_state.identity;
-    stopPoll();
+    m_signOn->stopPoll();
     setBusy(false);
     const auto points = f.points();
     if (!points && !id.watchOnly) {

@@ -17,12 +17,15 @@ class CredentialStore;
 class Desktop;
 class Dialogs;
 class Link;
+class LocalFiles;
+class PendingGameEntry;
 class RoomChecks;
 class RoomLogin;
-class LocalFiles;
+class SignOn;
 class Timer;
 class Timers;
 class Upgrader;
+class UpgradeOffer;
 class WebFetch;
 
 // The start window: start-up checks, the member's ID and password, the
@@ -30,18 +33,19 @@ class WebFetch;
 // the way into a room (greeting and login line).
 //
 // The view (StartWindowView) draws the state below and forwards clicks.
-// This controller runs the panels and the web poll and hands each single
-// question to its own part: the start-up files (start_files.h), what the
-// notice keeps and whether its urgent text shows (notice.h), what member
-// data confirmed by the club change (member_data_store.h), whether a room
-// may be entered (RoomChecks), and the way into it (RoomLogin).
+// This controller runs the panels and hands each single question to its
+// own part: the start-up files (start_files.h), who the member is and the
+// web poll (SignOn), what the notice keeps and whether its urgent text
+// shows (notice.h), whether a newer version is taken (UpgradeOffer), what
+// member data confirmed by the club change (member_data_store.h), a game
+// left unfinished on disk (PendingGameEntry), whether a room may be
+// entered (RoomChecks), and the way into it (RoomLogin).
 class StartWindow : public QObject {
     Q_OBJECT
 public:
     static inline const QString kVersionLabel = QStringLiteral("VER N2.52");
     static inline const QString kTitle = QStringLiteral("開始画面");
     static inline const QString kTitleLabel = QStringLiteral("Kobanza通信対局");
-    static inline const QString kManagerCgi = QStringLiteral("Manager.cgi");
     static inline const QString kNotBuiltYet = QStringLiteral("この画面はまだ用意されていません。");
 
     struct Ports {
@@ -137,7 +141,7 @@ public:
     // --- seen by tests ---
     bool webPollActive() const;
     bool greetingActive() const;
-    int webPollTicks() const { return m_pollTicks; }
+    int webPollTicks() const;
 
 signals:
     void changed();
@@ -151,12 +155,8 @@ signals:
     void recordWindowRequested();
 
 private:
-    void requestNotice(bool fromHome);
-    void requestMemberData(bool verify);
-    void startPoll();
-    void stopPoll();
-    void pollTick();
-    void onVerified();
+    void makeSignOn();
+    void makeUpgradeOffer();
     void handleNotice(const QString &body);
     void handleMemberData(const QString &body);
     void showNoticesPanel();
@@ -168,11 +168,7 @@ private:
     void blinkTick();
     void setBusy(bool busy);
     void notify() { emit changed(); }
-    QString memberUrl() const;
     QString webBase() const;
-
-    // room entry
-    bool handlePendingGame();
 
     Ports m_ports;
     State m_state;
@@ -182,13 +178,13 @@ private:
     View m_view;
     bool m_reloadedByRoomPanel = false;
 
-    std::unique_ptr<Timer> m_poll;
+    std::unique_ptr<SignOn> m_signOn;
     std::unique_ptr<Timer> m_blink;
     std::unique_ptr<Timer> m_delayedClose;
     std::unique_ptr<RoomChecks> m_rooms;
     std::unique_ptr<RoomLogin> m_login;
-    int m_pollTicks = 0;
-    bool m_verifying = false;
+    std::unique_ptr<UpgradeOffer> m_upgrade;
+    std::unique_ptr<PendingGameEntry> m_pendingGame;
     bool m_newOrChangedId = false;  // the member data are fetched for a new member or a changed ID
 };
 
