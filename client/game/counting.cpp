@@ -3,6 +3,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/position_engine.h"
+#include "game/ranking_result.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
@@ -312,9 +313,9 @@ void Counting::sendVerdict()
             --adjustment;
         if (m_setup.ownPoints > 4179)
             --adjustment;
-        report = reportText(m_won, m_won ? 10 + adjustment : 10 - adjustment, m_clock.now().date(), m_setup,
-                            m_outcome->kindCode);
-        AddPointsRecord(m_files, report);
+        const int points = m_won ? 10 + adjustment : 10 - adjustment;
+        report = reportText(m_won, points, m_clock.now().date(), m_setup, m_outcome->kindCode);
+        StoreRankingResult(m_files, report, m_won, points, m_setup.opponentName);
     }
     m_link.sendMessage(m_won ? wire::count::WinByCountLine(m_setup.ownId, report, resultText())
                              : wire::count::LossByCountLine(m_setup.ownId, report));

@@ -23,6 +23,7 @@ struct CountingSetup {
     QString ownId;               // sent with the verdict
     QString ownDisplayName;      // "name grade", kept beside a provisional default
     QString opponentDisplayName; // the last field of the result report
+    QString opponentName;        // the last opponent, without grade
     QString handicapCode = QStringLiteral("KK"); // the player's own code
     QString komiCode = QStringLiteral("K00");
     QString timeCode = QStringLiteral("30");

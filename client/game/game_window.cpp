@@ -3,6 +3,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/game_clock.h"
+#include "game/ranking_result.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
@@ -940,10 +941,7 @@ QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjust
     r.opponent = opponentSender();
     const QString text = wire::ResultReportText(r);
     // Stored here too: the history, the own points and the last opponent.
-    AddPointsRecord(m_ports.files, text);
-    if (const auto points = m_ports.files.points())
-        m_ports.files.setPoints(*points + (won ? r.points : -r.points));
-    m_ports.files.writeText(files::LastOpponent, m_setup.opponentName);
+    StoreRankingResult(m_ports.files, text, won, r.points, m_setup.opponentName);
     return text;
 }
 

@@ -221,6 +221,41 @@ TEST_F(CountingFixture, ProvisionalDefaultUntilTheVerdict)
               QStringLiteral("/END/KEISANKATIabc00001") + report + QStringLiteral("@黒3目半勝ち。"));
 }
 
+// A counted ranking game moves the own points and grade and names the last
+// opponent, like any other ranking result: black wins 10 + 1, white loses
+// 10 - (-1) = 11, points near a band edge change the grade.
+TEST_F(CountingFixture, CountedRankingResultMovesPointsAndGrade)
+{
+    struct Case {
+        StoneColour own;
+        int points;
+        int after;
+        const char16_t *grade;
+    } cases[] = {
+        {StoneColour::Black, 2355, 2366, u"初段"}, // won by 3.5
+        {StoneColour::White, 2365, 2354, u"１級"}, // lost by 3.5
+        {StoneColour::White, 5, 0, u""},          // never below 0, grade left alone
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.points);
+        files.setPoints(k.points);
+        files.remove(files::GradeText);
+        files.remove(files::LastOpponent);
+        engine.answer = {0, statusOf(finalBoard())};
+        CountingSetup s = rated();
+        s.own = k.own;
+        s.ownPoints = k.points;
+        s.opponentName = QStringLiteral("佐藤");
+        Counting &c = open(s);
+        c.pressCount();
+        c.pressOk();
+        c.pressOk();
+        EXPECT_EQ(files.points(), k.after);
+        EXPECT_EQ(files.readText(files::GradeText).trimmed(), QString::fromUtf16(k.grade));
+        EXPECT_EQ(files.readText(files::LastOpponent).trimmed(), QStringLiteral("佐藤"));
+    }
+}
+
 TEST_F(CountingFixture, LossIsReportedWithoutText)
 {
     engine.answer = {0, statusOf(finalBoard())};
