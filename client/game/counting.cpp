@@ -317,6 +317,7 @@ void Counting::sendVerdict()
         report = reportText(m_won, points, m_clock.now().date(), m_setup, m_outcome->kindCode);
         StoreRankingResult(m_files, report, m_won, points, m_setup.opponentName);
     }
+    m_report = report;
     m_link.sendMessage(m_won ? wire::count::WinByCountLine(m_setup.ownId, report, resultText())
                              : wire::count::LossByCountLine(m_setup.ownId, report));
     m_stage = Stage::Sent;

@@ -83,6 +83,8 @@ public:
     const std::optional<wire::count::Outcome> &outcome() const { return m_outcome; }
     bool won() const { return m_won; }
     QString resultText() const;
+    // The result report sent with the verdict (rated games), empty otherwise.
+    QString report() const { return m_report; }
     QString resultMark() const { return m_won ? QStringLiteral("○") : QStringLiteral("×"); }
     int blackPrisoners() const { return m_tally.blackPrisoners; }
     int whitePrisoners() const { return m_tally.whitePrisoners; }
@@ -125,7 +127,7 @@ private:
     std::optional<BoardPoint> m_selected;
     bool m_nextFillBlack = true;
     bool m_countVisible = false, m_panelVisible = false, m_okVisible = false, m_okEnabled = false;
-    QString m_guide, m_redText, m_opponentText;
+    QString m_guide, m_redText, m_opponentText, m_report;
     QStringList m_panelLines;
     std::optional<wire::count::Outcome> m_outcome;
     bool m_won = false;

@@ -2,7 +2,9 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/position_engine.h"
 #include "game/ranking_result.h"
 #include "link/link.h"
 #include "ports/clock.h"
@@ -264,7 +266,7 @@ QString GameWindow::reviewButtonText() const
     return m_setup.orientation == Orientation::Same ? QStringLiteral("検討") : QStringLiteral("説明");
 }
 
-bool GameWindow::playButtonsShown() const { return m_phase != Phase::Over; }
+bool GameWindow::playButtonsShown() const { return m_phase != Phase::Over && !countHidesPlayButtons(); }
 QString GameWindow::passButtonText() const
 {
     return m_phase == Phase::Counting ? QStringLiteral("計算") : QStringLiteral("パス");
@@ -346,6 +348,8 @@ bool GameWindow::handleLine(const QString &line)
         qCDebug(lcGame) << "not a relayed line:" << line;
         return false;
     }
+    if (countLine(classify(relayed->sender), relayed->text))
+        return true;
     const auto parsed = wire::ParseGameText(relayed->text);
     if (!parsed) {
         qCDebug(lcGame) << "not a game line:" << line;
@@ -738,6 +742,8 @@ void GameWindow::clickBoard(BoardPoint p, bool rightButton)
     if (m_question == Question::None)
         closeNotice();
     m_clock->hideTimeOverBox();
+    if (m_phase == Phase::Counting && m_counting)
+        m_counting->pressPoint(p, !rightButton);
     if (m_phase == Phase::Over || m_phase == Phase::Counting)
         return;
     if (m_review) {
@@ -800,7 +806,9 @@ void GameWindow::sendOwnMove(BoardPoint p)
 void GameWindow::pass()
 {
     if (m_phase == Phase::Counting) {
-        emit countingRequested(); // "計算"
+        if (m_counting)
+            m_counting->pressCount(); // "計算"
+        emit countingRequested();
         return;
     }
     if (m_phase != Phase::Playing || m_review || m_board.moveNumber() <= 10)
@@ -828,6 +836,7 @@ void GameWindow::beginCounting(const QString &notice)
 {
     m_phase = Phase::Counting;
     showNotice(notice);
+    startCount();
     emit changed();
     emit countingRequested();
 }

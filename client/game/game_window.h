@@ -14,10 +14,12 @@
 namespace kobanza {
 
 class Clock;
+class Counting;
 class Dialogs;
 class GameClock;
 class Link;
 class LocalFiles;
+class PositionEngine;
 class Sound;
 class Timer;
 class Timers;
@@ -74,6 +76,7 @@ public:
         LocalFiles &files;
         Clock &clock;
         Sound *sound = nullptr; // none: the clocks and the window stay silent
+        PositionEngine *engine = nullptr; // none: Quorban is loaded when a count begins
     };
 
     GameWindow(Ports ports, GameSetup setup, QObject *parent = nullptr);
@@ -95,6 +98,8 @@ public:
     // The two clocks (the view shows them; a click on the own face presses it).
     GameClock &gameClock() { return *m_clock; }
     const GameClock &gameClock() const { return *m_clock; }
+    // The count after two passes; none before.
+    Counting *counting() const { return m_counting.get(); }
 
     // --- what the window shows ---
     QString caption() const;
@@ -213,6 +218,11 @@ private:
     void endMyTurn();
     void rebuild(int keep);
     void beginCounting(const QString &notice);
+    // The count (game_window_counting.cpp).
+    void startCount();
+    bool countLine(From from, const QString &text);
+    void onCountVerdict(bool won);
+    bool countHidesPlayButtons() const;
     void setResult(bool won, const QString &kind, const QString &text);
     QString reportFor(bool won, const QString &kindCode, int extraAdjustment = 0);
     int adjustment() const;
@@ -236,6 +246,8 @@ private:
     std::unique_ptr<Timer> m_timer;
     std::unique_ptr<Sound> m_silence;
     std::unique_ptr<GameClock> m_clock;
+    std::unique_ptr<PositionEngine> m_ownEngine;
+    std::unique_ptr<Counting> m_counting;
     int m_ticks = 0;
     struct Delayed {
         int due;

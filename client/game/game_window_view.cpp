@@ -1,6 +1,8 @@
 #include "game/game_window_view.h"
 
 #include "board/board_widget.h"
+#include "game/counting.h"
+#include "game/counting_panel.h"
 #include "game/game_clock_view.h"
 #include "game/game_window.h"
 
@@ -88,6 +90,9 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
     side->addWidget(m_noticePanel);
     connect(m_yes, &QPushButton::clicked, this, [&c] { c.answerYes(); });
     connect(m_no, &QPushButton::clicked, this, [&c] { c.answerNo(); });
+
+    m_countPanel = new CountingPanel(this);
+    side->addWidget(m_countPanel);
 
     m_undoPanel = named(new QFrame(this), "picmatta");
     auto *undoLayout = new QHBoxLayout(m_undoPanel);
@@ -203,6 +208,9 @@ void GameWindowView::render()
     const bool play = c.playButtonsShown();
     for (QPushButton *b : {m_pass, m_resign, m_undo, m_stop, m_adjourn, m_review})
         b->setVisible(play);
+    // "計算" goes once pressed.
+    const bool counting = c.phase() == GameWindow::Phase::Counting;
+    m_pass->setVisible(play && (!counting || (c.counting() && c.counting()->countVisible())));
     m_pass->setText(c.passButtonText());
     m_resign->setEnabled(c.resignEnabled());
     m_adjourn->setEnabled(c.adjournEnabled());
@@ -224,6 +232,11 @@ void GameWindowView::render()
     if (shown != c.watchers()) {
         m_watchers->clear();
         m_watchers->addItems(c.watchers());
+    }
+    m_countPanel->render(c.counting(), counting);
+    if (m_countPanel->showsCount()) {
+        m_board->setOverlay(m_countPanel->overlay());
+        m_board->setBoard(m_countPanel->board());
     }
     m_board->refresh();
 }

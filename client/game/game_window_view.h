@@ -13,6 +13,7 @@ class QFrame;
 namespace kobanza {
 
 class BoardWidget;
+class CountingPanel;
 class GameWindow;
 
 // The game window ("対局画面"): the board, the two players' panels, the
@@ -52,6 +53,7 @@ private:
     QPushButton *m_yes = nullptr;
     QPushButton *m_no = nullptr;
     QFrame *m_undoPanel = nullptr;
+    CountingPanel *m_countPanel = nullptr;
     QLineEdit *m_undoCount = nullptr;
     QPushButton *m_pass = nullptr;
     QPushButton *m_resign = nullptr;

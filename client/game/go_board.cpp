@@ -232,6 +232,14 @@ void GoBoard::placeReview(BoardPoint p, StoneColour c)
     placeAndCapture(p, c);
 }
 
+void GoBoard::setStone(BoardPoint p, std::optional<StoneColour> c)
+{
+    if (!p.isOn(m_size))
+        return;
+    at(p) = !c ? cell::Empty : *c == StoneColour::Black ? cell::Black : cell::White;
+    m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
+}
+
 void GoBoard::erase(BoardPoint p)
 {
     if (!p.isOn(m_size))

@@ -98,6 +98,9 @@ public:
     // Review mode: either colour on any point, the move list untouched.
     void placeReview(BoardPoint p, StoneColour c);
     void erase(BoardPoint p);
+    // Sets a point as it stands, without captures or move list (a counted
+    // position is shown so); nothing for an empty point.
+    void setStone(BoardPoint p, std::optional<StoneColour> c);
 
     // Rebuilds the position from scratch: the handicap, then moves 1..count
     // (all when count < 0); passes and entries that cannot be placed are

@@ -1,0 +1,66 @@
+// The game window's part in counting a finished game: it opens the count
+// after two passes, hands it the board clicks and the opponent's verdict,
+// and ends the game with the result once the own verdict is sent.
+
+#include "game/counting.h"
+#include "game/game_window.h"
+#include "game/position_engine.h"
+#include "wire/game_lines.h"
+
+namespace kobanza {
+
+namespace {
+const QString kFarewell = QStringLiteral("どうも有難うございました。またよろしくお願いします。");
+} // namespace
+
+void GameWindow::startCount()
+{
+    if (m_counting)
+        return;
+    PositionEngine *engine = m_ports.engine;
+    if (!engine) {
+        m_ownEngine = std::make_unique<QuorbanLibrary>();
+        engine = m_ownEngine.get();
+    }
+    CountingSetup s;
+    s.own = m_ownColour;
+    s.ownId = m_setup.ownId;
+    s.ownDisplayName = ownSender();
+    s.opponentDisplayName = opponentSender();
+    s.opponentName = m_setup.opponentName;
+    s.handicapCode = m_setup.ownCode;
+    s.komiCode = m_setup.komi;
+    s.timeCode = m_setup.time;
+    s.ownPoints = m_setup.ownPoints;
+    s.rankingRoom = m_setup.roomCode == u"ra";
+    s.rated = rated();
+    m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, engine, s);
+    connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
+    connect(m_counting.get(), &Counting::verdictSent, this, &GameWindow::onCountVerdict);
+    m_counting->begin(m_board);
+}
+
+bool GameWindow::countLine(From from, const QString &text)
+{
+    // Only the opponent's verdict concerns the count; our own comes back as an echo.
+    if (!m_counting || from != From::Opponent)
+        return false;
+    return m_counting->handleMessage(text);
+}
+
+void GameWindow::onCountVerdict(bool won)
+{
+    const auto &outcome = m_counting->outcome();
+    setResult(won, outcome ? outcome->kind : QString(), m_counting->resultText());
+    m_lastReport = m_counting->report();
+    // The farewell follows after one second for the winner, two for the loser.
+    after(won ? 2 : 4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
+    enterOver();
+}
+
+bool GameWindow::countHidesPlayButtons() const
+{
+    return m_phase == Phase::Counting && m_counting && m_counting->gameButtonsHidden();
+}
+
+} // namespace kobanza
