@@ -168,6 +168,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_timer = m_ports.timers.create(kTickMs);
     m_timer->onTick = [this] { tick(); };
     setUpClock();
+    connect(this, &GameWindow::saveRecordRequested, this, &GameWindow::saveRecord);
 }
 
 GameWindow::~GameWindow() = default;
@@ -1254,6 +1255,7 @@ void GameWindow::startPostReview()
         m_ports.dialogs.inform(kWrongRecordFormat);
         return;
     }
+    m_savingForReview = true;
     emit saveRecordRequested();
     emit postReviewStarts();
 }

@@ -24,6 +24,8 @@ class Sound;
 class Timer;
 class Timers;
 struct Identity;
+struct OwnRecord;
+struct SgfRecord;
 struct RoomState;
 
 // Who plays whom and under what conditions: what the game window starts with.
@@ -142,6 +144,15 @@ public:
     bool won() const { return m_won; }
     // The result report sent with the end lines (ranking games), empty otherwise.
     QString lastReport() const { return m_lastReport; }
+
+    // The game's record (game_window_records.cpp): saved in the member's
+    // format, or as SGF through the save dialog ("SGF保存").
+    OwnRecord ownRecord() const;
+    SgfRecord sgfRecord() const;
+    void saveRecord();
+    void exportSgf();
+    // The last record saved in the own format (relative to the data directory).
+    QString savedRecord() const { return m_savedRecord; }
 
     // --- what the member does ---
     void clickBoard(BoardPoint p, bool rightButton = false);
@@ -290,6 +301,8 @@ private:
     bool m_undoBox = false;
 
     QString m_resultText, m_resultMark, m_resultKind, m_lastReport;
+    bool m_savingForReview = false; // the post-game review saves without a message
+    QString m_savedRecord;
     bool m_won = false;
 };
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -135,7 +136,12 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
     m_another = named(new QPushButton(QStringLiteral("もう一局"), this), "cmdmouikkyoku");
     m_next = named(new QPushButton(QStringLiteral("次の対局"), this), "cmdtuginotaikyoku");
     m_end = named(new QPushButton(QStringLiteral("終了"), this), "cmdend");
-    for (QPushButton *b : {m_postReview, m_another, m_next, m_end})
+    m_record = named(new QPushButton(QStringLiteral("棋譜"), this), "cmdkifu");
+    auto *recordMenu = new QMenu(m_record);
+    named(recordMenu->addAction(QStringLiteral("棋譜保存"), this, [&c] { c.saveRecord(); }), "mnukifhozon");
+    named(recordMenu->addAction(QStringLiteral("SGF保存"), this, [&c] { c.exportSgf(); }), "mnusgfhozon");
+    m_record->setMenu(recordMenu);
+    for (QPushButton *b : {m_postReview, m_another, m_next, m_end, m_record})
         endButtons->addWidget(b);
     side->addLayout(endButtons);
     connect(m_postReview, &QPushButton::clicked, this, [&c] { c.requestPostReview(); });
@@ -218,6 +224,7 @@ void GameWindowView::render()
     m_talkButton->setEnabled(true);
     m_next->setVisible(c.endButtonsShown());
     m_end->setVisible(c.endButtonsShown());
+    m_record->setVisible(c.endButtonsShown());
     m_another->setVisible(c.anotherGameShown());
     m_postReview->setVisible(c.postReviewShown());
     m_chatYes->setEnabled(!c.chatWithWatchers());

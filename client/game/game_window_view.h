@@ -68,6 +68,7 @@ private:
     QPushButton *m_another = nullptr;
     QPushButton *m_next = nullptr;
     QPushButton *m_end = nullptr;
+    QPushButton *m_record = nullptr; // "棋譜": save, SGF
     QTextEdit *m_talk = nullptr;
     QLineEdit *m_talkInput = nullptr;
     QLabel *m_watcherCount = nullptr;

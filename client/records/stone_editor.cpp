@@ -2,6 +2,8 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/sgf_save.h"
+#include "game/sgf_writer.h"
 #include "ports/dialogs.h"
 
 namespace kobanza {
@@ -192,6 +194,23 @@ void StoneEditor::saveConfirmed(const CreatedRecordFields &fields)
     m_ports.dialogs.inform(QStringLiteral("保存終了しました。"));
     m_savePanel = false;
     emit changed();
+}
+
+void StoneEditor::sgfConfirmed(const CreatedRecordFields &fields)
+{
+    const int size = m_board.size();
+    SgfRecord sgf = SgfFromOwnRecord(CreatedRecord(fields, size, handicapText(), recordEntries()), size);
+    // The board's own moves and handicap, exactly as placed.
+    sgf.moves = m_board.moves();
+    sgf.handicap = m_board.handicap();
+    const SgfSave saved = SaveSgfAs(m_ports.dialogs, sgf);
+    if (saved.cancelled)
+        return;
+    m_ports.dialogs.inform(saved.saved ? QStringLiteral("保存終了しました。") : saved.error);
+    if (saved.saved) {
+        m_savePanel = false;
+        emit changed();
+    }
 }
 
 void StoneEditor::savePanelClosed()

@@ -64,6 +64,7 @@ public:
     void stampMarksChosen(bool on);       // "記号打刻"
     void saveClicked();                   // "棋譜保存": opens the save panel
     void saveConfirmed(const CreatedRecordFields &fields); // "保存"
+    void sgfConfirmed(const CreatedRecordFields &fields);  // "SGF保存": through the save dialog
     void savePanelClosed();               // "閉じる"
     void explanationClicked();            // "説明"
     void explanationClosed();

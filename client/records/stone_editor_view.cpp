@@ -153,14 +153,19 @@ StoneEditorView::StoneEditorView(StoneEditor &c, QWidget *parent)
     form->addRow(QStringLiteral("結果"), m_result);
     form->addRow(QStringLiteral("コミ"), m_komi);
     auto *keep = button(panel, "cmdhozon", QStringLiteral("保存"));
+    auto *sgf = button(panel, "cmdsgfhozon", QStringLiteral("SGF保存"));
     auto *close = button(panel, "cmdtojiru", QStringLiteral("閉じる"));
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(keep);
+    buttons->addWidget(sgf);
     buttons->addWidget(close);
     form->addRow(buttons);
     col->addWidget(panel);
     connect(keep, &QPushButton::clicked, this, [this, &c] {
         c.saveConfirmed({m_title->text(), m_black->text(), m_white->text(), m_result->text(), m_komi->currentText()});
+    });
+    connect(sgf, &QPushButton::clicked, this, [this, &c] {
+        c.sgfConfirmed({m_title->text(), m_black->text(), m_white->text(), m_result->text(), m_komi->currentText()});
     });
     connect(close, &QPushButton::clicked, this, [&c] { c.savePanelClosed(); });
 

@@ -5,12 +5,14 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/counting.h"
+#include "game/game_records.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "link/link.h"
 #include "printers.h"
 #include "wire/cp932.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -205,4 +207,56 @@ TEST_F(CountFixture, OpponentsVerdictReachesTheCount)
     say(u"/END/KEISANKATIabc00002@白17目半勝ち。"_qs);
     EXPECT_EQ(w.counting()->opponentVerdictText(), u"相手の計算：白17目半勝ち。"_qs);
     EXPECT_EQ(w.phase(), Phase::Counting);
+}
+
+// The counted game's record in the own format: the record, its index line
+// with the counted result, and the message.
+TEST_F(CountFixture, RecordOfACountedGameInTheOwnFormat)
+{
+    files.writeText(files::RecordFormat, u"kbf"_qs);
+    GameWindow &w = countedGame();
+    w.pass();
+    w.counting()->pressOk();
+    w.counting()->pressOk();
+    dialogs.answers = {true};
+    w.nextGame(); // "棋譜保存しますか？" yes
+    EXPECT_EQ(w.savedRecord(), u"utikif/kif0.kbf"_qs);
+    EXPECT_EQ(dialogs.shown.last(), u"保存しました。"_qs);
+    const RecordRead read = ReadOwnRecordFile(dir.filePath(w.savedRecord()));
+    ASSERT_TRUE(read.record) << read.error.toStdString();
+    EXPECT_EQ(read.record->firstLine, u"2026年12月13日(日)"_qs);
+    EXPECT_EQ(read.record->secondLine, u"白：佐藤 ２級"_qs);
+    EXPECT_EQ(read.record->thirdLine, u"黒：山田 三段"_qs);
+    EXPECT_EQ(read.record->entries.size(), 14);
+    EXPECT_EQ(read.record->entries.constLast(), u"S0000"_qs);
+    EXPECT_EQ(read.record->result, u"黒25目半負け。"_qs);
+    EXPECT_EQ(files.readText(u"utikif/kiftl.txt"_qs).trimmed(),
+              u"(    0) 2026年12月13日(日) 白：佐藤 ２級 互先 ×25目半"_qs);
+}
+
+// SGF by the setting or through "SGF保存": the file chosen in the dialog,
+// passes and the counted result in SGF form; a cancelled dialog saves nothing.
+TEST_F(CountFixture, RecordAsSgfThroughTheDialog)
+{
+    files.writeText(files::RecordFormat, u"sgf"_qs);
+    GameWindow &w = countedGame();
+    w.pass();
+    w.counting()->pressOk();
+    w.counting()->pressOk();
+    const QString path = dir.filePath(u"game"_qs);
+    dialogs.fileNames = {path};
+    w.saveRecord();
+    EXPECT_EQ(dialogs.shown.last(), u"保存終了しました。"_qs);
+    QFile f(path + u".sgf"_qs);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString sgf = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(sgf.contains(u"RE[W+25.5]"_qs)) << sgf.toStdString();
+    EXPECT_TRUE(sgf.contains(u"PB[山田]"_qs));
+    EXPECT_TRUE(sgf.contains(u";B[]"_qs));
+    EXPECT_TRUE(sgf.contains(u";W[cc]"_qs));
+
+    dialogs.shown.clear();
+    dialogs.fileNames = {QString()};
+    w.exportSgf();
+    EXPECT_EQ(dialogs.shown, QStringList{u"SGF保存"_qs}); // the dialog alone, no message
 }

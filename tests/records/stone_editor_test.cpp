@@ -325,5 +325,33 @@ TEST(OwnRecordTest, DamagedRecordsAreRefused)
     EXPECT_EQ(board.cell({4, 16}), cell::Black);
 }
 
+// "SGF保存": the arrangement through the save dialog, with its handicap
+// stones, the names of the panel and the stones as placed; cancelling
+// writes nothing.
+TEST_F(StoneEditorTest, ArrangementAsSgfThroughTheDialog)
+{
+    editor.sizeChosen(9);
+    editor.handicapChosen(QStringLiteral("２子"));
+    editor.leftClick({5, 5}); // white first after the handicap
+    editor.leftClick({5, 3});
+    editor.saveClicked();
+    const QString path = dir.filePath(QStringLiteral("arranged.sgf"));
+    dialogs.fileNames = {path};
+    editor.sgfConfirmed({QStringLiteral("研究"), QStringLiteral("山田 三段"), QStringLiteral("佐藤 ２級"),
+                         QString(), QStringLiteral("なし")});
+    EXPECT_EQ(dialogs.shown.last(), QStringLiteral("保存終了しました。"));
+    EXPECT_FALSE(editor.savePanelVisible());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString sgf = QString::fromUtf8(f.readAll());
+    for (const char *part : {"SZ[9]", "HA[2]", "AB[", "PB[山田]", "BR[三段]", "PW[佐藤]", ";W[ee]", ";B[ec]"})
+        EXPECT_TRUE(sgf.contains(QString::fromUtf8(part))) << part << "\n" << sgf.toStdString();
+
+    dialogs.shown.clear();
+    dialogs.fileNames = {QString()};
+    editor.sgfConfirmed({});
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("SGF保存")}); // the dialog alone, no message
+}
+
 } // namespace
 } // namespace kobanza

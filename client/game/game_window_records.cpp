@@ -1,0 +1,85 @@
+// The game window's record: saved at the end of a game in the format the
+// member chose (the own numbered records or SGF), and "SGF保存" at any
+// time after the game.
+
+#include "files/file_names.h"
+#include "files/local_files.h"
+#include "game/game_records.h"
+#include "game/game_window.h"
+#include "game/sgf_save.h"
+#include "game/sgf_writer.h"
+#include "ports/clock.h"
+#include "ports/dialogs.h"
+#include "wire/game_lines.h"
+
+namespace kobanza {
+
+namespace {
+const QString kSgfSaved = QStringLiteral("保存終了しました。");
+} // namespace
+
+OwnRecord GameWindow::ownRecord() const
+{
+    OwnRecord r;
+    r.firstLine = RecordDateText(m_ports.clock.now().date()) + BoardSizeMark(m_setup.boardSize);
+    r.secondLine = wire::PanelText(Opponent(m_ownColour), m_setup.opponentName, m_setup.opponentGrade);
+    r.thirdLine = wire::PanelText(m_ownColour, m_setup.ownName, m_setup.ownGrade);
+    r.handicapText = HandicapText(m_board.handicap());
+    r.komiCode = m_setup.komi;
+    for (const Move &m : m_board.moves())
+        r.entries.append(MoveEntry(m));
+    r.result = m_resultText;
+    return r;
+}
+
+SgfRecord GameWindow::sgfRecord() const
+{
+    SgfRecord s;
+    s.boardSize = m_setup.boardSize;
+    s.date = m_ports.clock.now().date();
+    s.place = SgfPlace(m_setup.roomCode, m_setup.boardSize);
+    const bool black = m_ownColour == StoneColour::Black;
+    s.blackName = black ? m_setup.ownName : m_setup.opponentName;
+    s.blackGrade = black ? m_setup.ownGrade : m_setup.opponentGrade;
+    s.whiteName = black ? m_setup.opponentName : m_setup.ownName;
+    s.whiteGrade = black ? m_setup.opponentGrade : m_setup.ownGrade;
+    s.komiCode = m_setup.komi;
+    s.timeCode = m_setup.time;
+    s.timeOverCode = m_setup.timeOver;
+    s.handicap = m_board.handicap();
+    s.resultText = m_resultText;
+    s.moves = m_board.moves();
+    return s;
+}
+
+void GameWindow::saveRecord()
+{
+    const bool forReview = m_savingForReview;
+    m_savingForReview = false;
+    if (!forReview && !ownRecordFormat()) {
+        exportSgf();
+        return;
+    }
+    GameIndexFields index;
+    index.dateText = RecordDateText(m_ports.clock.now().date());
+    index.opponentText = wire::PanelText(Opponent(m_ownColour), m_setup.opponentName, m_setup.opponentGrade);
+    index.handicapText = HandicapText(m_board.handicap());
+    index.mark = m_resultMark;
+    index.kind = m_resultKind;
+    index.boardSize = m_setup.boardSize;
+    const RecordSave saved = SaveGameRecord(m_ports.files, ownRecord(), index);
+    if (saved.saved)
+        m_savedRecord = saved.fileName;
+    if (!saved.saved || !forReview)
+        m_ports.dialogs.inform(saved.message);
+}
+
+void GameWindow::exportSgf()
+{
+    const SgfSave saved = SaveSgfAs(m_ports.dialogs, sgfRecord());
+    if (saved.cancelled)
+        return;
+    m_ports.dialogs.inform(saved.saved ? kSgfSaved : saved.error);
+}
+
+} // namespace kobanza
