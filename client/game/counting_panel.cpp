@@ -2,12 +2,13 @@
 
 #include "game/counting.h"
 
-#include <QFontDatabase>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kobanza {
 
@@ -38,8 +39,8 @@ CountingPanel::CountingPanel(QWidget *parent)
     m_red->setStyleSheet(QStringLiteral("color: rgb(220, 0, 0);"));
     m_lines = named(new QLabel(m_panel), "lblkeisan");
     m_lines->setWordWrap(true);
-    // The numbers line up in columns.
-    m_lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    // The table is never squeezed below its lines.
+    m_lines->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     m_opponent = named(new QLabel(m_panel), "lblaitekeisan");
     inner->addWidget(m_red);
     inner->addWidget(m_lines);
@@ -108,6 +109,7 @@ void CountingPanel::render(Counting *counting, bool open)
     m_red->setText(c.redText());
     m_red->setVisible(!c.redText().isEmpty());
     m_lines->setText(c.panelLines().join(u'\n'));
+    m_lines->setMinimumHeight(m_lines->heightForWidth(std::max(m_lines->width(), 300)));
     m_opponent->setText(c.opponentVerdictText());
     m_opponent->setVisible(!c.opponentVerdictText().isEmpty());
     m_manual->setText(c.manualCaption());
