@@ -6,7 +6,9 @@
 #include "fakes.h"
 #include "files/local_files.h"
 #include "game/game_clock.h"
+#include "game/counting.h"
 #include "game/game_window.h"
+#include "game/position_engine.h"
 #include "link/link.h"
 #include "wire/grades.h"
 
@@ -45,6 +47,7 @@ struct Player {
     std::unique_ptr<GameWindow> window;
     int countings = 0;
     std::optional<AgreedGame> another;
+    PositionEngine *engine = nullptr; // none: the window loads Quorban itself
 };
 
 // Lets the sockets work and every window tick until `done`.
@@ -121,8 +124,9 @@ protected:
         s.roomCode = QStringLiteral("gr");
         s.ownTag = tag;
         s.opponentTag = otherTag;
-        p.window = std::make_unique<GameWindow>(GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock},
-                                                s);
+        s.boardSize = boardSize;
+        p.window = std::make_unique<GameWindow>(
+            GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock, nullptr, p.engine}, s);
         QObject::connect(p.window.get(), &GameWindow::countingRequested, [&p] { ++p.countings; });
         QObject::connect(p.window.get(), &GameWindow::anotherGame, [&p](const AgreedGame &g) { p.another = g; });
         p.window->start();
@@ -153,6 +157,7 @@ protected:
     Player yamada, sato;
     QString time = QStringLiteral("00"); // the agreed time of the games opened
     QString timeOver = QStringLiteral("BB");
+    int boardSize = 19;
 };
 
 TEST_F(GameEndToEnd, MovesReachTheOtherBoardAndTwoPassesBeginCounting)
@@ -253,6 +258,51 @@ TEST_F(GameEndToEnd, TheTimeRunsOut)
     EXPECT_EQ(sato.window->resultText(), u"白時間切れ勝ち。");
     EXPECT_EQ(sato.window->resultKind(), u"時間切れ");
     EXPECT_FALSE(sato.window->gameClock().opponentRunning());
+}
+
+// Two passes on 9 lines, both engines count: each side sees its marks, the
+// same result and the other's verdict, and the game ends on both boards.
+// Black walls the fourth column, white the sixth: 27 points each, and
+// white wins by the 6.5 komi.
+TEST_F(GameEndToEnd, CountedGameBothEnginesAgree)
+{
+    QuorbanLibrary engine(QStringLiteral(KOBANZA_QUORBAN_LIBRARY));
+    ASSERT_TRUE(engine.loaded()) << engine.errorString().toStdString();
+    yamada.engine = &engine;
+    sato.engine = &engine;
+    boardSize = 9;
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    for (int y = 1; y <= 9; ++y) {
+        ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {4, y}));
+        ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {4, y}));
+    }
+    yamada.window->pass();
+    ASSERT_TRUE(until([&] { return sato.window->opponentPassed(); }, {&yamada, &sato}));
+    sato.window->pass();
+    ASSERT_TRUE(until([&] { return yamada.window->phase() == Phase::Counting; }, {&yamada, &sato}));
+
+    for (Player *p : {&yamada, &sato}) {
+        p->window->pass(); // "計算"
+        Counting *c = p->window->counting();
+        ASSERT_EQ(c->stage(), Counting::Stage::Marked);
+        c->pressOk();
+    }
+    EXPECT_EQ(yamada.window->counting()->resultText(), QStringLiteral("黒6目半負け。"));
+    EXPECT_EQ(sato.window->counting()->resultText(), QStringLiteral("白6目半勝ち。"));
+    yamada.window->counting()->pressOk();
+    sato.window->counting()->pressOk();
+    ASSERT_TRUE(until([&] {
+        return !yamada.window->counting()->opponentVerdictText().isEmpty()
+               && !sato.window->counting()->opponentVerdictText().isEmpty();
+    }, {&yamada, &sato}));
+    EXPECT_EQ(yamada.window->counting()->opponentVerdictText(), QStringLiteral("相手の計算：白6目半勝ち。"));
+    EXPECT_EQ(sato.window->counting()->opponentVerdictText(), QStringLiteral("相手の計算：相手の負け"));
+    EXPECT_EQ(yamada.window->phase(), Phase::Over);
+    EXPECT_EQ(sato.window->phase(), Phase::Over);
+    EXPECT_FALSE(yamada.window->won());
+    EXPECT_TRUE(sato.window->won());
+    // Agreeing verdicts raise no doubt.
+    EXPECT_FALSE(yamada.dialogs.shown.contains(QStringLiteral("双方の計算結果が一致しません。対局結果はクラブで確認されます。")));
 }
 
 } // namespace
