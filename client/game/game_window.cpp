@@ -17,6 +17,7 @@
 #include "wire/negotiation.h"
 
 #include <QLoggingCategory>
+#include <utility>
 
 namespace kobanza {
 
@@ -694,6 +695,8 @@ void GameWindow::onAck(const GameLine &line)
         return;
     m_awaitingAck = false;
     m_clock->acknowledged(line.clockKind, line.number);
+    if (std::exchange(m_passJudged, false))
+        m_clock->stopOpponentCopy();
     m_status = kTheirTurn;
     m_turnText = kTheirTurn;
 }
@@ -821,6 +824,8 @@ void GameWindow::pass()
     send(wire::PassLine(m_setup.ownTag));
     m_board.passOwn(m_ownColour);
     endMyTurn();
+    if (m_setup.roomCode == u"ra" && !m_opponentPassed)
+        judgeAfterOwnPass();
     if (m_opponentPassed) {
         m_opponentPassed = false;
         m_status = kPassSentCount;

@@ -231,6 +231,8 @@ private:
     void beginCounting(const QString &notice);
     // The count (game_window_counting.cpp).
     void startCount();
+    PositionEngine &engine();
+    void judgeAfterOwnPass();
     bool countLine(From from, const QString &text);
     void onCountVerdict(bool won);
     bool countHidesPlayButtons() const;
@@ -301,6 +303,7 @@ private:
     bool m_undoBox = false;
 
     QString m_resultText, m_resultMark, m_resultKind, m_lastReport;
+    bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
     bool m_won = false;

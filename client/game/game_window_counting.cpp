@@ -3,6 +3,7 @@
 // and ends the game with the result once the own verdict is sent.
 
 #include "game/counting.h"
+#include "game/game_clock.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "wire/game_lines.h"
@@ -13,15 +14,33 @@ namespace {
 const QString kFarewell = QStringLiteral("どうも有難うございました。またよろしくお願いします。");
 } // namespace
 
+PositionEngine &GameWindow::engine()
+{
+    if (m_ports.engine)
+        return *m_ports.engine;
+    if (!m_ownEngine)
+        m_ownEngine = std::make_unique<QuorbanLibrary>();
+    return *m_ownEngine;
+}
+
+void GameWindow::judgeAfterOwnPass()
+{
+    const int n = m_board.size();
+    QVector<int> colours(n * n, 0);
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x)
+            if (const auto s = m_board.stoneAt({x, y}))
+                colours[(y - 1) * n + (x - 1)] = *s == StoneColour::Black ? 1 : 2;
+    // Only a position the engine could judge holds the opponent's clock
+    // here (from the pass's acknowledgement to his next one); an undecided
+    // region or an engine that did not run leaves it running.
+    m_passJudged = engine().judge(n, colours).result == 0;
+}
+
 void GameWindow::startCount()
 {
     if (m_counting)
         return;
-    PositionEngine *engine = m_ports.engine;
-    if (!engine) {
-        m_ownEngine = std::make_unique<QuorbanLibrary>();
-        engine = m_ownEngine.get();
-    }
     CountingSetup s;
     s.own = m_ownColour;
     s.ownId = m_setup.ownId;
@@ -34,7 +53,7 @@ void GameWindow::startCount()
     s.ownPoints = m_setup.ownPoints;
     s.rankingRoom = m_setup.roomCode == u"ra";
     s.rated = rated();
-    m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, engine, s);
+    m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);
     connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
     connect(m_counting.get(), &Counting::verdictSent, this, &GameWindow::onCountVerdict);
     m_counting->begin(m_board);

@@ -5,6 +5,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/counting.h"
+#include "game/game_clock.h"
 #include "game/game_records.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
@@ -52,9 +53,19 @@ class CountFixture : public ::testing::Test {
 protected:
     CountFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
-    // 山田 三段 (black, "$") against 佐藤 ２級 in the ranking room, six moves
-    // each, then both pass (he last): the count is open.
+    // 山田 三段 (black, "$") against 佐藤 ２級 in the ranking room with 30
+    // minutes each, six moves each; then he passes after us: the count is open.
     GameWindow &countedGame(const QString &room = u"ra"_qs)
+    {
+        playedGame(room);
+        window->pass();
+        say(u"/DOKT0!"_qs);
+        say(u"/PASS:\\"_qs);
+        EXPECT_EQ(window->phase(), Phase::Counting);
+        m_seen = int(transport.sentLines().size());
+        return *window;
+    }
+    GameWindow &playedGame(const QString &room)
     {
         GameSetup s;
         s.ownId = u"abc00001"_qs;
@@ -65,6 +76,7 @@ protected:
         s.opponentName = u"佐藤"_qs;
         s.opponentGrade = u"２級"_qs;
         s.komi = u"K65"_qs;
+        s.time = u"30"_qs;
         s.roomCode = room;
         window = std::make_unique<GameWindow>(
             GameWindow::Ports{link, timers, dialogs, files, clock, nullptr, &engine}, std::move(s));
@@ -76,11 +88,6 @@ protected:
             // White's stones: (3, 3) stands alone in black's area.
             say(u"/DATA:\\S"_qs + (i == 1 ? u"0303"_qs : PointCode({i + 10, 19})) + u'!');
         }
-        window->pass();
-        say(u"/DOKT0!"_qs);
-        say(u"/PASS:\\"_qs);
-        EXPECT_EQ(window->phase(), Phase::Counting);
-        m_seen = int(transport.sentLines().size());
         return *window;
     }
     void say(const QString &text)
@@ -207,6 +214,29 @@ TEST_F(CountFixture, OpponentsVerdictReachesTheCount)
     say(u"/END/KEISANKATIabc00002@白17目半勝ち。"_qs);
     EXPECT_EQ(w.counting()->opponentVerdictText(), u"相手の計算：白17目半勝ち。"_qs);
     EXPECT_EQ(w.phase(), Phase::Counting);
+}
+
+// A pass in a ranking game asks the engine first: only a position it could
+// judge holds the opponent's clock on this client; an undecided region or a
+// failure leaves it running, and so do other rooms.
+TEST_F(CountFixture, OwnPassInARankingGameHoldsTheOpponentsClockWhenJudged)
+{
+    struct Case {
+        const char16_t *room;
+        int result;
+        bool held;
+    } cases[] = {{u"ra", 0, true}, {u"ra", 1, false}, {u"ra", -2, false}, {u"ra", -1, false}, {u"gr", 0, false}};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.result);
+        engine.result = k.result;
+        engine.given.clear();
+        GameWindow &w = playedGame(QString::fromUtf16(k.room));
+        w.pass();
+        say(u"/DOKT0!"_qs);
+        EXPECT_EQ(w.phase(), Phase::Playing);
+        EXPECT_EQ(engine.given.size(), k.room == std::u16string_view(u"ra") ? 19 * 19 : 0);
+        EXPECT_EQ(w.gameClock().opponentRunning(), !k.held);
+    }
 }
 
 // The counted game's record in the own format: the record, its index line
