@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -113,5 +114,10 @@ TEST_F(GameViewTest, EndOfGameShowsTheEndButtons)
     EXPECT_TRUE(control<QPushButton>("cmdend")->isVisible());
     EXPECT_TRUE(control<QPushButton>("cmdtuginotaikyoku")->isVisible());
     EXPECT_EQ(control<QLabel>("lblkekka")->text(), u"黒中押し勝ち。"_qs);
+    // The record menu: 棋譜保存 and SGF保存.
+    auto *record = control<QPushButton>("cmdkifu");
+    ASSERT_TRUE(record && record->isVisible() && record->menu());
+    EXPECT_NE(window->findChild<QAction *>(u"mnukifhozon"_qs), nullptr);
+    EXPECT_NE(window->findChild<QAction *>(u"mnusgfhozon"_qs), nullptr);
     screenshot("game_window_at_the_end");
 }

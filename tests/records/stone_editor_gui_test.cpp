@@ -81,6 +81,7 @@ TEST_F(EditorGuiTest, NamedControlsInJapanese)
     } buttons[] = {
         {"cmdokigo", "置碁"},   {"cmdclear", "クリヤ"}, {"cmdkifuhozon", "棋譜保存"}, {"cmdbaninsatu", "盤面印刷"},
         {"cmdsetumei", "説明"}, {"cmdmodoru", "戻る"},  {"cmdhozon", "保存"},         {"cmdtojiru", "閉じる"},
+        {"cmdsgfhozon", "SGF保存"},
     };
     for (const auto &b : buttons) {
         SCOPED_TRACE(b.name);
