@@ -398,7 +398,8 @@ void Counting::finishManual()
         }
     }
     showResult();
-    m_panelLines << kManualAgain;
+    // By hand the result is followed by its own line, not the request to agree.
+    m_panelLines.last() = kManualAgain;
     m_okVisible = true;
     m_okEnabled = true;
     m_guide.clear();

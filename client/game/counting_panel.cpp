@@ -109,6 +109,7 @@ void CountingPanel::render(Counting *counting, bool open)
     m_red->setText(c.redText());
     m_red->setVisible(!c.redText().isEmpty());
     m_lines->setText(c.panelLines().join(u'\n'));
+    m_lines->setVisible(!c.panelLines().isEmpty());
     m_lines->setMinimumHeight(m_lines->heightForWidth(std::max(m_lines->width(), 300)));
     m_opponent->setText(c.opponentVerdictText());
     m_opponent->setVisible(!c.opponentVerdictText().isEmpty());

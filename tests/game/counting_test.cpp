@@ -303,6 +303,7 @@ TEST_F(CountingFixture, HandCountRemovesDeadStonesAndScans)
     EXPECT_EQ(c.blackPrisoners(), 1);
     EXPECT_EQ(c.resultText(), QStringLiteral("黒3目半勝ち。"));
     EXPECT_EQ(c.panelLines().last(), QStringLiteral("良ければ「ＯＫ」を、やり直す場合もう一度「手計算」をクリックしてください。"));
+    EXPECT_FALSE(c.panelLines().join(u'\n').contains(QStringLiteral("納得したら")));
     EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/TEKEISAN黒3目半勝ち。"));
 
     // Starting over brings the board back.
