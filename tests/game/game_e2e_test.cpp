@@ -88,8 +88,10 @@ protected:
         ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
         sato.link.sendMessage(QStringLiteral("/5;佐藤"));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
-        yamada.link.sendMessage(QStringLiteral("/FIGHT"));
-        sato.link.sendMessage(QStringLiteral("/FIGHT"));
+        const QString fight = boardSize == 19 ? QStringLiteral("/FIGHT")
+                                              : QStringLiteral("/FIGHT#%1").arg(boardSize, 2, 10, QChar(u'0'));
+        yamada.link.sendMessage(fight);
+        sato.link.sendMessage(fight);
         ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
         open(yamada, kYamada, kSato, yamadaCode, u'$', u'\\');
         open(sato, kSato, kYamada, yamadaCode == u"KK" ? QStringLiteral("SS") : QStringLiteral("KK"), u'\\', u'$');
