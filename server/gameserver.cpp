@@ -479,6 +479,8 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
         return profileRequest(s, line.argument);
     case wire::Command::History:
         return history(s, line.argument);
+    case wire::Command::Results:
+        return send(s, ResultsAnswerFor(m_members.find(line.argument.left(8))));
     case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
     case wire::Command::ChannelOut:

@@ -1,6 +1,7 @@
 #include "rankings.h"
 
 #include "wire/grades.h"
+#include "wire/member_results.h"
 
 #include <algorithm>
 
@@ -83,6 +84,13 @@ QString RankingAnswerFor(const QList<Member> &members, const wire::RankingReques
         entries.append(row.entry);
     }
     return wire::RankingAnswerLine(request.kind, entries);
+}
+
+QString ResultsAnswerFor(const std::optional<Member> &member)
+{
+    if (!member)
+        return wire::ResultsReplyLine({});
+    return wire::ResultsReplyLine(wire::ResultsFromHistory(member->points, member->wins, member->losses, member->history));
 }
 
 } // namespace kobanza::club

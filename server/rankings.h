@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace kobanza::club {
 
@@ -26,5 +27,10 @@ YearRecord RecordOfYear(const QString &history, int year);
 // members with games are in the win-rate and games rankings. Ties keep
 // the order of the user IDs.
 QString RankingAnswerFor(const QList<Member> &members, const wire::RankingRequest &request, int currentYear);
+
+// The "/seiseki" answer for a member: points and totals from the store,
+// the last thirty games and the run of wins from his history; zeros for
+// an unknown member.
+QString ResultsAnswerFor(const std::optional<Member> &member);
 
 } // namespace kobanza::club

@@ -18,7 +18,7 @@ struct Rule {
 };
 
 // Longer prefixes before the shorter ones they contain.
-constexpr std::array<Rule, 13> kRules = {{
+constexpr std::array<Rule, 14> kRules = {{
     {kKeepAlive, Command::KeepAlive, true},
     {u"rank", Command::KeepAlive, true},
     {u"/LOBYCHAT;", Command::LobbyChat, false},
@@ -29,6 +29,7 @@ constexpr std::array<Rule, 13> kRules = {{
     {u"/RQEPFL@", Command::ProfileRequest, false},
     {u"/RQEPFL", Command::ProfileRequest, false},
     {u"/GRFDATA", Command::History, false},
+    {u"/SEISEKI", Command::Results, false},
     {u"/DELTID", Command::DeleteTempId, false},
     {u"/CHANNELOUT", Command::ChannelOut, false},
     {u"/FIGHT", Command::Fight, false},

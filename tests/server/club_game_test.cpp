@@ -214,6 +214,9 @@ TEST(ClubGamePlay, ARankingGameThroughTheClub)
     EXPECT_TRUE(history->startsWith(u"/grfdata-11"_qs)) << history->toStdString();
     EXPECT_TRUE(history->endsWith(nameB)) << history->toStdString();
     EXPECT_EQ(history->mid(8 + 10, 6), u"K1K6CC"_qs);
+    // His results now hold the game: points, one win, the last games, the run.
+    a.send(u"/SEISEKIabc12345"_qs);
+    EXPECT_EQ(a.waitFor(u"/seiseki"_qs), u"/seiseki2441" "0001" "0000" "010001"_qs);
     // A second confirmation changes nothing more.
     a.send(wire::ResignConfirmedLine(u"abc12345"_qs));
     ASSERT_TRUE(b.waitFor(u"/END/CHUOSIKATI"_qs));

@@ -89,5 +89,14 @@ TEST(ClubRankings, AnAnswerHoldsAtMost4000Entries)
     EXPECT_EQ(idsOf(RankingAnswerFor(members, {}, 2026)).size(), kMaxRankingEntries);
 }
 
+TEST(ClubResults, AnswerFromTheStoreAndTheHistory)
+{
+    // An unknown member: zeros in the four-digit widths.
+    EXPECT_EQ(ResultsAnswerFor(std::nullopt), QStringLiteral("/seiseki" "0000" "0000" "0000" "000000"));
+    const Member m = member(QStringLiteral("abc12345"), QStringLiteral("山田"), 2441, 12, 3,
+                            QStringLiteral("-11261213 1K1K6CC佐藤 ２級-10261212 1K1K6JJ鈴木 10級+09261211 1S1K612田中 初段"));
+    EXPECT_EQ(ResultsAnswerFor(m), QStringLiteral("/seiseki" "2441" "0012" "0003" "020102"));
+}
+
 } // namespace
 } // namespace kobanza::club

@@ -26,6 +26,7 @@ TEST(ClientLines, EachLineIsRecognisedOnceByItsLeadingKeyword)
         {u"/RQEPFL@abc12345", Command::ProfileRequest, u"abc12345"},
         {u"/RQEPFLabc12345", Command::ProfileRequest, u"abc12345"},
         {u"/GRFDATAabc12345", Command::History, u"abc12345"},
+        {u"/SEISEKIabc12345", Command::Results, u"abc12345"},
         {u"/DELTIDzzz00001", Command::DeleteTempId, u"zzz00001"},
         {u"/CHANNELOUT*", Command::ChannelOut, u"*"},
         {u"/FIGHT#13", Command::Fight, u"#13"},

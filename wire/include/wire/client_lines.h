@@ -85,6 +85,7 @@ enum class Command {
     Profile,       // "/PROFIL" + profile text
     ProfileRequest,// "/RQEPFL" or "/RQEPFL@" + ID
     History,       // "/GRFDATA" + ID
+    Results,       // "/SEISEKI" + ID (wire/member_results.h)
     DeleteTempId,  // "/DELTID" + temporary ID
     ChannelOut,    // "/CHANNELOUT", "/CHANNELOUT*", "/CHANNELOUT+"
     Fight,         // "/FIGHT", "/FIGHT#09", "/FIGHT#13", "/FIGHT#21"
