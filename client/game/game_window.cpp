@@ -4,6 +4,7 @@
 #include "files/local_files.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
 #include "link/link.h"
@@ -170,6 +171,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_timer->onTick = [this] { tick(); };
     setUpClock();
     connect(this, &GameWindow::saveRecordRequested, this, &GameWindow::saveRecord);
+    m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
 }
 
 GameWindow::~GameWindow() = default;
@@ -345,6 +347,8 @@ bool GameWindow::isPlayerName(const QString &name) const
 
 bool GameWindow::handleLine(const QString &line)
 {
+    if (m_menus->handleLine(line))
+        return true;
     const auto relayed = wire::SplitRelayed(line);
     if (!relayed) {
         qCDebug(lcGame) << "not a relayed line:" << line;

@@ -17,6 +17,7 @@ class Clock;
 class Counting;
 class Dialogs;
 class GameClock;
+class GameWindowMenus;
 class Link;
 class LocalFiles;
 class PositionEngine;
@@ -102,6 +103,8 @@ public:
     const GameClock &gameClock() const { return *m_clock; }
     // The count after two passes; none before.
     Counting *counting() const { return m_counting.get(); }
+    // The menus on the players' names and their profile and results panels.
+    GameWindowMenus &menus() { return *m_menus; }
 
     // --- what the window shows ---
     QString caption() const;
@@ -261,6 +264,7 @@ private:
     std::unique_ptr<GameClock> m_clock;
     std::unique_ptr<PositionEngine> m_ownEngine;
     std::unique_ptr<Counting> m_counting;
+    std::unique_ptr<GameWindowMenus> m_menus;
     int m_ticks = 0;
     struct Delayed {
         int due;

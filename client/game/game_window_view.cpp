@@ -5,6 +5,7 @@
 #include "game/counting_panel.h"
 #include "game/game_clock_view.h"
 #include "game/game_window.h"
+#include "game/game_window_menus_view.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -185,6 +186,7 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
             [&c](BoardPoint p, bool right) { c.clickBoard(p, right); });
     connect(m_board, &BoardWidget::pointerMoved, this, [&c](double x, double y) { c.pointerAt(x, y); });
     connect(&c, &GameWindow::changed, this, &GameWindowView::render);
+    new GameWindowMenusView(c.menus(), this, m_ownName, m_opponentName);
     render();
 }
 

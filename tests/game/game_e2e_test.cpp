@@ -8,6 +8,7 @@
 #include "game/game_clock.h"
 #include "game/counting.h"
 #include "game/game_window.h"
+#include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "link/link.h"
 #include "wire/grades.h"
@@ -305,6 +306,22 @@ TEST_F(GameEndToEnd, CountedGameBothEnginesAgree)
     EXPECT_TRUE(sato.window->won());
     // Agreeing verdicts raise no doubt.
     EXPECT_FALSE(yamada.dialogs.shown.contains(QStringLiteral("双方の計算結果が一致しません。対局結果はクラブで確認されます。")));
+}
+
+TEST_F(GameEndToEnd, TheOpponentsNameOpensHisProfileFromTheClub)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    yamada.link.sendMessage(QStringLiteral("/PROFIL山田太郎;東京都;;;10;よろしく"));
+    GameWindowMenus &menus = sato.window->menus();
+    menus.openMenu(GameWindowMenus::Player::Opponent);
+    menus.menuProfile();
+    ASSERT_TRUE(until([&] { return menus.profilePanel().visible; }, {&yamada, &sato}));
+    EXPECT_EQ(menus.profilePanel().caption, u"山田 初段");
+    EXPECT_EQ(menus.profilePanel().profile.items[Profile::FullName], u"山田太郎");
+    EXPECT_EQ(menus.profilePanel().profile.items[Profile::Comment], u"よろしく");
+    // The request went to the club, not to the table.
+    EXPECT_TRUE(yamada.window->talkText().isEmpty());
+    EXPECT_EQ(yamada.window->phase(), Phase::Playing);
 }
 
 } // namespace

@@ -1,0 +1,123 @@
+#include "game/game_window_menus_view.h"
+
+#include "game/game_window_menus.h"
+#include "signon/profile_panel_view.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kobanza {
+
+GameWindowMenusView::GameWindowMenusView(GameWindowMenus &menus, QWidget *window, QLabel *ownName,
+                                         QLabel *opponentName)
+    : QObject(window)
+    , m_menus(menus)
+    , m_window(window)
+    , m_ownName(ownName)
+    , m_opponentName(opponentName)
+{
+    for (QLabel *name : {ownName, opponentName}) {
+        name->installEventFilter(this);
+        name->setCursor(Qt::PointingHandCursor);
+    }
+
+    m_menu = new QMenu(window);
+    m_menu->setObjectName(QStringLiteral("mnujouhou"));
+    QAction *profile = m_menu->addAction(QStringLiteral("自己紹介"));
+    profile->setObjectName(QStringLiteral("mnujikoshoukai"));
+    QAction *results = m_menu->addAction(QStringLiteral("成績"));
+    results->setObjectName(QStringLiteral("mnuseiseki"));
+    results->setVisible(m_menus.resultsOffered());
+    QAction *close = m_menu->addAction(QStringLiteral("閉じる"));
+    close->setObjectName(QStringLiteral("mnutojiru"));
+    connect(profile, &QAction::triggered, this, [this] { m_menus.menuProfile(); });
+    connect(results, &QAction::triggered, this, [this] { m_menus.menuResults(); });
+    connect(close, &QAction::triggered, this, [this] { m_menus.menuClose(); });
+    // After a choice (the choice comes first) or a click elsewhere.
+    connect(m_menu, &QMenu::aboutToHide, this, [this] {
+        if (m_menus.menuPlayer() != GameWindowMenus::Player::None)
+            m_menus.menuClose();
+    }, Qt::QueuedConnection);
+
+    m_profile = new ProfilePanelView(window);
+    m_profile->move(40, 40);
+    m_profile->resize(360, 330);
+    connect(m_profile, &ProfilePanelView::closeClicked, this, [this] { m_menus.closeProfile(); });
+
+    m_results = new QFrame(window);
+    m_results->setObjectName(QStringLiteral("picseiseki"));
+    m_results->setFrameShape(QFrame::StyledPanel);
+    m_results->setAutoFillBackground(true);
+    m_resultsCaption = new QLabel(m_results);
+    m_resultsCaption->setObjectName(QStringLiteral("lblseisekiname"));
+    m_points = new QLabel(m_results);
+    m_points->setObjectName(QStringLiteral("lblseisekiten"));
+    m_run = new QLabel(m_results);
+    m_run->setObjectName(QStringLiteral("lblrenshou"));
+    m_resultsText = new QPlainTextEdit(m_results);
+    m_resultsText->setObjectName(QStringLiteral("txtseiseki"));
+    m_resultsText->setReadOnly(true);
+    m_resultsText->setAccessibleName(QStringLiteral("成績"));
+    auto *closeResults = new QPushButton(QStringLiteral("閉じる"), m_results);
+    closeResults->setObjectName(QStringLiteral("cmdseisekitojiru"));
+    connect(closeResults, &QPushButton::clicked, this, [this] { m_menus.closeResults(); });
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_points);
+    top->addWidget(m_run);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(closeResults);
+    auto *layout = new QVBoxLayout(m_results);
+    layout->addWidget(m_resultsCaption);
+    layout->addLayout(top);
+    layout->addWidget(m_resultsText);
+    layout->addLayout(buttons);
+    m_results->move(40, 40);
+    m_results->resize(240, 260);
+
+    connect(&m_menus, &GameWindowMenus::changed, this, &GameWindowMenusView::render);
+    render();
+}
+
+bool GameWindowMenusView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == m_ownName)
+            m_menus.openMenu(GameWindowMenus::Player::Own);
+        else if (watched == m_opponentName)
+            m_menus.openMenu(GameWindowMenus::Player::Opponent);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void GameWindowMenusView::render()
+{
+    const GameWindowMenus::Player player = m_menus.menuPlayer();
+    if (player != GameWindowMenus::Player::None && !m_menu->isVisible()) {
+        QLabel *name = player == GameWindowMenus::Player::Own ? m_ownName : m_opponentName;
+        m_menu->popup(name->mapToGlobal(QPoint(0, name->height())));
+    } else if (player == GameWindowMenus::Player::None && m_menu->isVisible()) {
+        m_menu->hide();
+    }
+    m_window->setCursor(m_menus.waiting() ? Qt::BusyCursor : Qt::ArrowCursor);
+
+    m_profile->show(m_menus.profilePanel());
+    if (m_menus.profilePanel().visible)
+        m_profile->raise();
+
+    const GameWindowMenus::ResultsPanel &r = m_menus.resultsPanel();
+    m_results->setVisible(r.visible);
+    m_resultsCaption->setText(r.caption);
+    m_points->setText(r.pointsText);
+    m_run->setText(r.runText);
+    m_resultsText->setPlainText(r.lines.join(u'\n'));
+    if (r.visible)
+        m_results->raise();
+}
+
+} // namespace kobanza

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QWidget;
+
+namespace kobanza {
+
+class GameWindowMenus;
+class ProfilePanelView;
+
+// The game window's menu on the players' names ("mnujouhou") and the two
+// panels it opens: the profile ("picprofile") and the results
+// ("picseiseki"). It lives on the window's widget and draws the menus'
+// state; a click on either name label opens the menu.
+class GameWindowMenusView : public QObject {
+    Q_OBJECT
+public:
+    GameWindowMenusView(GameWindowMenus &menus, QWidget *window, QLabel *ownName, QLabel *opponentName);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+
+    GameWindowMenus &m_menus;
+    QWidget *m_window = nullptr;
+    QLabel *m_ownName = nullptr;
+    QLabel *m_opponentName = nullptr;
+    QMenu *m_menu = nullptr;
+    ProfilePanelView *m_profile = nullptr;
+    QFrame *m_results = nullptr;
+    QLabel *m_resultsCaption = nullptr;
+    QLabel *m_points = nullptr;
+    QLabel *m_run = nullptr;
+    QPlainTextEdit *m_resultsText = nullptr;
+};
+
+} // namespace kobanza
