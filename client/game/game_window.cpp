@@ -16,6 +16,7 @@
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
+#include "wire/tournament_fields.h"
 
 #include <QLoggingCategory>
 #include <utility>
@@ -941,14 +942,10 @@ int GameWindow::adjustment() const
     return a;
 }
 
-QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjustment)
+wire::ResultReport GameWindow::resultFields(bool won, const QString &kindCode) const
 {
-    if (!rated())
-        return {};
-    const int adj = adjustment() + extraAdjustment;
     wire::ResultReport r;
     r.won = won;
-    r.points = won ? 10 + adj : 10 - adj;
     const QDate today = m_ports.clock.now().date();
     r.year = today.year() % 100;
     r.month = today.month();
@@ -958,6 +955,19 @@ QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjust
     r.komi = m_setup.komi.left(2);
     r.kind = kindCode;
     r.opponent = opponentSender();
+    return r;
+}
+
+QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjustment)
+{
+    // Tournament games of more than ten moves carry the tournament fields.
+    if (m_setup.tournamentClass > 0 && m_board.moveNumber() > 10)
+        return wire::TournamentFieldsText(resultFields(won, kindCode));
+    if (!rated())
+        return {};
+    const int adj = adjustment() + extraAdjustment;
+    wire::ResultReport r = resultFields(won, kindCode);
+    r.points = won ? 10 + adj : 10 - adj;
     const QString text = wire::ResultReportText(r);
     // Stored here too: the history, the own points and the last opponent.
     StoreRankingResult(m_ports.files, text, won, r.points, m_setup.opponentName);

@@ -145,7 +145,8 @@ public:
     QString resultMark() const { return m_resultMark; }
     QString resultKind() const { return m_resultKind; }
     bool won() const { return m_won; }
-    // The result report sent with the end lines (ranking games), empty otherwise.
+    // What the end lines carried after the user ID: the result report of a
+    // ranking game or the tournament fields; empty otherwise.
     QString lastReport() const { return m_lastReport; }
 
     // The game's record (game_window_records.cpp): saved in the member's
@@ -240,7 +241,11 @@ private:
     void onCountVerdict(bool won);
     bool countHidesPlayButtons() const;
     void setResult(bool won, const QString &kind, const QString &text);
+    // The result fields the end lines carry: the result report of a rated
+    // ranking game (stored here too), the tournament fields of a tournament
+    // game after move ten, else nothing.
     QString reportFor(bool won, const QString &kindCode, int extraAdjustment = 0);
+    wire::ResultReport resultFields(bool won, const QString &kindCode) const;
     int adjustment() const;
     bool rated() const;     // ranking room, not casual, more than ten moves
     void enterOver(bool offerReview = true);

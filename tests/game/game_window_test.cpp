@@ -644,3 +644,34 @@ TEST_F(GameFixture, PostReviewRequestAndTheRecordFormat)
         EXPECT_EQ(w.phase(), Phase::Over);
     }
 }
+
+TEST_F(GameFixture, TournamentEndLinesCarryTheTournamentFieldsAfterMoveTen)
+{
+    const struct {
+        const char *name;
+        int pairs;
+        const char16_t *received;   // empty: the member resigns himself
+        const char16_t *sent;
+    } cases[] = {
+        {"resignation_received", 6, u"/ENDSnage\\abc00002", u"/END/CHUOSIKATIabc00001○2612131K1K6CC佐藤 ２級"},
+        {"time_over_received", 6, u"/END/TIMEOVER:\\Sabc00002", u"/END/TMKIREKATIabc00001○2612131K1K6JJ佐藤 ２級"},
+        {"own_resignation", 6, u"", u"/ENDKnage$abc00001×2612131K1K6CC佐藤 ２級"},
+        {"ten_moves_only", 5, u"/ENDSnage\\abc00002", u"/END/CHUOSIKATIabc00001"},
+    };
+    for (const auto &c : cases) {
+        GameSetup tournament = setup(u"KK"_qs, u"mm"_qs);
+        tournament.tournamentClass = 1;
+        GameWindow &w = open(tournament);
+        playPairs(c.pairs);
+        sent();
+        if (*c.received) {
+            fromOpponent(QString::fromUtf16(c.received));
+        } else {
+            dialogs.answers = {true};
+            w.resign();
+        }
+        EXPECT_EQ(sent().value(0), QString::fromUtf16(c.sent)) << c.name;
+        // The club keeps tournament results: nothing is stored here.
+        EXPECT_FALSE(files.exists(files::PointsHistory)) << c.name;
+    }
+}
