@@ -1,5 +1,6 @@
 #include "app/lobby_host.h"
 
+#include "board/window_background.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_view.h"
 #include "ports/sound.h"
@@ -43,6 +44,7 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
             lobbyWindow->showMaximized();
             controller->activate();
         }, Qt::QueuedConnection);
+        ApplyWindowBackground(view, LoadWindowBackground(app.files));
         lobbyWindow->hide();
         rankings->open();
         view->showMaximized();

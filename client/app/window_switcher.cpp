@@ -1,5 +1,6 @@
 #include "app/window_switcher.h"
 
+#include "board/window_background.h"
 #include "game/match_conditions.h"
 #include "game/match_conditions_view.h"
 #include "link/link.h"
@@ -52,6 +53,7 @@ void WindowSwitcher::show(std::unique_ptr<QWidget> window, bool maximised)
         m_current->deleteLater();
     }
     m_current = window.release();
+    ApplyWindowBackground(m_current, LoadWindowBackground(m_app.files));
     if (maximised)
         m_current->showMaximized();
     else

@@ -130,7 +130,6 @@ RankingsView::RankingsView(Rankings &rankings, QWidget *parent)
     layout->addLayout(buttons);
     layout->addWidget(m_searchPanel);
     layout->addLayout(panels);
-    setStyleSheet(QStringLiteral("#frmranking { background-color: rgb(235, 235, 215); }"));
 
     connect(&m_rankings, &Rankings::tableChanged, this, &RankingsView::showTable);
     connect(&m_rankings, &Rankings::titleChanged, this, [this] {

@@ -273,12 +273,6 @@ void StartWindowView::refresh()
     m_downloadText->setText(v.downloadText);
     m_progress->setValue(v.downloadPercent);
     m_status->setText(v.statusText);
-    const QColor background(v.background[0], v.background[1], v.background[2]);
-    if (palette().color(QPalette::Window) != background) {
-        QPalette p = palette();
-        p.setColor(QPalette::Window, background);
-        setPalette(p);
-    }
     if (v.busy)
         setCursor(Qt::WaitCursor);
     else
