@@ -1,5 +1,6 @@
 #include "app/window_switcher.h"
 
+#include "app/settings_host.h"
 #include "board/window_background.h"
 #include "game/match_conditions.h"
 #include "game/match_conditions_view.h"
@@ -12,6 +13,7 @@
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
 
+#include <QScreen>
 #include <QWidget>
 
 namespace kobanza {
@@ -76,6 +78,7 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
     connect(c, &StartWindow::reloadRequested, this, [this](bool byRoomPanel) { openStart(byRoomPanel); },
             Qt::QueuedConnection);
     connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
+    connect(c, &StartWindow::settingsRequested, this, &WindowSwitcher::openSettings, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
         if (code == QStringLiteral("ch"))
             openChatRoom();
@@ -92,6 +95,23 @@ void WindowSwitcher::openEditor()
     controller->load();
     connect(controller.get(), &StoneEditor::closeRequested, this, [this] { openStart(); }, Qt::QueuedConnection);
     show(std::make_unique<StoneEditorHost>(std::move(controller)), false);
+}
+
+void WindowSwitcher::openSettings()
+{
+    auto window = OpenSettingsWindow(m_app, *this);
+    // Screen class 1 fills the screen; the others get a window of their
+    // size, centred.
+    const int screenClass = ComputeScreenLayout(ProbeScreen()).screenClass;
+    if (screenClass <= 1) {
+        show(std::move(window));
+        return;
+    }
+    const QSize size = screenClass >= 5 ? QSize(1024, 768) : QSize(800, 600);
+    window->resize(size);
+    if (const QScreen *screen = window->screen())
+        window->move(screen->availableGeometry().center() - QPoint(size.width() / 2, size.height() / 2));
+    show(std::move(window), false);
 }
 
 void WindowSwitcher::openMatchConditions(const MatchSetup &setup)

@@ -86,6 +86,8 @@ public:
     void openMatchConditions(const MatchSetup &setup);
     // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
     void openEditor();
+    // The settings window ("設　　定"); its "戻  る" reloads the start window.
+    void openSettings();
     // Ends the program.
     void quit();
 

@@ -376,4 +376,9 @@ void BoardRenderer::paint(QPainter &p, const GoBoard &board, const BoardOverlay 
     p.restore();
 }
 
+QImage BoardSurfacePicture(QSize size, BoardAppearance::Pattern pattern)
+{
+    return woodSurface(size, pattern == BoardAppearance::Pattern::Colour ? BoardAppearance::Pattern::Wood1 : pattern);
+}
+
 } // namespace kobanza

@@ -59,4 +59,7 @@ private:
 // The star points of a board size.
 QList<BoardPoint> StarPoints(int lines);
 
+// The wood of a board pattern at a size, as the board is drawn with it.
+QImage BoardSurfacePicture(QSize size, BoardAppearance::Pattern pattern);
+
 } // namespace kobanza

@@ -95,7 +95,7 @@ public:
         bool focusIdBox = false;    // the view puts the focus on the ID box once
         // Windows of this build behind the start window's buttons: a button
         // whose window is not built yet is disabled, with kNotBuiltYet.
-        bool settingsBuilt = false;
+        bool settingsBuilt = true;
         bool recordsBuilt = false;
         bool chatRoomBuilt = true;
         int background[3] = {230, 210, 190}; // the background colour file

@@ -114,13 +114,13 @@ TEST_F(GuiFixture, EveryControlCarriesItsName)
 // Buttons whose windows this build does not have yet are disabled and say so.
 TEST_F(GuiFixture, ButtonsOfWindowsNotBuiltYetAreDisabled)
 {
-    for (const char *name : {"cmdsettei", "cmdkifkentou"}) {
+    for (const char *name : {"cmdkifkentou"}) {
         auto *b = control<QPushButton>(QString::fromUtf8(name));
         ASSERT_NE(b, nullptr) << name;
         EXPECT_FALSE(b->isEnabled()) << name;
         EXPECT_EQ(b->toolTip(), StartWindow::kNotBuiltYet) << name;
     }
-    for (const char *name : {"cmdkaisi", "cmdranking", "cmdippan", "cmdtaikai", "cmddoukoukai", "cmdchatroom"})
+    for (const char *name : {"cmdkaisi", "cmdsettei", "cmdranking", "cmdippan", "cmdtaikai", "cmddoukoukai", "cmdchatroom"})
         EXPECT_TRUE(control<QPushButton>(QString::fromUtf8(name))->isEnabled()) << name;
 }
 
