@@ -20,6 +20,7 @@ class GameClock;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
+class PhraseWindow;
 class PositionEngine;
 class Sound;
 class Timer;
@@ -173,6 +174,8 @@ public:
     void setChatWithWatchers(bool on); // "会話する" / "会話しない"
     void selectWatcher(const QString &entry);
     void sendTalk(const QString &text);
+    // The phrase window of "会  話" (game_window_phrases.cpp).
+    PhraseWindow &phraseWindow();
     void requestAnotherGame(); // "もう一局"
     void requestPostReview();  // "局後の検討手直し"
     void nextGame();           // "次の対局"
@@ -264,6 +267,7 @@ private:
     Ports m_ports;
     GameSetup m_setup;
     GoBoard m_board;
+    PhraseWindow *m_phraseWindow = nullptr; // a child, made when first opened
     std::unique_ptr<Timer> m_timer;
     std::unique_ptr<Sound> m_silence;
     std::unique_ptr<GameClock> m_clock;

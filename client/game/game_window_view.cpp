@@ -6,6 +6,7 @@
 #include "game/game_clock_view.h"
 #include "game/game_window.h"
 #include "game/game_window_menus_view.h"
+#include "game/phrase_window_view.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -170,7 +171,12 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
         m_talkInput->clear();
     };
     connect(m_talkInput, &QLineEdit::returnPressed, this, sendTalk);
-    connect(m_talkButton, &QPushButton::clicked, this, sendTalk);
+    // "会  話" opens the phrase window, made once and kept with this window.
+    connect(m_talkButton, &QPushButton::clicked, this, [this, &c] {
+        if (!m_phraseView)
+            m_phraseView = new PhraseWindowView(c.phraseWindow(), this);
+        m_phraseView->open();
+    });
     connect(m_chatYes, &QPushButton::clicked, this, [&c] { c.setChatWithWatchers(true); });
     connect(m_chatNo, &QPushButton::clicked, this, [&c] { c.setChatWithWatchers(false); });
 

@@ -15,6 +15,7 @@ namespace kobanza {
 class BoardWidget;
 class CountingPanel;
 class GameWindow;
+class PhraseWindowView;
 
 // The game window ("対局画面"): the board, the two players' panels, the
 // conditions, the notice panel, the buttons, the conversation box and the
@@ -62,6 +63,7 @@ private:
     QPushButton *m_adjourn = nullptr;
     QPushButton *m_review = nullptr;
     QPushButton *m_talkButton = nullptr;
+    PhraseWindowView *m_phraseView = nullptr;
     QPushButton *m_chatYes = nullptr;
     QPushButton *m_chatNo = nullptr;
     QPushButton *m_postReview = nullptr;

@@ -1,11 +1,13 @@
 // The settings window offscreen: its named controls, the colour editor and
 // the pattern chooser at work, screenshots for review, and the way there
-// and back from the start window.
+// and back from the start window. Also the game window's phrase window.
 
 #include "app/window_switcher.h"
 #include "fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/phrase_window.h"
+#include "game/phrase_window_view.h"
 #include "gui_application.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
@@ -194,6 +196,32 @@ TEST_F(SettingsGui, OpenedFromTheStartWindowAndBack)
     EXPECT_EQ(switcher.current()->objectName(), u"frmkaisi"_qs);
     EXPECT_EQ(files.readValues(files::RemovableDrive), QStringList{u"G"_qs});
     switcher.quit();
+}
+
+TEST_F(SettingsGui, GamePhraseWindow)
+{
+    files.writeValues(files::GamePhrases, {u"よろしくお願いします。"_qs, u"あなたの番ですよ。"_qs});
+    QStringList sent;
+    PhraseWindow phrases(files, [&sent](const QString &t) { sent.append(t); });
+    PhraseWindowView view(phrases);
+    view.open();
+    EXPECT_EQ(view.windowTitle(), u"会話ウィンドウ"_qs);
+    auto *list = control<QListWidget>(view, "lstkaiwa");
+    ASSERT_EQ(list->count(), 2);
+    list->setCurrentRow(1);
+    EXPECT_EQ(control<QLineEdit>(view, "txtkaiwa")->text(), u"あなたの番ですよ。"_qs);
+    screenshot(view, u"game-phrase-window"_qs);
+    control<QPushButton>(view, "cmdsousin")->click();
+    EXPECT_EQ(sent, QStringList{u"あなたの番ですよ。"_qs});
+    EXPECT_TRUE(control<QLineEdit>(view, "txtkaiwa")->text().isEmpty());
+    view.move(40, 30);
+    const QPoint at = view.pos();
+    control<QPushButton>(view, "cmdtojiru")->click();
+    EXPECT_FALSE(view.isVisible());
+    EXPECT_TRUE(phrases.closedByUser());
+    view.move(300, 300);
+    view.open();
+    EXPECT_EQ(view.pos(), at);
 }
 
 } // namespace
