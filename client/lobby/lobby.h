@@ -5,6 +5,7 @@
 #include "wire/client_lines.h"
 #include "wire/rooms.h"
 #include "lobby/table_rows.h"
+#include "signon/profile.h"
 #include "signon/rankings.h"
 #include "game/match_conditions.h"
 
@@ -281,12 +282,19 @@ public:
     void closeTalk();                        // "閉じる"
     void hideTalkPanel();
 
+    // --- member profiles (lobby_profile.cpp) ---
+    const ProfilePanel &profilePanel() const { return m_profilePanel; }
+    bool waitingProfile() const { return m_waitingProfile; }
+    void requestProfile(int entrantIndex); // "自己紹介" on a line of the entrants list
+    void closeProfile();                   // the profile panel's "閉じる"
+
 signals:
     void tableChanged(int table);
     void entrantsChanged();
     void scoreChanged();
     void countersChanged();
     void talkChanged();
+    void profileChanged();
     void busyChanged(bool busy);
     void boardSizeChanged(int size);
     void identityChanged();
@@ -319,6 +327,7 @@ private:
     void handle(const lobbymsg::ChannelError &m);
     void handle(const lobbymsg::Application &m);
     void handle(const lobbymsg::TableRelay &m);
+    void handle(const lobbymsg::ProfileReply &m);
 
     // Waiting and applying (lobby_match.cpp).
     QString ownDisplay() const;
@@ -394,6 +403,9 @@ private:
     int m_reconnectCount = 0;
     bool m_busy = false;
     bool m_left = false;
+
+    ProfilePanel m_profilePanel;
+    bool m_waitingProfile = false;
 
     bool m_talkShown = false;
     QString m_partner;

@@ -53,6 +53,8 @@ Message Recognize(const QString &line, const Context &context)
         return ChannelError{*error};
     if (const auto grant = wire::ParseChannelGrant(line))
         return *grant;
+    if (const auto profile = wire::ParseProfileReply(line))
+        return ProfileReply{*profile};
     // An arrival without a name, a leave without an ID and every other line
     // of the club end here: only table lines of this room's channels are taken.
     if (wire::IsTableStatusShape(line))

@@ -51,11 +51,16 @@ struct Application {
 // Any other line the club relays from a member at the same table.
 using TableRelay = wire::Relayed;
 
+// The club's answer to a profile request: the profile text.
+struct ProfileReply {
+    QString text;
+};
+
 struct Ignored {};
 
 using Message = std::variant<Ignored, TableLine, EntrantList, EntrantArrived, EntrantLeft, Talk,
                              TalkEnd, AccountNotice, OwnScore, Decision, ChannelGrant, ChannelError,
-                             Application, TableRelay>;
+                             Application, TableRelay, ProfileReply>;
 
 // What recognition depends on besides the line itself.
 struct Context {
