@@ -2,6 +2,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
+#include "signon/profile_panel_view.h"
 
 #include <tuple>
 #include <QCloseEvent>
@@ -160,6 +161,10 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     left->addWidget(matchPanels());
     left->addWidget(m_tables, 3);
     left->addWidget(m_talk, 1);
+    // The profile panel of "自己紹介".
+    m_profile = new ProfilePanelView(this);
+    connect(m_profile, &ProfilePanelView::closeClicked, this, [this] { m_lobby->closeProfile(); });
+    left->addWidget(m_profile, 1);
 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 3);
@@ -169,6 +174,13 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyView::showScore);
     connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyView::showCounters);
     connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyView::showTalk);
+    connect(m_lobby.get(), &Lobby::profileChanged, this, [this] {
+        m_profile->show(m_lobby->profilePanel());
+        if (m_lobby->waitingProfile())
+            setCursor(Qt::WaitCursor);
+        else if (!m_lobby->busy())
+            unsetCursor();
+    });
     connect(m_lobby.get(), &Lobby::matchChanged, this, &LobbyView::showMatch);
     connect(m_lobby.get(), &Lobby::tableChanged, this, &LobbyView::showMatch);
     connect(m_lobby.get(), &Lobby::busyChanged, this, [this](bool busy) {
@@ -187,6 +199,7 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     showCounters();
     showTalk();
     showMatch();
+    m_profile->show(m_lobby->profilePanel());
 }
 
 LobbyView::~LobbyView() = default;
@@ -444,9 +457,14 @@ void LobbyView::entrantClicked(int row)
     QAction *talk = menu.addAction(QStringLiteral("会話"));
     talk->setObjectName(QStringLiteral("mnukaiwa"));
     talk->setVisible(m_lobby->canTalkWith(row));
+    QAction *profile = menu.addAction(QStringLiteral("自己紹介"));
+    profile->setObjectName(QStringLiteral("mnujikosyoukai"));
     menu.addAction(QStringLiteral("閉じる"))->setObjectName(QStringLiteral("mnutojiru"));
-    if (menu.exec(QCursor::pos()) == talk)
+    QAction *chosen = menu.exec(QCursor::pos());
+    if (chosen == talk)
         m_lobby->openPrivateTalk(row);
+    else if (chosen == profile)
+        m_lobby->requestProfile(row);
 }
 
 void LobbyView::closeEvent(QCloseEvent *event)

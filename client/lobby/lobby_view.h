@@ -17,6 +17,7 @@ class QTableView;
 namespace kobanza {
 
 class Lobby;
+class ProfilePanelView;
 class TableListModel;
 
 // The lobby's window: the table list, the entrants list, the own score
@@ -64,6 +65,7 @@ private:
     QPlainTextEdit *m_conversation = nullptr;
     QLineEdit *m_input = nullptr;
     QListWidget *m_phrases = nullptr;
+    ProfilePanelView *m_profile = nullptr;
 
     // Waiting and applying.
     QPushButton *m_conditional = nullptr; // "条件対局"

@@ -250,5 +250,29 @@ TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
     EXPECT_EQ(transport.sentLines().last(), QStringLiteral("OK@abc00001佐藤２級;00K00"));
 }
 
+// "自己紹介" on an entrant: the answer shows in the profile panel until "閉じる".
+TEST_F(LobbyViewTest, ProfileOfAnEntrant)
+{
+    LobbyView &w = openWindow(QStringLiteral("gr"));
+    Lobby &l = w.lobby();
+    l.handleLine(QStringLiteral("/ENTRYNAME;@abc00001山田 三段;@abc00002佐藤 二段;"));
+    w.resize(1280, 800);
+    w.show();
+    EXPECT_FALSE(control<QFrame>("picprofile")->isVisible());
+    l.requestProfile(1);
+    EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/RQEPFLabc00002"));
+    EXPECT_EQ(w.cursor().shape(), Qt::WaitCursor);
+    l.handleLine(QStringLiteral("/SNDPFL佐藤一郎;東京都;;;20年;よろしくお願いします"));
+    EXPECT_TRUE(control<QFrame>("picprofile")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblpflname")->text(), QStringLiteral("佐藤 二段"));
+    EXPECT_EQ(control<QPlainTextEdit>("txtpfl5")->toPlainText(), QStringLiteral("よろしくお願いします"));
+    EXPECT_NE(w.cursor().shape(), Qt::WaitCursor);
+    const QString folder = QStringLiteral(KOBANZA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/lobby_profile.png")));
+    QTest::mouseClick(control<QPushButton>("cmdpfltojiru"), Qt::LeftButton);
+    EXPECT_FALSE(control<QFrame>("picprofile")->isVisible());
+}
+
 } // namespace
 } // namespace kobanza::testing
