@@ -201,9 +201,14 @@ TEST_F(ServerLines, TalkReadsAsBuilt)
 
 TEST_F(ServerLines, RepliesTheLobbyDoesNotHandleAreIgnored)
 {
-    for (const QString &line : {wire::ProfileReplyLine(u"deltid;;;;;"_qs), wire::HistoryReplyLine(u"noscr"_qs),
-                                QString::fromUtf16(wire::kGreeting)})
+    for (const QString &line : {wire::HistoryReplyLine(u"noscr"_qs), QString::fromUtf16(wire::kGreeting)})
         EXPECT_TRUE(std::holds_alternative<lobbymsg::Ignored>(read(line))) << line.toStdString();
+}
+
+TEST_F(ServerLines, ProfileRepliesReadBack)
+{
+    const auto reply = std::get<lobbymsg::ProfileReply>(read(wire::ProfileReplyLine(u"deltid;;;;;"_qs)));
+    EXPECT_EQ(reply.text, u"deltid;;;;;"_qs);
 }
 
 TEST_F(ServerLines, ChannelGrantsAndErrorsReadBack)
