@@ -1,4 +1,4 @@
-#include "game/handicap.h"
+#include "wire/handicap_stones.h"
 
 namespace kobanza {
 
