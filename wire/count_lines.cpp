@@ -2,6 +2,8 @@
 
 #include "wire/game_lines.h"
 
+#include <algorithm>
+
 namespace kobanza::wire::count {
 
 namespace {
@@ -24,6 +26,51 @@ std::optional<QStringView> after(QStringView message, const QString &keyword)
     return rest;
 }
 } // namespace
+
+EngineJudgement CheckedJudgement(EngineJudgement j, int size, const QVector<int> &colours)
+{
+    if (j.result != 0 && j.result != 1) {
+        j.result = j.result == -1 ? -1 : -2;
+        j.status.clear();
+        return j;
+    }
+    if (j.result == 1)
+        return j;
+    bool sound = j.status.size() == size * size && colours.size() == size * size;
+    for (int i = 0; sound && i < j.status.size(); ++i) {
+        const int s = j.status[i];
+        if (colours[i] == 0)
+            sound = s == 0 || s == 1 || s == 2 || s == 4 || s == 5;
+        else
+            sound = s == 3 || s == 6 || s == 9;
+    }
+    if (!sound) {
+        j.result = -2;
+        j.status.clear();
+    }
+    return j;
+}
+
+void AddJudgement(Tally &t, const QVector<int> &status, const QVector<int> &colours)
+{
+    const qsizetype n = std::min(status.size(), colours.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int s = status[i];
+        if (s == 1) {
+            ++t.blackTerritory;
+        } else if (s == 2) {
+            ++t.whiteTerritory;
+        } else if (s == 3 || s == 6) {
+            if (colours[i] == 1) {
+                ++t.whiteTerritory;
+                ++t.whitePrisoners;
+            } else if (colours[i] == 2) {
+                ++t.blackTerritory;
+                ++t.blackPrisoners;
+            }
+        }
+    }
+}
 
 Outcome Decide(const Tally &t, QStringView komiCode)
 {
@@ -126,6 +173,32 @@ bool IsCannotCount(QStringView message)
 bool IsCountFailed(QStringView message)
 {
     return message.contains(kFailed);
+}
+
+std::optional<CountLine> ParseCountText(QStringView text)
+{
+    CountLine line;
+    if (text.startsWith(kWin) || text.startsWith(kLoss)) {
+        const auto v = ParseVerdict(text);
+        if (!v)
+            return std::nullopt;
+        line.verdict = *v;
+        return line;
+    }
+    if (text.startsWith(kHand)) {
+        line.kind = CountLine::Kind::HandCount;
+        line.handText = ParseHandCount(text).value_or(QString());
+        return line;
+    }
+    if (text == kCannot) {
+        line.kind = CountLine::Kind::CannotCount;
+        return line;
+    }
+    if (text == kFailed) {
+        line.kind = CountLine::Kind::CountFailed;
+        return line;
+    }
+    return std::nullopt;
 }
 
 } // namespace kobanza::wire::count

@@ -97,28 +97,4 @@ EngineJudgement QuorbanLibrary::judge(int size, const QVector<int> &colours)
     return CheckedJudgement(std::move(j), size, colours);
 }
 
-EngineJudgement CheckedJudgement(EngineJudgement j, int size, const QVector<int> &colours)
-{
-    if (j.result != 0 && j.result != 1) {
-        j.result = j.result == -1 ? -1 : -2;
-        j.status.clear();
-        return j;
-    }
-    if (j.result == 1)
-        return j;
-    bool sound = j.status.size() == size * size && colours.size() == size * size;
-    for (int i = 0; sound && i < j.status.size(); ++i) {
-        const int s = j.status[i];
-        if (colours[i] == 0)
-            sound = s == 0 || s == 1 || s == 2 || s == 4 || s == 5;
-        else
-            sound = s == 3 || s == 6 || s == 9;
-    }
-    if (!sound) {
-        j.result = -2;
-        j.status.clear();
-    }
-    return j;
-}
-
 } // namespace kobanza

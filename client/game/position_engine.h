@@ -1,20 +1,17 @@
 #pragma once
 
+#include "wire/count_lines.h"
+
 #include <QString>
 #include <QVector>
 #include <memory>
 
 namespace kobanza {
 
-// What the engine says about a final position.
-struct EngineJudgement {
-    // 0 every region decided, 1 a region undecided, -1 not run, -2 failed.
-    int result = -2;
-    // The verdict of every point, row by row from the top, each row from
-    // the left (index (y - 1) * size + (x - 1)): 1 black territory,
-    // 2 white territory, 3 or 6 dead stone, 9 live stone, others nothing.
-    QVector<int> status;
-};
+// The engine's answer and its check are shared with kobanza-club, which
+// counts the final position itself.
+using wire::count::CheckedJudgement;
+using wire::count::EngineJudgement;
 
 // The position-analysis engine as the count uses it. Colours are the
 // engine's: 0 empty, 1 black, 2 white, in the same order as the status.
@@ -42,11 +39,5 @@ private:
     std::unique_ptr<Api> m_api;
     QString m_error;
 };
-
-// Checks an engine's answer: a result other than 0 or 1, statuses that are
-// not the documented codes or do not fit the point (a stone's verdict on
-// an empty point), or undecided points in a "decided" answer all count as
-// a failure (-2).
-EngineJudgement CheckedJudgement(EngineJudgement j, int size, const QVector<int> &colours);
 
 } // namespace kobanza

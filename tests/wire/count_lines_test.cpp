@@ -69,3 +69,56 @@ TEST(CountLines, VerdictsBothWays)
     EXPECT_TRUE(IsCountFailed(u"x:/FUSEIKIFU"_qs));
     EXPECT_FALSE(IsCannotCount(CountFailedLine()));
 }
+
+// The club reads the lines its players send from their start: a line that
+// only quotes a keyword is not a count line.
+TEST(CountLines, SentLinesReadFromTheirStart)
+{
+    using Kind = CountLine::Kind;
+    const struct {
+        QString text;
+        std::optional<Kind> kind;
+        bool won;
+        QString detail; // the user ID of a verdict, the text of a hand count
+    } cases[] = {
+        {WinByCountLine(u"abc00001"_qs, QString(), u"黒半目勝ち。"_qs), Kind::Verdict, true, u"abc00001"_qs},
+        {LossByCountLine(u"abc00002"_qs, u"+0926 1 12S1K600山田 三段"_qs), Kind::Verdict, false, u"abc00002"_qs},
+        {HandCountLine(u"白3目半勝ち。"_qs), Kind::HandCount, false, u"白3目半勝ち。"_qs},
+        {CannotCountLine(), Kind::CannotCount, false, {}},
+        {CountFailedLine(), Kind::CountFailed, false, {}},
+        {u"/MSG:$/END/KEISANKATIabc00001@黒半目勝ち。"_qs, std::nullopt, false, {}},
+        {u"x/END/KEISANMAKEabc00002"_qs, std::nullopt, false, {}},
+        {u"/END/KEISANMAKEabc"_qs, std::nullopt, false, {}},
+        {u"/END/KEISANKATIabc00001 no text"_qs, std::nullopt, false, {}},
+        {u"/FUNOUKIFUx"_qs, std::nullopt, false, {}},
+        {u"/END/CHUOSIKATIabc00001"_qs, std::nullopt, false, {}},
+    };
+    for (const auto &c : cases) {
+        const auto line = ParseCountText(c.text);
+        ASSERT_EQ(line.has_value(), c.kind.has_value()) << c.text.toStdString();
+        if (!line)
+            continue;
+        EXPECT_EQ(line->kind, *c.kind) << c.text.toStdString();
+        if (line->kind == Kind::Verdict) {
+            EXPECT_EQ(line->verdict.won, c.won) << c.text.toStdString();
+            EXPECT_EQ(line->verdict.userId, c.detail) << c.text.toStdString();
+        } else if (line->kind == Kind::HandCount) {
+            EXPECT_EQ(line->handText, c.detail);
+        }
+    }
+}
+
+// The engine's verdicts in the tally: territory once, a dead stone twice
+// for the other side (a point and a prisoner), live stones not at all.
+TEST(CountResult, EngineVerdictsInTheTally)
+{
+    // colour, status
+    const QVector<int> colours{0, 0, 1, 2, 1, 2, 0, 1, 2};
+    const QVector<int> status{1, 2, 3, 6, 9, 9, 0, 3, 3};
+    Tally t{0, 0, 4, 5};
+    AddJudgement(t, status, colours);
+    EXPECT_EQ(t.blackTerritory, 1 + 2); // one point, two dead white stones
+    EXPECT_EQ(t.whiteTerritory, 1 + 2); // one point, two dead black stones
+    EXPECT_EQ(t.blackPrisoners, 4 + 2);
+    EXPECT_EQ(t.whitePrisoners, 5 + 2);
+}
