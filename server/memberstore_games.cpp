@@ -77,8 +77,12 @@ bool MemberStore::recordGame(const GameRecordRow &row)
     if (!ensureGamesTable(db))
         return false;
     QSqlQuery q(db);
+    // A game stopped or adjourned has no winner and no kind, one stopped
+    // before its first move no moves: their empty texts reach the database
+    // as null and are stored as ''.
     q.prepare(QStringLiteral("INSERT INTO games (room, channel, first_id, second_id, moves, winner_id, kind,"
-                             " disputed, points_moved, played_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             " disputed, points_moved, played_at)"
+                             " VALUES (?, ?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?, ?)"));
     q.addBindValue(row.room);
     q.addBindValue(row.channel);
     q.addBindValue(row.firstId);
