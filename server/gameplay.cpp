@@ -1,9 +1,11 @@
 #include "gameplay.h"
 
+#include "counting.h"
 #include "gameserver.h"
 #include "memberstore.h"
 #include "session.h"
 #include "wire/game_lines.h"
+#include "wire/handicap_stones.h"
 #include "wire/lobby_lines.h"
 #include "wire/negotiation.h"
 
@@ -65,7 +67,7 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain:
-        if (log.over)
+        if (log.over || log.counting())
             return e;
         log.colour[seat] = letter;
         log.tag[seat] = line.tag;
@@ -78,7 +80,7 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         e.movesChanged = true;
         return e;
     case GameCommand::Pass: {
-        if (log.over)
+        if (log.over || log.counting())
             return e;
         log.tag[seat] = line.tag;
         QChar passer = log.colour[seat];
@@ -95,7 +97,7 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     }
     case GameCommand::UndoAccepted:
         // The player who accepts takes the moves back on his board too.
-        if (!log.over && line.number > 0 && line.number <= log.moves.size()) {
+        if (!log.over && !log.counting() && line.number > 0 && line.number <= log.moves.size()) {
             log.moves.resize(log.moves.size() - line.number);
             e.movesChanged = true;
         }
@@ -134,6 +136,99 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     default:
         return e;
     }
+}
+
+bool ObserveCountLine(GameLog &log, int seat, const QString &userId, const wire::count::CountLine &line)
+{
+    using Kind = wire::count::CountLine::Kind;
+    if (log.over)
+        return false;
+    switch (line.kind) {
+    case Kind::HandCount:
+        log.handCounted[seat] = true;
+        return false;
+    case Kind::CannotCount:
+    case Kind::CountFailed:
+        log.engineFailed[seat] = true;
+        return false;
+    case Kind::Verdict:
+        // Each seat speaks for its own member, once.
+        if (log.verdict[seat] || line.verdict.userId != userId)
+            return false;
+        log.verdict[seat] = GameLog::CountVerdict{line.verdict.won, line.verdict.report, line.verdict.resultText};
+        if (log.verdict[other(seat)])
+            log.over = true;
+        return true;
+    }
+    return false;
+}
+
+std::optional<int> SeatOfColour(const GameLog &log, QChar colour)
+{
+    for (int seat : {0, 1}) {
+        if (log.colour[seat] == colour)
+            return seat;
+    }
+    // The other seat plays the other colour.
+    for (int seat : {0, 1}) {
+        if (!log.colour[seat].isNull())
+            return other(seat);
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+bool isMarginKind(const QString &kind)
+{
+    return kind.size() == 2 && kind[0].isDigit() && kind[1].isDigit();
+}
+
+// The margin of a counted win: the club's own where it names the same
+// winner, else the one the winner reported.
+QString countKind(const GameLog &log, int winner)
+{
+    if (log.clubCount && SeatOfColour(log, log.clubCount->blackWins ? u'K' : u'S') == winner)
+        return log.clubCount->kindCode;
+    if (log.verdict[winner]) {
+        if (const auto r = wire::ParseResultReport(log.verdict[winner]->report); r && isMarginKind(r->kind))
+            return r->kind;
+    }
+    return wire::resultkind::HalfPoint;
+}
+
+} // namespace
+
+CountSettlement SettleCount(const GameLog &log)
+{
+    CountSettlement c;
+    const auto &first = log.verdict[0];
+    const auto &second = log.verdict[1];
+    if (!first || !second || first->won == second->won) {
+        c.disputed = true;
+        // A lone win claim is stored under its claimant; two claims of the
+        // same kind under nobody.
+        if (first && first->won && !second)
+            c.winner = 0;
+        else if (second && second->won && !first)
+            c.winner = 1;
+        if (c.winner)
+            c.kind = countKind(log, *c.winner);
+        return c;
+    }
+    const int winner = first->won ? 0 : 1;
+    c.winner = winner;
+    c.kind = countKind(log, winner);
+    if (log.clubCount) {
+        const auto clubWinner = SeatOfColour(log, log.clubCount->blackWins ? u'K' : u'S');
+        if (clubWinner && *clubWinner != winner) {
+            c.contested = true;
+            // A player whose engine could not count had to count by hand.
+            if (!log.engineFailed[winner])
+                c.manipulator = winner;
+        }
+    }
+    return c;
 }
 
 void ObserveLeave(GameLog &log, int seat)
@@ -196,8 +291,11 @@ void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
     if (t.state != Table::State::Playing)
         return;
     const auto line = wire::ParseGameText(text);
-    if (!line)
+    if (!line) {
+        if (const auto count = wire::count::ParseCountText(text))
+            observeCountLine(s.room, t, seat, *count);
         return;
+    }
     const GameEvent e = ObserveGameLine(t.game, seat, *line);
     if (e.movesChanged) {
         t.moves = int(t.game.moves.size());
@@ -211,6 +309,33 @@ void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
         recordResult(s.room, t, -1, QString(), false);
 }
 
+void GameServer::observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line)
+{
+    GameLog &log = t.game;
+    if (!ObserveCountLine(log, seat, seat == 0 ? t.firstId : t.secondId, line))
+        return;
+    if (!log.clubCounted) {
+        // The club counts the position itself, once, with the players' engine.
+        log.clubCounted = true;
+        const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
+        const bool sameDirection = room == u"gr" && t.sameDirection;
+        log.clubCount = CountFinalPosition(
+            RebuildFinalPosition(log.moves, t.boardSize(), stones, !sameDirection), log.komi);
+    }
+    const CountSettlement c = SettleCount(log);
+    if (!log.over) {
+        // One verdict so far: kept as a lone claim until the other comes.
+        log.storedRow = recordResult(room, t, c.winner.value_or(-1), c.kind, true);
+        return;
+    }
+    if (c.contested && c.manipulator && ratedGame(room, t)) {
+        const QString id = *c.manipulator == 0 ? t.firstId : t.secondId;
+        if (!m_members.addManipulation(id))
+            qCWarning(lcPlay) << "a count against the engine could not be noted for" << id;
+    }
+    recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
+}
+
 void GameServer::observeLeave(Session &s, Table &t)
 {
     const int seat = seatOf(t, s);
@@ -218,7 +343,13 @@ void GameServer::observeLeave(Session &s, Table &t)
         ObserveLeave(t.game, seat);
 }
 
-void GameServer::recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed)
+bool GameServer::ratedGame(const QString &room, const Table &t) const
+{
+    return room == u"ra" && !t.game.casual && t.game.moves.size() > 10;
+}
+
+qint64 GameServer::recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
+                                bool contested)
 {
     GameRecordRow row;
     row.room = room;
@@ -228,10 +359,13 @@ void GameServer::recordResult(const QString &room, const Table &t, int winner, c
     row.moves = t.game.moves.join(u':');
     row.kind = kind;
     row.disputed = disputed;
+    row.contested = contested;
+    if (t.game.clubCount)
+        row.clubCount = t.game.clubCount->line;
     row.playedAtMs = m_clock();
     if (winner >= 0)
         row.winnerId = winner == 0 ? t.firstId : t.secondId;
-    const bool rated = room == u"ra" && !t.game.casual && t.game.moves.size() > 10 && winner >= 0 && !disputed;
+    const bool rated = ratedGame(room, t) && winner >= 0 && !disputed && !contested;
     if (rated) {
         const int loser = 1 - winner;
         const QString winnerId = winner == 0 ? t.firstId : t.secondId;
@@ -262,8 +396,16 @@ void GameServer::recordResult(const QString &room, const Table &t, int winner, c
                                         p.loss, record(false, loser, p.loss, winnerDisplay));
         }
     }
-    if (!m_members.recordGame(row))
+    // A game stored with a lone claim is brought up to date, not stored twice.
+    if (t.game.storedRow >= 0) {
+        if (!m_members.updateGame(t.game.storedRow, row))
+            qCWarning(lcPlay) << "a game could not be brought up to date";
+        return t.game.storedRow;
+    }
+    const qint64 id = m_members.recordGame(row);
+    if (id < 0)
         qCWarning(lcPlay) << "a game could not be stored";
+    return id;
 }
 
 } // namespace kobanza::club

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wire/count_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -29,6 +31,24 @@ struct GameLog {
     std::array<bool, 2> admittedLoss{};
     QString lossKind;             // the kind code of the admitted loss
 
+    // The count after two passes: each seat's verdict as sent, whether the
+    // seat counted by hand after its engine had counted, and whether its
+    // engine could not count the position.
+    struct CountVerdict {
+        bool won = false;
+        QString report;
+        QString resultText;
+    };
+    std::array<std::optional<CountVerdict>, 2> verdict;
+    std::array<bool, 2> handCounted{};
+    std::array<bool, 2> engineFailed{};
+    // The club's own count, made once when the first verdict comes: nothing
+    // when the engine could not decide.
+    bool clubCounted = false;
+    std::optional<wire::count::Outcome> clubCount;
+    qint64 storedRow = -1;        // the stored game while one verdict waits for the other
+
+    bool counting() const { return verdict[0] || verdict[1]; }
     void restart(); // a new game at the same table (casual flag kept)
 };
 
@@ -45,6 +65,23 @@ struct GameEvent {
 
 // Reads one line sent by the player in `seat` into the log.
 GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line);
+
+// Reads a count line of the player in `seat` (whose user ID is `userId`)
+// into the log. True when it was a verdict the log did not have: the first
+// verdict of the seat, naming the seat's own member, in a game not yet over.
+bool ObserveCountLine(GameLog &log, int seat, const QString &userId, const wire::count::CountLine &line);
+
+// What the two verdicts settle, given the club's own count in the log.
+struct CountSettlement {
+    std::optional<int> winner;      // the seat the agreed verdicts name the winner
+    QString kind;                   // the margin's kind code
+    bool disputed = false;          // the verdicts contradict each other, or one is missing
+    bool contested = false;         // agreed against the club's own count: no points move
+    std::optional<int> manipulator; // the seat that won by a hand count against the engine
+};
+CountSettlement SettleCount(const GameLog &log);
+// The seat that plays this colour ('K' or 'S'); nothing before it moved.
+std::optional<int> SeatOfColour(const GameLog &log, QChar colour);
 // The player in `seat` left the table while the game went on.
 void ObserveLeave(GameLog &log, int seat);
 

@@ -454,7 +454,8 @@ void GameServer::handleLogin(Session &s, const QString &line)
         const auto member = m_members.find(s.userId);
         const QString grade = GradeOfPoints(member->points);
         send(s, wire::OwnScoreLine(member->handle + u' ' + grade, s.points, m_members.rankOf(s.userId),
-                                   QStringLiteral("%1:%2:0:0").arg(member->wins).arg(member->losses)));
+                                   QStringLiteral("%1:%2:0:%3").arg(member->wins).arg(member->losses)
+                                       .arg(m_members.manipulations(s.userId))));
     }
     enterEntrants(s, false);
     sendRoomPicture(s);
@@ -831,8 +832,7 @@ void GameServer::decide(Session &s, const wire::DecisionRequest &request)
         const Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
         if (other)
             otherPoints = other->points;
-        if (const auto size = wire::ParseFight(QStringLiteral("/FIGHT") + t.options))
-            boardSize = *size;
+        boardSize = t.boardSize();
     }
     const wire::handicap::Decision d = wire::handicap::DecideByPoints(s.points, otherPoints, boardSize);
     send(s, wire::DecisionAnswerLine({d.codes.own, d.codes.other, d.komi}));

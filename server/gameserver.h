@@ -24,6 +24,9 @@ struct Entrant;
 namespace kobanza::wire {
 struct DecisionRequest;
 }
+namespace kobanza::wire::count {
+struct CountLine;
+}
 
 namespace kobanza::club {
 
@@ -79,7 +82,13 @@ private:
     // the results the game's own lines support.
     void observeTableLine(Session &s, Table &t, const QString &text);
     void observeLeave(Session &s, Table &t);
-    void recordResult(const QString &room, const Table &t, int winner, const QString &kind, bool disputed);
+    // A verdict of the count: the club counts the game itself and settles
+    // the result when both verdicts are in.
+    void observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line);
+    bool ratedGame(const QString &room, const Table &t) const;
+    // The stored game's row id (-1 when it could not be stored).
+    qint64 recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
+                        bool contested = false);
     // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
     // of that table's game (true when the line was one).
     bool answerRestoreRequest(Session &s, const QString &line);

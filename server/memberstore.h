@@ -29,6 +29,8 @@ struct GameRecordRow {
     QString winnerId;       // empty: no result (stopped, adjourned)
     QString kind;           // result kind code
     bool disputed = false;  // a win claimed alone: no points moved
+    bool contested = false; // agreed by hand against the club's own count: no points moved
+    QString clubCount;      // the club's own count ("黒3目半勝ち"); empty when it could not count
     bool pointsMoved = false;
     qint64 playedAtMs = 0;
 };
@@ -65,8 +67,13 @@ public:
     static constexpr int kMaxHistoryRecords = 2000;
     bool recordRatedResult(const QString &winnerId, int gain, const QString &winnerRecord, const QString &loserId,
                            int loss, const QString &loserRecord);
-    bool recordGame(const GameRecordRow &row);
+    // The stored game's id, -1 when it could not be stored.
+    qint64 recordGame(const GameRecordRow &row);
+    bool updateGame(qint64 id, const GameRecordRow &row);
     QList<GameRecordRow> games() const;
+    // Games a member won by counting by hand against the club's own count.
+    bool addManipulation(const QString &userId);
+    int manipulations(const QString &userId) const;
 
     // 1 + the number of members (not blocked) with more points.
     int rankOf(const QString &userId) const;

@@ -10,6 +10,19 @@ namespace kobanza::club {
 
 namespace {
 
+// Adds a column that a database of an older club lacks.
+bool ensureColumn(QSqlDatabase db, const QString &table, const QString &column, const QString &declaration)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (q.next())
+        if (q.value(1).toString() == column)
+            return true;
+    QSqlQuery add(db);
+    return add.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+}
+
 bool ensureGamesTable(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -24,7 +37,37 @@ bool ensureGamesTable(QSqlDatabase db)
                                  " kind TEXT NOT NULL,"
                                  " disputed INTEGER NOT NULL,"
                                  " points_moved INTEGER NOT NULL,"
-                                 " played_at INTEGER NOT NULL)"));
+                                 " played_at INTEGER NOT NULL)"))
+        && ensureColumn(db, QStringLiteral("games"), QStringLiteral("contested"),
+                        QStringLiteral("INTEGER NOT NULL DEFAULT 0"))
+        && ensureColumn(db, QStringLiteral("games"), QStringLiteral("club_count"),
+                        QStringLiteral("TEXT NOT NULL DEFAULT ''"));
+}
+
+bool ensureManipulationsTable(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    return q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS manipulations ("
+                                 " user_id TEXT PRIMARY KEY NOT NULL,"
+                                 " count INTEGER NOT NULL)"));
+}
+
+// In the statements' order. Empty texts (a game without moves or without a
+// result) reach the database as null: the statements store them as ''.
+void bindGame(QSqlQuery &q, const GameRecordRow &row)
+{
+    q.addBindValue(row.room);
+    q.addBindValue(row.channel);
+    q.addBindValue(row.firstId);
+    q.addBindValue(row.secondId);
+    q.addBindValue(row.moves);
+    q.addBindValue(row.winnerId);
+    q.addBindValue(row.kind);
+    q.addBindValue(row.disputed ? 1 : 0);
+    q.addBindValue(row.contested ? 1 : 0);
+    q.addBindValue(row.clubCount);
+    q.addBindValue(row.pointsMoved ? 1 : 0);
+    q.addBindValue(row.playedAtMs);
 }
 
 // The history with a record in front, cut to the newest `max` records.
@@ -71,29 +114,59 @@ bool MemberStore::recordRatedResult(const QString &winnerId, int gain, const QSt
     return db.commit();
 }
 
-bool MemberStore::recordGame(const GameRecordRow &row)
+qint64 MemberStore::recordGame(const GameRecordRow &row)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!ensureGamesTable(db))
+        return -1;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO games (room, channel, first_id, second_id, moves, winner_id, kind,"
+                             " disputed, contested, club_count, points_moved, played_at)"
+                             " VALUES (?, ?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?,"
+                             " COALESCE(?, ''), ?, ?)"));
+    bindGame(q, row);
+    if (!q.exec())
+        return -1;
+    const QVariant id = q.lastInsertId();
+    return id.isValid() ? id.toLongLong() : -1;
+}
+
+bool MemberStore::updateGame(qint64 id, const GameRecordRow &row)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection);
     if (!ensureGamesTable(db))
         return false;
     QSqlQuery q(db);
-    // A game stopped or adjourned has no winner and no kind, one stopped
-    // before its first move no moves: their empty texts reach the database
-    // as null and are stored as ''.
-    q.prepare(QStringLiteral("INSERT INTO games (room, channel, first_id, second_id, moves, winner_id, kind,"
-                             " disputed, points_moved, played_at)"
-                             " VALUES (?, ?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?, ?)"));
-    q.addBindValue(row.room);
-    q.addBindValue(row.channel);
-    q.addBindValue(row.firstId);
-    q.addBindValue(row.secondId);
-    q.addBindValue(row.moves);
-    q.addBindValue(row.winnerId);
-    q.addBindValue(row.kind);
-    q.addBindValue(row.disputed ? 1 : 0);
-    q.addBindValue(row.pointsMoved ? 1 : 0);
-    q.addBindValue(row.playedAtMs);
+    q.prepare(QStringLiteral("UPDATE games SET room = ?, channel = ?, first_id = ?, second_id = ?,"
+                             " moves = COALESCE(?, ''), winner_id = COALESCE(?, ''), kind = COALESCE(?, ''),"
+                             " disputed = ?, contested = ?, club_count = COALESCE(?, ''),"
+                             " points_moved = ?, played_at = ? WHERE id = ?"));
+    bindGame(q, row);
+    q.addBindValue(id);
+    return q.exec() && q.numRowsAffected() == 1;
+}
+
+bool MemberStore::addManipulation(const QString &userId)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!ensureManipulationsTable(db))
+        return false;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO manipulations (user_id, count) VALUES (?, 1)"
+                             " ON CONFLICT(user_id) DO UPDATE SET count = count + 1"));
+    q.addBindValue(userId);
     return q.exec();
+}
+
+int MemberStore::manipulations(const QString &userId) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!ensureManipulationsTable(db))
+        return 0;
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT count FROM manipulations WHERE user_id = ?"));
+    q.addBindValue(userId);
+    return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
 QList<GameRecordRow> MemberStore::games() const
@@ -104,7 +177,7 @@ QList<GameRecordRow> MemberStore::games() const
         return out;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT room, channel, first_id, second_id, moves, winner_id, kind, disputed,"
-                               " points_moved, played_at FROM games ORDER BY id")))
+                               " points_moved, played_at, contested, club_count FROM games ORDER BY id")))
         return out;
     while (q.next()) {
         GameRecordRow r;
@@ -118,6 +191,8 @@ QList<GameRecordRow> MemberStore::games() const
         r.disputed = q.value(7).toInt() != 0;
         r.pointsMoved = q.value(8).toInt() != 0;
         r.playedAtMs = q.value(9).toLongLong();
+        r.contested = q.value(10).toInt() != 0;
+        r.clubCount = q.value(11).toString();
         out.append(r);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "room.h"
 
 #include "session.h"
+#include "wire/negotiation.h"
 #include "wire/rooms.h"
 #include "wire/table_status.h"
 
@@ -9,6 +10,11 @@ namespace kobanza::club {
 int Table::people() const
 {
     return (first ? 1 : 0) + (second ? 1 : 0) + int(spectators.size());
+}
+
+int Table::boardSize() const
+{
+    return wire::ParseFight(QStringLiteral("/FIGHT") + options).value_or(19);
 }
 
 QList<Session *> Table::everyone() const

@@ -30,6 +30,8 @@ struct Table {
     GameLog game;               // the club's copy of the game being played
 
     int people() const;
+    // 9, 13 or 21 as the waiting member offered, else 19.
+    int boardSize() const;
     QList<Session *> everyone() const;
     void clear();
 

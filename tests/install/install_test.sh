@@ -31,10 +31,12 @@ expect share/doc/kobanza/examples/kobanza-club.sample.ini
 grep -qx 'Exec=kobanza' "$prefix/share/applications/kobanza.desktop" || { echo "desktop entry: Exec" >&2; status=1; }
 grep -qx 'Icon=kobanza' "$prefix/share/applications/kobanza.desktop" || { echo "desktop entry: Icon" >&2; status=1; }
 
-# The installed client looks for libraries in the installed library folder.
-runpath=$(readelf -d "$prefix/bin/kobanza" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
-case ":$runpath:" in
-  *":\$ORIGIN/../$libdir:"*) ;;
-  *) echo "kobanza's run path is '$runpath', not \$ORIGIN/../$libdir" >&2; status=1 ;;
-esac
+# The installed client and club look for libraries in the installed library folder.
+for program in kobanza kobanza-club; do
+  runpath=$(readelf -d "$prefix/bin/$program" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
+  case ":$runpath:" in
+    *":\$ORIGIN/../$libdir:"*) ;;
+    *) echo "$program's run path is '$runpath', not \$ORIGIN/../$libdir" >&2; status=1 ;;
+  esac
+done
 exit $status
