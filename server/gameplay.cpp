@@ -320,7 +320,7 @@ void GameServer::observeCountLine(const QString &room, Table &t, int seat, const
         const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
         const bool sameDirection = room == u"gr" && t.sameDirection;
         log.clubCount = CountFinalPosition(
-            RebuildFinalPosition(log.moves, t.boardSize(), stones, !sameDirection), log.komi);
+            RebuildFinalPosition(log.moves, log.boardSize, stones, !sameDirection), log.komi);
     }
     const CountSettlement c = SettleCount(log);
     if (!log.over) {

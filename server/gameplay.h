@@ -22,6 +22,7 @@ struct GameLog {
     std::array<QChar, 2> tag;     // the seat's sender tag ('$' or '\\') once it has moved; null before
     QString opening;              // the second mover's opening report after "/DATA:"; empty before it
     bool casual = false;          // negotiated as "/CONDITION*@"
+    int boardSize = 19;           // as the players' "/FIGHT" gave it
     QString timeCode;             // from the opening report
     QString handicapText;         // likewise ("互先", "３子局(K)", ...)
     QString komi;

@@ -807,7 +807,7 @@ void GameServer::channelOut(Session &s, const QString &suffix)
     }
 }
 
-void GameServer::fight(Session &s, const QString &)
+void GameServer::fight(Session &s, const QString &suffix)
 {
     if (s.seatChannel == 0)
         return;
@@ -818,6 +818,7 @@ void GameServer::fight(Session &s, const QString &)
     t.state = Table::State::Playing;
     t.moves = 0;
     t.game.restart();
+    t.game.boardSize = wire::ParseFight(QStringLiteral("/FIGHT") + suffix).value_or(t.boardSize());
     broadcastTable(room, t);
 }
 

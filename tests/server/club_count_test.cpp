@@ -6,6 +6,7 @@
 #include "counting.h"
 #include "gameplay.h"
 #include "memberstore.h"
+#include "wire/client_lines.h"
 #include "wire/count_lines.h"
 #include "wire/cp932.h"
 #include "wire/game_lines.h"
@@ -288,9 +289,9 @@ bool enterRanking(ClubProcess &club, LineClient &c, const TestMember &m, const Q
            && c.waitFor(u"/ENTRYNAME"_qs).has_value();
 }
 
-// Yamada (black, "$") and Sato (white, "\") play the two walls of 19 lines
-// to two passes in the ranking room.
-void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b)
+// Yamada (black, "$") and Sato (white, "\") play the two walls to two
+// passes in the ranking room; the board size comes with "/FIGHT".
+void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, int blackColumn)
 {
     ASSERT_TRUE(enterRanking(club, a, kYamada, kYamadaLogin));
     ASSERT_TRUE(enterRanking(club, b, kSato, kSatoLogin));
@@ -300,14 +301,14 @@ void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b)
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
     b.send(u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
     ASSERT_TRUE(a.waitFor(u"/CONDITION"_qs));
-    a.send(u"/FIGHT"_qs);
-    b.send(u"/FIGHT"_qs);
+    a.send(wire::FightLine(size));
+    b.send(wire::FightLine(size));
     ASSERT_TRUE(a.waitFor(u"005fight"_qs));
     b.send(wire::OpeningReportLine({wire::PanelText(StoneColour::Black, u"山田"_qs, u"初段"_qs),
                                     wire::PanelText(StoneColour::White, u"佐藤"_qs, u"２級"_qs), u"互先"_qs,
                                     u"K65"_qs, u"30"_qs, u"BB"_qs}));
     ASSERT_TRUE(a.waitFor(u"/DATA:黒"_qs));
-    for (const QString &move : walls(19, 11)) {
+    for (const QString &move : walls(size, blackColumn)) {
         const bool black = move.startsWith(u'K');
         LineClient &mover = black ? a : b;
         LineClient &other = black ? b : a;
@@ -340,30 +341,32 @@ TEST(ClubCountPlay, ACountedGameAgreedAndReported)
     ClubProcess club;
     ASSERT_TRUE(club.start({kYamada, kSato}));
     LineClient a, b;
-    playToTwoPasses(club, a, b);
+    // On 9 lines black walls the fourth column and white the fifth: 27
+    // points against 36 and 6 of komi.
+    playToTwoPasses(club, a, b, 9, 4);
     if (HasFatalFailure())
         return;
 
-    // Black reports his win first: a lone claim changes nothing yet.
-    a.send(wire::count::WinByCountLine(kYamada.id, u"-1126 1 12K1K650佐藤 ２級"_qs, u"黒50目半勝ち。"_qs));
-    ASSERT_TRUE(b.waitFor(u"/END/KEISANKATI"_qs));
-    EXPECT_EQ(pointsOf(club, kYamada), u"2430"_qs);
-    // White agrees: points and histories move.
-    b.send(wire::count::LossByCountLine(kSato.id, u"+0926 1 12S1K650山田 初段"_qs));
-    ASSERT_TRUE(a.waitFor(u"/END/KEISANMAKE"_qs));
-    EXPECT_EQ(pointsOf(club, kYamada), u"2441"_qs);
-    EXPECT_EQ(pointsOf(club, kSato), u"2139"_qs);
+    // White reports his win first: a lone claim changes nothing yet.
+    b.send(wire::count::WinByCountLine(kSato.id, u"-0926 1 12S1K615山田 初段"_qs, u"白15目半勝ち。"_qs));
+    ASSERT_TRUE(a.waitFor(u"/END/KEISANKATI"_qs));
+    EXPECT_EQ(pointsOf(club, kSato), u"2150"_qs);
+    // Black agrees: points and histories move.
+    a.send(wire::count::LossByCountLine(kYamada.id, u"+0926 1 12K1K615佐藤 ２級"_qs));
+    ASSERT_TRUE(b.waitFor(u"/END/KEISANMAKE"_qs));
+    EXPECT_EQ(pointsOf(club, kYamada), u"2421"_qs);
+    EXPECT_EQ(pointsOf(club, kSato), u"2159"_qs);
     a.send(u"/GRFDATAabc12345"_qs);
     const auto history = a.waitFor(u"/grfdata"_qs);
     ASSERT_TRUE(history);
-    EXPECT_TRUE(history->startsWith(u"/grfdata-11"_qs)) << history->toStdString();
-    EXPECT_EQ(history->mid(8 + 10, 6), u"K1K650"_qs) << history->toStdString();
+    EXPECT_TRUE(history->startsWith(u"/grfdata+09"_qs)) << history->toStdString();
+    EXPECT_EQ(history->mid(8 + 10, 6), u"K1K615"_qs) << history->toStdString();
 
     const QList<GameRecordRow> games = storedGames(club);
     ASSERT_EQ(games.size(), 1); // the lone claim was brought up to date, not stored twice
-    EXPECT_EQ(games[0].winnerId, kYamada.id);
-    EXPECT_EQ(games[0].kind, u"50"_qs);
-    EXPECT_EQ(games[0].clubCount, u"黒50目半勝ち"_qs);
+    EXPECT_EQ(games[0].winnerId, kSato.id);
+    EXPECT_EQ(games[0].kind, u"15"_qs);
+    EXPECT_EQ(games[0].clubCount, u"白15目半勝ち"_qs); // counted on the board of "/FIGHT#09"
     EXPECT_TRUE(games[0].pointsMoved);
     EXPECT_FALSE(games[0].disputed);
     EXPECT_FALSE(games[0].contested);
@@ -374,7 +377,9 @@ TEST(ClubCountPlay, AHandCountAgainstTheEngineIsContested)
     ClubProcess club;
     ASSERT_TRUE(club.start({kYamada, kSato}));
     LineClient a, b;
-    playToTwoPasses(club, a, b);
+    // On 19 lines black walls the eleventh column: 190 points against 133
+    // and 6 of komi.
+    playToTwoPasses(club, a, b, 19, 11);
     if (HasFatalFailure())
         return;
 
