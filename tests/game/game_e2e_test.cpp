@@ -11,6 +11,7 @@
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "link/link.h"
+#include "wire/cp932.h"
 #include "wire/grades.h"
 
 #include <QElapsedTimer>
@@ -322,6 +323,95 @@ TEST_F(GameEndToEnd, TheOpponentsNameOpensHisProfileFromTheClub)
     // The request went to the club, not to the table.
     EXPECT_TRUE(yamada.window->talkText().isEmpty());
     EXPECT_EQ(yamada.window->phase(), Phase::Playing);
+}
+
+// A rated game in the ranking room counted by both windows and agreed: the
+// club moves both members' points (white wins, 10 - 1 each way) and each
+// window keeps its own report. Names relay there as handle and
+// grade, then the rank.
+TEST_F(GameEndToEnd, CountedRankingGameMovesThePointsOnTheClub)
+{
+    QuorbanLibrary engine(QStringLiteral(KOBANZA_QUORBAN_LIBRARY));
+    ASSERT_TRUE(engine.loaded()) << engine.errorString().toStdString();
+    const auto enter = [&](Player &p, const TestMember &who, const QString &login) {
+        ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        p.link.setServerHost(QStringLiteral("127.0.0.1"));
+        p.link.setServerPort(club.gamePort);
+        p.link.connectServer();
+        ASSERT_TRUE(waitLine(p, QStringLiteral("SelectCorner")));
+        p.link.sendMessage(login);
+        ASSERT_TRUE(waitLine(p, QStringLiteral("/ENTRYNAME")));
+    };
+    ASSERT_NO_FATAL_FAILURE(enter(yamada, kYamada, QStringLiteral("ra;abc1234524300001;山田初段!secr;0:0:0:0;")));
+    ASSERT_NO_FATAL_FAILURE(enter(sato, kSato, QStringLiteral("ra;abc1234621500002;佐藤２級!pw22;0:0:0:0;")));
+    yamada.link.sendMessage(QStringLiteral("/5;山田初段"));
+    ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
+    sato.link.sendMessage(QStringLiteral("/5;佐藤２級"));
+    ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
+    yamada.link.sendMessage(QStringLiteral("/FIGHT"));
+    sato.link.sendMessage(QStringLiteral("/FIGHT"));
+    ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
+
+    const auto openRanked = [&](Player &p, const TestMember &own, const QString &ownName, const QString &ownRank,
+                                const TestMember &other, const QString &otherName, const QString &otherRank,
+                                const QString &code, QChar tag, QChar otherTag) {
+        p.files.setPoints(own.points);
+        p.engine = &engine;
+        GameSetup s;
+        s.ownId = own.id;
+        s.ownName = ownName;
+        s.ownGrade = ownRank;
+        s.ownPoints = own.points;
+        s.opponentId = other.id;
+        s.opponentName = otherName;
+        s.opponentGrade = otherRank;
+        s.ownCode = code;
+        s.roomCode = QStringLiteral("ra");
+        s.ownTag = tag;
+        s.opponentTag = otherTag;
+        p.window = std::make_unique<GameWindow>(
+            GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock, nullptr, p.engine}, s);
+        p.window->start();
+    };
+    openRanked(yamada, kYamada, QStringLiteral("山田初段"), QStringLiteral("1位"), kSato, QStringLiteral("佐藤２級"),
+               QStringLiteral("2位"), QStringLiteral("KK"), u'$', u'\\');
+    openRanked(sato, kSato, QStringLiteral("佐藤２級"), QStringLiteral("2位"), kYamada, QStringLiteral("山田初段"),
+               QStringLiteral("1位"), QStringLiteral("SS"), u'\\', u'$');
+    // Black walls his fourth column (57 points), white the sixth (his
+    // fourteenth; 247 points).
+    for (int y = 1; y <= 19; ++y) {
+        ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {4, y}));
+        ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {14, y}));
+    }
+    yamada.window->pass();
+    ASSERT_TRUE(until([&] { return sato.window->opponentPassed(); }, {&yamada, &sato}));
+    sato.window->pass();
+    ASSERT_TRUE(until([&] { return yamada.window->phase() == Phase::Counting; }, {&yamada, &sato}));
+    for (Player *p : {&yamada, &sato}) {
+        p->window->pass(); // "計算"
+        ASSERT_EQ(p->window->counting()->stage(), Counting::Stage::Marked);
+        p->window->counting()->pressOk();
+        p->window->counting()->pressOk();
+    }
+    ASSERT_TRUE(until([&] {
+        return !yamada.window->counting()->opponentVerdictText().isEmpty()
+               && !sato.window->counting()->opponentVerdictText().isEmpty();
+    }, {&yamada, &sato}));
+    EXPECT_EQ(sato.window->resultText(), QStringLiteral("白196目半勝ち。"));
+    EXPECT_EQ(yamada.window->resultText(), QStringLiteral("黒196目半負け。"));
+    EXPECT_TRUE(sato.window->lastReport().startsWith(QStringLiteral("-09"))) << sato.window->lastReport().toStdString();
+    EXPECT_TRUE(yamada.window->lastReport().startsWith(QStringLiteral("+09")));
+    EXPECT_EQ(yamada.files.points(), 2421);
+    EXPECT_EQ(sato.files.points(), 2159);
+    // The member script's third field holds the club's points.
+    const auto clubPoints = [&](const TestMember &m) {
+        return cp932::decode(club::testing::httpGet(club.webPort, QStringLiteral("cgibin/Manager.cgi?UserID=%1&Password=%2")
+                                                                      .arg(m.id, m.password))
+                                 .body)
+            .section(u',', 2, 2);
+    };
+    ASSERT_TRUE(until([&] { return clubPoints(kSato) == u"2159"; }, {&yamada, &sato})) << clubPoints(kSato).toStdString();
+    EXPECT_EQ(clubPoints(kYamada), QStringLiteral("2421"));
 }
 
 } // namespace
