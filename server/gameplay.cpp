@@ -4,6 +4,7 @@
 #include "gameserver.h"
 #include "memberstore.h"
 #include "session.h"
+#include "wire/connection_lines.h"
 #include "wire/game_lines.h"
 #include "wire/handicap_stones.h"
 #include "wire/lobby_lines.h"
@@ -290,7 +291,12 @@ void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
     }
     if (t.state != Table::State::Playing)
         return;
-    const auto line = wire::ParseGameText(text);
+    if (EchoedToSender(text))
+        send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
+    // A move sent again after a reconnection rides inside the line.
+    const auto check = wire::ParseConnectionText(text);
+    const auto line = wire::ParseGameText(
+        check && check->command == wire::ConnectionCommand::Reconnect ? QStringView(check->embedded) : text);
     if (!line) {
         if (const auto count = wire::count::ParseCountText(text))
             observeCountLine(s.room, t, seat, *count);
@@ -334,6 +340,16 @@ void GameServer::observeCountLine(const QString &room, Table &t, int seat, const
             qCWarning(lcPlay) << "a count against the engine could not be noted for" << id;
     }
     recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
+}
+
+bool EchoedToSender(const QString &text)
+{
+    if (const auto check = wire::ParseConnectionText(text))
+        return check->command == wire::ConnectionCommand::Check;
+    const auto line = wire::ParseGameText(text);
+    return line
+           && (line->command == GameCommand::Move || line->command == GameCommand::MoveAgain
+               || line->command == GameCommand::Pass);
 }
 
 void GameServer::observeLeave(Session &s, Table &t)

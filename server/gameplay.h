@@ -94,6 +94,10 @@ struct PointsChange {
 };
 PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int loserPoints, const QString &kind);
 
+// The lines a player's client expects back from the club (its moves, its
+// passes and its connection checks): the proof that they reached the club.
+bool EchoedToSender(const QString &text);
+
 // The handicap field of a history record for a seat: "K1"/"S1" in an even
 // game, "K3" for the side with three stones, "S3" against them.
 QString HandicapField(const GameLog &log, int seat);

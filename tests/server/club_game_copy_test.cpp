@@ -92,11 +92,20 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
                                     u"K65"_qs, u"30"_qs, u"BB"_qs}));
     ASSERT_TRUE(a.waitFor(u"/DATA:黒"_qs));
     a.send(u"/DATA:$K1616!"_qs);
-    ASSERT_TRUE(b.waitFor(u"/DATA"_qs));
+    ASSERT_TRUE(b.waitFor(u"/DATA:$"_qs));
+    // The mover's own line comes back to him: the club has it.
+    const auto echo = a.waitFor(u"/DATA:$K1616!"_qs);
+    ASSERT_TRUE(echo);
+    EXPECT_TRUE(echo->endsWith(u":/DATA:$K1616!"_qs));
     b.send(u"/DATA:\\S0404!"_qs);
-    ASSERT_TRUE(a.waitFor(u"/DATA"_qs));
+    ASSERT_TRUE(a.waitFor(u"/DATA:\\"_qs));
     a.send(wire::PassLine(u'$'));
     ASSERT_TRUE(b.waitFor(u"/PASS"_qs));
+    // A move that rides in a reconnection line is kept, once.
+    b.send(u"/RECONNECT:4:/DATA:\\S0505!"_qs);
+    b.send(u"/RECONNECT:4:/DATA:\\S0505!"_qs);
+    ASSERT_TRUE(a.waitFor(u"/RECONNECT"_qs));
+    ASSERT_TRUE(a.waitFor(u"/RECONNECT"_qs));
 
     b.send(wire::RestoreRequestLine(3));
     const auto answer = b.waitFor(u"GSS"_qs);
@@ -105,10 +114,11 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
     ASSERT_TRUE(copy) << answer->toStdString();
     EXPECT_TRUE(copy->names(u"佐藤 2級"_qs));
     EXPECT_EQ(copy->conditions, u"互先K6530BB"_qs);
-    ASSERT_EQ(copy->entries.size(), 3);
+    ASSERT_EQ(copy->entries.size(), 4);
     EXPECT_EQ(copy->entries[0], (wire::CopyEntry{u'$', StoneColour::Black, u"1616"_qs}));
     EXPECT_EQ(copy->entries[1], (wire::CopyEntry{u'\\', StoneColour::White, u"0404"_qs}));
     EXPECT_TRUE(copy->entries[2].isPass());
+    EXPECT_EQ(copy->entries[3], (wire::CopyEntry{u'\\', StoneColour::White, u"0505"_qs}));
     // The opponent hears the request, to rebuild his board as well.
     const auto relayed = a.waitFor(u"/ERRSAIKAI"_qs);
     ASSERT_TRUE(relayed);
