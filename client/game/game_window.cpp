@@ -3,6 +3,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/counting.h"
+#include "game/connection_watch.h"
 #include "game/game_clock.h"
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
@@ -173,6 +174,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     setUpClock();
     connect(this, &GameWindow::saveRecordRequested, this, &GameWindow::saveRecord);
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
+    m_watch = std::make_unique<ConnectionWatch>(*this);
 }
 
 GameWindow::~GameWindow() = default;
@@ -180,6 +182,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::start()
 {
     m_ports.link.setCurrentWindow(Window::Game);
+    m_watch->start();
     const int stones = wire::codes::Stones(m_setup.ownCode);
     Handicap h;
     h.stones = stones;
@@ -288,6 +291,10 @@ bool GameWindow::anotherGameShown() const
 void GameWindow::tick()
 {
     ++m_ticks;
+    if (!m_watch->tick()) {
+        emit changed();
+        return;
+    }
     m_ports.link.poll([this](const QString &line) {
         handleLine(line);
         return true;
@@ -350,19 +357,24 @@ bool GameWindow::handleLine(const QString &line)
 {
     if (m_menus->handleLine(line))
         return true;
+    if (m_watch->onServerLine(line))
+        return true;
     const auto relayed = wire::SplitRelayed(line);
     if (!relayed) {
         qCDebug(lcGame) << "not a relayed line:" << line;
         return false;
     }
-    if (countLine(classify(relayed->sender), relayed->text))
+    const From from = classify(relayed->sender);
+    if (countLine(from, relayed->text))
+        return true;
+    if (m_watch->onRelayed(from == From::Opponent, from == From::Own, relayed->text))
         return true;
     const auto parsed = wire::ParseGameText(relayed->text);
     if (!parsed) {
         qCDebug(lcGame) << "not a game line:" << line;
         return false;
     }
-    onLine(classify(relayed->sender), relayed->sender, *parsed);
+    onLine(from, relayed->sender, *parsed);
     return true;
 }
 
@@ -610,8 +622,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         enterOver(false);
         return;
     case GameCommand::Retry:
-        // The restore of a damaged record comes with the connection watch.
-        qCDebug(lcGame) << "restore requested by the opponent";
+        m_watch->retryReceived();
         return;
     case GameCommand::Think:
         m_clock->opponentThink(line.number);
@@ -651,6 +662,10 @@ void GameWindow::onMove(const GameLine &line)
     if (r == GoBoard::Received::Damaged) {
         showNotice(kDamaged);
         send(wire::RetryLine());
+        // A stone on a taken point: the records differ, both are rebuilt.
+        const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
+        if (m && !m->isPass() && m_board.stoneAt(m->point))
+            m_watch->damagedRecord();
         return;
     }
     if (m_adjourned && m_phase == Phase::Over) {
@@ -662,6 +677,7 @@ void GameWindow::onMove(const GameLine &line)
     }
     m_lastReceivedCode = line.code;
     m_awaitingAck = false;
+    m_watch->opponentMoved();
     m_opponentPassed = r == GoBoard::Received::Pass;
     m_iPassed = false;
     beginMyTurn();
@@ -699,6 +715,7 @@ void GameWindow::onAck(const GameLine &line)
     if (!m_awaitingAck)
         return;
     m_awaitingAck = false;
+    m_watch->acknowledged();
     m_clock->acknowledged(line.clockKind, line.number);
     if (std::exchange(m_passJudged, false))
         m_clock->stopOpponentCopy();
@@ -709,11 +726,17 @@ void GameWindow::onAck(const GameLine &line)
 void GameWindow::onPass()
 {
     if (m_myTurn) {
-        qCDebug(lcGame) << "pass out of turn";
+        // His pass again (our acknowledgement was lost): acknowledged
+        // again, never counted as a second pass.
+        if (m_lastReceivedCode == u"0000")
+            sendAck();
+        else
+            qCDebug(lcGame) << "pass out of turn";
         return;
     }
     m_board.applyReceived(Opponent(m_ownColour), u"0000");
     m_awaitingAck = false;
+    m_watch->opponentMoved();
     m_lastReceivedCode = QStringLiteral("0000");
     beginMyTurn();
     sendAck();
@@ -802,8 +825,10 @@ void GameWindow::sendOwnMove(BoardPoint p)
         return;
     // Every confirmed move goes out, even one written like the last: a
     // recapture on the same point is a new move.
-    send(wire::MoveLine(GameCommand::Move, m_setup.ownTag, m_ownColour,
-                        SendCode(p, m_setup.boardSize, m_setup.orientation)));
+    const QString line =
+        wire::MoveLine(GameCommand::Move, m_setup.ownTag, m_ownColour, SendCode(p, m_setup.boardSize, m_setup.orientation));
+    send(line);
+    m_watch->moveSent(line, false);
     m_status = kMoveSent;
     m_opponentPassed = false;
     m_iPassed = false;
@@ -827,6 +852,7 @@ void GameWindow::pass()
         return;
     }
     send(wire::PassLine(m_setup.ownTag));
+    m_watch->moveSent(wire::PassLine(m_setup.ownTag), true);
     m_board.passOwn(m_ownColour);
     endMyTurn();
     if (m_setup.roomCode == u"ra" && !m_opponentPassed)
@@ -1113,6 +1139,7 @@ void GameWindow::onOpponentLeft()
         m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
         send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
         m_wonByAbsence = true;
+        m_watch->wonByDefault();
     } else {
         showNotice(kOpponentLeft);
     }

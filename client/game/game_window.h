@@ -15,6 +15,7 @@ namespace kobanza {
 
 class Clock;
 class Counting;
+class ConnectionWatch;
 class Dialogs;
 class GameClock;
 class GameWindowMenus;
@@ -191,6 +192,7 @@ public:
     // Applies one received line inside a tick without touching the timer
     // (the benchmark measures this).
     int tickCount() const { return m_ticks; }
+    const ConnectionWatch &connectionWatch() const { return *m_watch; }
 
 signals:
     void changed();
@@ -206,6 +208,11 @@ signals:
     void postReviewStarts();
 
 private:
+    friend class ConnectionWatch;
+    // game_window_connection.cpp: the position rebuilt from a list of moves
+    // (the club's copy); the turn follows from the last move.
+    void restoreMoves(const QList<Move> &moves);
+
     enum class From { Opponent, Own, Other };
     From classify(const QString &sender) const;
     QString opponentSender() const;
@@ -274,6 +281,7 @@ private:
     std::unique_ptr<PositionEngine> m_ownEngine;
     std::unique_ptr<Counting> m_counting;
     std::unique_ptr<GameWindowMenus> m_menus;
+    std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
     struct Delayed {
         int due;

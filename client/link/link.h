@@ -69,6 +69,8 @@ public:
     // transport's error number.
     int receiveError() const { return m_receiveError; }
     int receiveErrorNumber() const { return m_receiveErrorNumber; }
+    // The game window forgets a transient receive error.
+    void clearReceiveError() { m_receiveError = 0; m_receiveErrorNumber = 0; }
 
     // --- what the windows tell the link ---
     // A send failed outside the game window; a window clears it before the
