@@ -345,7 +345,8 @@ void GameServer::observeCountLine(const QString &room, Table &t, int seat, const
 bool EchoedToSender(const QString &text)
 {
     if (const auto check = wire::ParseConnectionText(text))
-        return check->command == wire::ConnectionCommand::Check;
+        return check->command == wire::ConnectionCommand::Check
+               || check->command == wire::ConnectionCommand::SecondCheck;
     const auto line = wire::ParseGameText(text);
     return line
            && (line->command == GameCommand::Move || line->command == GameCommand::MoveAgain

@@ -324,7 +324,7 @@ void GameServer::detach(Session &s)
     if (s.member)
         m_checks.record(s.userId, s.peer, m_clock());
     leaveWatch(s, true);
-    leaveSeat(s, true);
+    leaveSeat(s, !keepsSeatOnDrop(s));
     leaveEntrants(s);
     auto room = m_rooms.find(s.room);
     if (room != m_rooms.end())
@@ -679,6 +679,8 @@ void GameServer::tableEntry(Session &s, const QString &line)
             watch();
         return;
     }
+    if (returnToSeat(s, t))
+        return;
     if (s.seatChannel == entry->channel) { // asked again for his own table
         grant(t.first == &s ? 1 : 2);
         return;

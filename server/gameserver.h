@@ -92,6 +92,10 @@ private:
     // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
     // of that table's game (true when the line was one).
     bool answerRestoreRequest(Session &s, const QString &line);
+    // seatreturn.cpp: a player whose connection broke keeps his seat in a
+    // running game, and takes it again when he asks for his table.
+    bool keepsSeatOnDrop(const Session &s);
+    bool returnToSeat(Session &s, Table &t);
     // matching.cpp: negotiation lines go to the other member at the table
     // only (true when the line was one); the room as it stands for a
     // member back in the lobby.

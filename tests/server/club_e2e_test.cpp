@@ -489,9 +489,12 @@ TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
     c.send(u"/CHANNELOUT*"_qs);
     EXPECT_EQ(a.waitFor(u"/CHANNELOUT"_qs), u"鈴木 10級:/CHANNELOUT"_qs);
     EXPECT_EQ(a.waitFor(u"005fight"_qs), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:2"_qs);
+    // A broken connection is no leaving: the opponent is not told, the seat
+    // waits for the player to connect again.
     a.abort();
-    EXPECT_EQ(b.waitFor(u"山田 初段:/CHANNELOUT"_qs), u"山田 初段:/CHANNELOUT"_qs);
-    EXPECT_EQ(b.waitFor(u"２級:1"_qs), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:1"_qs);
+    QStringList beforeLeaving;
+    EXPECT_EQ(b.waitFor(u"２級:1"_qs, &beforeLeaving), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:1"_qs);
+    EXPECT_TRUE(beforeLeaving.filter(u"山田 初段:/CHANNELOUT"_qs).isEmpty());
     b.send(u"/CHANNELOUT"_qs);
     EXPECT_EQ(d.waitFor(u"005vacant"_qs), u"005vacant"_qs);
 }

@@ -131,3 +131,49 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
     a.send(wire::RestoreRequestLine(5));
     EXPECT_EQ(a.waitFor(u"GSS"_qs), u"GSS@"_qs);
 }
+
+// A player whose connection broke comes back to his seat: the opponent was
+// not told he left, and the game's lines reach him again.
+TEST(ClubGameCopy, APlayerWhoseLineBrokeSitsDownAgain)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki}));
+    LineClient a, b, c;
+    const auto enter = [&](LineClient &cl, const TestMember &m, const QString &login) {
+        return memberCheck(club.webPort, m.id, m.password) && cl.login(club.gamePort, login)
+               && cl.waitFor(u"/ENTRYNAME"_qs).has_value();
+    };
+    ASSERT_TRUE(enter(a, kYamada, u"gr;abc12345;山田 初段"_qs));
+    ASSERT_TRUE(enter(b, kSato, u"gr;abc12346;佐藤 2級"_qs));
+    a.send(u"/3;山田 初段"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/3;佐藤 2級"_qs);
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    a.send(u"/FIGHT"_qs);
+    ASSERT_TRUE(b.waitFor(u"003fight"_qs));
+    a.send(u"/DATA:$K1616!"_qs);
+    ASSERT_TRUE(b.waitFor(u"/DATA:$"_qs));
+
+    a.abort();
+    QStringList seen;
+    ASSERT_TRUE(b.waitFor(u"003fight"_qs, &seen)); // the table shows one player
+    EXPECT_TRUE(seen.filter(u"/CHANNELOUT"_qs).isEmpty());
+    b.send(u"/DATA:\\S0404!"_qs); // into the void: nobody at the other seat
+
+    // The same member from the same address, without a new check.
+    LineClient again;
+    ASSERT_TRUE(again.login(club.gamePort, u"gr;abc12345;山田 初段"_qs));
+    again.send(u"/3;山田 初段"_qs);
+    ASSERT_TRUE(again.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/RDATA:\\S0404!"_qs);
+    EXPECT_TRUE(again.waitFor(u":/RDATA:\\S0404!"_qs));
+    again.send(wire::RestoreRequestLine(3));
+    const auto copy = wire::ParseGameCopy(again.waitFor(u"GSS"_qs).value_or(QString()));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->entries.size(), 2);
+
+    // Somebody else who asks for that table only watches.
+    ASSERT_TRUE(enter(c, kSuzuki, u"gr;abc12347;鈴木 10級"_qs));
+    c.send(u"/3;鈴木 10級"_qs);
+    EXPECT_TRUE(c.waitFor(u"/CHANNELIN:004"_qs));
+}
