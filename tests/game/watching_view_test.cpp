@@ -1,0 +1,144 @@
+// The watching window offscreen: its named controls exist, clicks reach
+// the controller, and screenshots from black's and white's side, stepped
+// back, and at the end of a game are written to the build folder.
+#include "board/board_widget.h"
+#include "fakes.h"
+#include "files/local_files.h"
+#include "game/watching.h"
+#include "game/watching_view.h"
+#include "gui_application.h"
+#include "link/link.h"
+#include "printers.h"
+#include "wire/cp932.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace kobanza;
+using namespace kobanza::testing;
+
+namespace {
+
+// A game of 24 moves on 19 lines, as the club's copy gives it: black's
+// codes are written for white's board.
+QString sampleGame()
+{
+    const BoardPoint black[] = {{16, 4}, {4, 16}, {17, 16}, {10, 10}, {3, 10}, {14, 15},
+                                {16, 10}, {12, 4}, {6, 3}, {15, 14}, {10, 16}, {13, 13}};
+    const BoardPoint white[] = {{4, 4}, {16, 16}, {16, 14}, {4, 10}, {10, 4}, {14, 16},
+                                {4, 14}, {15, 16}, {3, 6}, {10, 14}, {12, 16}, {7, 10}};
+    QString text = QStringLiteral("GSS:黒：山田 三段白：佐藤 ２級:互先K6530CC");
+    for (int i = 0; i < 12; ++i) {
+        text += QStringLiteral(":$K") + PointCode(TurnedPoint(black[i], 19)) + u'!';
+        text += QStringLiteral(":\\S") + PointCode(white[i]) + u'!';
+    }
+    return text;
+}
+
+class WatchingViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ensureApplication();
+        transport.connectToHost(QStringLiteral("club"), 7000);
+        WatchSetup s;
+        s.ownId = u"abc00009"_qs;
+        s.ownName = u"鈴木"_qs;
+        s.ownGrade = u"初段"_qs;
+        s.roomCode = u"gr"_qs;
+        s.firstName = u"山田"_qs;
+        s.secondName = u"佐藤"_qs;
+        s.gameText = sampleGame();
+        s.watchersText = u"見物 初段;伊藤 五段"_qs;
+        s.members = {{u"abc00005"_qs, QChar(), u"田中 ５級"_qs}, {u"abc00006"_qs, QChar(), u"木村 ３級"_qs}};
+        s.waiting = {{7, u"高橋 二段"_qs}};
+        window = std::make_unique<WatchingView>(
+            std::make_unique<Watching>(Watching::Ports{link, timers, dialogs, files, clock}, s));
+        window->controller().start();
+        window->resize(1100, 760);
+        window->show();
+    }
+
+    void receive(const QString &line)
+    {
+        transport.queueRead(cp932::encode(line) + "\r\n");
+        timers.advance(Watching::kTickMs);
+    }
+    template <typename W>
+    W *child(const char *name) const
+    {
+        return window->findChild<W *>(QString::fromLatin1(name));
+    }
+    void screenshot(const char *name)
+    {
+        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
+        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
+    }
+
+    QTemporaryDir dir;
+    LocalFiles files{dir.path()};
+    FakeTransport transport;
+    FakeDialogs dialogs;
+    FakeTimers timers;
+    FakeClock clock;
+    Link link{transport, dialogs, files};
+    std::unique_ptr<WatchingView> window;
+};
+
+} // namespace
+
+TEST_F(WatchingViewTest, ShowsTheGameAndItsRoom)
+{
+    for (const char *name : {"picgoban", "lblkuroname", "lblsironame", "lblkuroageha", "lblsiroageha", "lblkurotokei",
+                             "lblsirotokei", "lblteai", "lblkomi", "lblmotijikan", "lbltesuu", "lstkansen",
+                             "lstnyuusitu", "lsttaikyokumati", "txtjouhou", "cmdmodosu", "cmdsusumu", "cmdbangou",
+                             "optkurogawa", "optsirogawa", "cmdchat", "cmdsetumei", "cmdend"})
+        EXPECT_TRUE(window->findChild<QWidget *>(QString::fromLatin1(name))) << name;
+    EXPECT_EQ(window->windowTitle(), u"観戦"_qs);
+    EXPECT_EQ(child<QPushButton>("lblkuroname")->text(), u"黒：山田 三段"_qs);
+    EXPECT_EQ(child<QLabel>("lbltesuu")->text(), u"<24>"_qs);
+    EXPECT_EQ(child<QLabel>("lblkansensuu")->text(), u"観戦者：2人"_qs);
+    EXPECT_EQ(child<QLabel>("lblnyuusitu")->text(), u"入室者：2人"_qs);
+    EXPECT_EQ(child<QLabel>("lbltaikyokumati")->text(), u"対局待：1人"_qs);
+    EXPECT_EQ(child<QListWidget>("lstkansen")->count(), 2);
+    receive(u"佐藤 ２級:/DOKT95!"_qs);
+    receive(u"佐藤 ２級:/THINK3:\\"_qs); // no NHK game: only the information line
+    screenshot("watching_black_side");
+
+    QTest::mouseClick(child<QRadioButton>("optsirogawa"), Qt::LeftButton);
+    EXPECT_EQ(window->controller().side(), Watching::Side::White);
+    screenshot("watching_white_side");
+
+    child<QPushButton>("cmdbangou")->click();
+    EXPECT_TRUE(window->boardWidget()->showsNumbers());
+    QTest::mouseClick(child<QRadioButton>("optkurogawa"), Qt::LeftButton);
+    QPushButton *back = child<QPushButton>("cmdmodosu");
+    for (int i = 0; i < 6; ++i)
+        back->click();
+    EXPECT_EQ(child<QLabel>("lbltesuu")->text(), u"<18>"_qs);
+    EXPECT_TRUE(child<QPushButton>("cmdsusumu")->isEnabled());
+    screenshot("watching_stepped_back");
+    child<QPushButton>("cmdsusumu")->click();
+    EXPECT_EQ(child<QLabel>("lbltesuu")->text(), u"<24>"_qs);
+}
+
+TEST_F(WatchingViewTest, TalkPanelAndTheEnd)
+{
+    EXPECT_FALSE(child<QFrame>("picchat")->isVisible());
+    child<QPushButton>("cmdchat")->click();
+    EXPECT_TRUE(child<QFrame>("picchat")->isVisible());
+    receive(u"佐藤 ２級:/KMSG@鈴木：ありがとうございます"_qs);
+    EXPECT_TRUE(child<QTextEdit>("txtchat")->toPlainText().contains(u"ありがとうございます"_qs));
+    receive(u"佐藤 ２級:/ENDSnage\\abc00002"_qs);
+    EXPECT_EQ(child<QLabel>("lblkekka")->text(), u"黒中押し勝ち。"_qs);
+    EXPECT_TRUE(child<QTextEdit>("txtjouhou")->toPlainText().contains(u"24手で白が投了しました。"_qs));
+    screenshot("watching_game_over");
+}
