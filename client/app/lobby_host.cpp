@@ -1,6 +1,7 @@
 #include "app/lobby_host.h"
 
 #include "board/window_background.h"
+#include "game/watching_host.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_view.h"
 #include "ports/sound.h"
@@ -10,6 +11,8 @@
 #include "signon/screen_probe.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <memory>
 
 namespace kobanza {
 
@@ -61,6 +64,28 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     });
     QObject::connect(controller, &Lobby::openGame, &switcher,
                      [&switcher](const AgreedGame &game) { switcher.openGame(game); }, Qt::QueuedConnection);
+    // Watching: the lobby is unloaded, except while the member waits at his
+    // own table; then it only hides until the watcher comes back.
+    QObject::connect(controller, &Lobby::openWatching, window.get(),
+                     [&app, &switcher, controller, lobbyWindow = window.get()](const WatchSetup &setup) {
+        if (!setup.whileWaiting) {
+            QMetaObject::invokeMethod(&switcher, [&switcher, setup] { switcher.openWatching(setup); },
+                                      Qt::QueuedConnection);
+            return;
+        }
+        auto shown = std::make_shared<QPointer<QWidget>>();
+        auto view = OpenWatchingWindow(app, setup, [shown, controller, lobbyWindow](const QString &pending) {
+            if (*shown) {
+                (*shown)->hide();
+                (*shown)->deleteLater();
+            }
+            lobbyWindow->showMaximized();
+            controller->returnFromWatching(pending);
+        });
+        *shown = view.get();
+        lobbyWindow->hide();
+        view.release()->showMaximized();
+    });
     controller->activate();
     return window;
 }

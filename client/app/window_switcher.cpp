@@ -4,6 +4,7 @@
 #include "board/window_background.h"
 #include "game/match_conditions.h"
 #include "game/match_conditions_view.h"
+#include "game/watching_host.h"
 #include "link/link.h"
 #include "records/stone_editor.h"
 #include "records/stone_editor_view.h"
@@ -120,6 +121,11 @@ void WindowSwitcher::openMatchConditions(const MatchSetup &setup)
     connect(controller.get(), &MatchConditions::toLobby, this, &WindowSwitcher::openLobby, Qt::QueuedConnection);
     connect(controller.get(), &MatchConditions::toGame, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
     show(std::make_unique<MatchConditionsView>(std::move(controller)), false);
+}
+
+void WindowSwitcher::openWatching(const WatchSetup &setup)
+{
+    show(OpenWatchingWindow(m_app, setup, [this](const QString &) { openLobby(); }));
 }
 
 void WindowSwitcher::returnToStart()

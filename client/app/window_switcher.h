@@ -24,6 +24,7 @@ class Timers;
 class Upgrader;
 class WebFetch;
 struct MatchSetup;
+struct WatchSetup;
 
 // Everything the program owns once and hands to its windows.
 struct AppContext {
@@ -84,6 +85,9 @@ public:
     // The lobby hands an application or a change of conditions over to the
     // match-conditions window; ｷｬﾝｾﾙ and refusals load the lobby again.
     void openMatchConditions(const MatchSetup &setup);
+    // The lobby's game text is complete: the watching window takes over
+    // and "終了" loads the lobby again.
+    void openWatching(const WatchSetup &setup);
     // The stone-arrangement editor ("石ならべ"); its "戻る" reloads the start window.
     void openEditor();
     // The settings window ("設　　定"); its "戻  る" reloads the start window.

@@ -105,7 +105,10 @@ void Lobby::activate()
         phrases::CreateMissingDefaults(m_files);
     }
 
-    ownTable = 0;
+    // Back from watching while waiting, the own table stays.
+    if (!m_watch.returning)
+        ownTable = 0;
+    m_watch.returning = false;
 
     if (!m_room.resultsOnlyNoticeShown) {
         if (m_room.tournamentResultsOnly && m_layout.isTournamentOrLeague() && !m_layout.isLeague()) {
@@ -181,6 +184,10 @@ void Lobby::tick()
     }
     if (m_reloading)
         return; // the lobby is loaded afresh: this one reads no more
+    if (watchTextComplete()) {
+        openWatchingNow(); // the tick stays stopped
+        return;
+    }
     if (interrupted && applicationPending == 1) {
         applicationPending = 2;
         m_applicationTimer->start();
@@ -195,6 +202,8 @@ void Lobby::tick()
 
 bool Lobby::handleLine(const QString &line)
 {
+    if (collectWatchLine(line))
+        return true;
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);

@@ -8,6 +8,7 @@
 #include "signon/profile.h"
 #include "signon/rankings.h"
 #include "game/match_conditions.h"
+#include "game/watching.h"
 
 #include <QObject>
 #include <QString>
@@ -136,7 +137,7 @@ public:
     int ownTable = 0;   // table the member acts on; its lines are not applied here
     int waitState = 0;  // 0 idle, 1 to send, 2 sent, 3 confirmed by the club ("待状態")
     int applyState = 0; // 0 idle, 1 to send, 2 sent, 3 granted: the hand-over follows
-    int watchState = 0; // 0: watching and reviews are entered from windows not built yet
+    int watchState = 0; // 0 idle, 1 to send, 2 sent: collecting the game text
     int applicationPending = 0; // 1 just recognised, 2 handed to the answer timer
     // An application arrived while handling a line: the rest of the batch
     // waits for the next tick and the talk panel closes.
@@ -178,7 +179,6 @@ public:
         QStringLiteral("約束した方を待っていますので申し訳ありません。"),
         QStringLiteral("申し訳ありませんが自分の希望に合いません。")};
     // Windows this lobby cannot open yet: their entries stay disabled.
-    static inline const QString kWatchNotBuiltYet = QStringLiteral("観戦の画面はまだ用意されていません。");
     static inline const QString kReviewNotBuiltYet = QStringLiteral("検討の画面はまだ用意されていません。");
     static inline const QString kResumeNotBuiltYet = QStringLiteral("打掛け再開の画面はまだ用意されていません。");
 
@@ -238,6 +238,19 @@ public:
     // game, as they stand.
     MatchSetup matchSetup(MatchSetup::Role role) const;
     AgreedGame agreedGame() const;
+
+    // --- watching a game (lobby_watch.cpp) ---
+    static inline const QString kNoWatching = QStringLiteral("この対局は観戦出来ません。");
+    static inline const QString kWatcherLabel = QStringLiteral("あなたは観戦者です。");
+    // Enters a game in progress as a watcher.
+    void watchTable(int table);
+    bool watchingWhileWaiting() const { return m_watch.whileWaiting; }
+    // The setup the watching window opens with, as it stands.
+    WatchSetup watchSetup() const;
+    // Back from watching while waiting at the own table: the watched
+    // table's labels come back, the tick runs again, and a line the
+    // watching window left for the lobby is read.
+    void returnFromWatching(const QString &pending);
 
     // --- ticks ---
     bool tickRunning() const;
@@ -311,6 +324,8 @@ signals:
     // The lobby leaves for the match-conditions window, or for the game.
     void openMatchConditions(const kobanza::MatchSetup &setup);
     void openGame(const kobanza::AgreedGame &game);
+    // The game text is complete: the watching window takes over.
+    void openWatching(const kobanza::WatchSetup &setup);
 
 private:
     void handle(const lobbymsg::TableLine &m);
@@ -347,6 +362,13 @@ private:
     void sendAcceptance(const QString &code);
     void showResult(const QString &kind);
     void refusalTimerTick();
+
+    // Watching (lobby_watch.cpp): the game text the club sends a new
+    // watcher; true when the line was part of it.
+    bool collectWatchLine(const QString &line);
+    bool watchTextComplete() const;
+    void openWatchingNow();
+    void stopWatchEntry(const QString &text);
 
     void endOfBatch();
     void showRecord(const QString &recordText);
@@ -406,6 +428,18 @@ private:
 
     ProfilePanel m_profilePanel;
     bool m_waitingProfile = false;
+    struct WatchEntry {
+        int table = 0;
+        bool whileWaiting = false;
+        bool collecting = false;  // the game text goes on in the following lines
+        bool complete = false;
+        bool returning = false;   // back from watching while waiting
+        QString buffer;           // the game text
+        QString watchers;         // the club's line of the table's watchers
+        QString firstName, firstId, secondName, secondId;
+        QString savedFirst, savedSecond;
+    };
+    WatchEntry m_watch;
 
     bool m_talkShown = false;
     QString m_partner;

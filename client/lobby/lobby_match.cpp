@@ -156,8 +156,8 @@ QString Lobby::tableToolTip(int t) const
     if (t < 1 || t > m_layout.tables)
         return {};
     const TableRow &row = table(t);
-    if (row.status == kPlaying)
-        return kWatchNotBuiltYet;
+    if (row.status == kPlaying && row.noWatch)
+        return kNoWatching;
     if (row.status == kReviewing)
         return kReviewNotBuiltYet;
     if (row.status == kWaiting && row.firstLabel.contains(kResumeMark) && t != ownTable)
@@ -183,8 +183,10 @@ void Lobby::clickTable(int t)
         postWaitingAt(t);
     } else if (status == kWaiting) {
         apply(t);
+    } else if (status == kPlaying) {
+        watchTable(t);
     }
-    // Games and reviews are entered from windows not built yet (see tableToolTip).
+    // Reviews are entered from a window not built yet (see tableToolTip).
 }
 
 void Lobby::openWishPanel()
@@ -253,6 +255,11 @@ QString Lobby::tableEntryLine() const
     wire::TableEntry e;
     e.channel = m_layout.channelOfTable(ownTable);
     e.name = ownDisplay();
+    if (watchState == 1) {
+        e.channel = m_layout.channelOfTable(m_watch.table);
+        e.watchWhileWaiting = m_watch.whileWaiting;
+        return wire::TableEntryLine(e);
+    }
     if (waitState == 1) {
         e.sameDirection = sameDirectionSetting();
         if (m_boardSize == 21)
@@ -272,6 +279,13 @@ QString Lobby::tableEntryLine() const
 
 bool Lobby::sendTableEntry()
 {
+    if (watchState == 1) {
+        // The table of a game in progress is no game of the member's own:
+        // the file of the table he plays at stays as it is.
+        m_link.sendMessage(tableEntryLine());
+        watchState = 2;
+        return true;
+    }
     if (waitState != 1 && applyState != 1)
         return false;
     const int channel = m_layout.channelOfTable(ownTable);

@@ -453,16 +453,15 @@ TEST_F(WaitingTest, TeachingGameAndResumption)
     }
 }
 
-TEST_F(WaitingTest, GamesAndReviewsSayTheirWindowIsNotBuilt)
+TEST_F(WaitingTest, ReviewsSayTheirWindowIsNotBuilt)
 {
     Lobby &l = openRoom();
     serverSends({u"003fight*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs,
                  u"004kentou*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs});
     ticks(1);
-    EXPECT_EQ(l.tableToolTip(3), Lobby::kWatchNotBuiltYet);
+    EXPECT_EQ(l.tableToolTip(3), QString()); // a game in progress is watched
     EXPECT_EQ(l.tableToolTip(4), Lobby::kReviewNotBuiltYet);
     EXPECT_EQ(l.tableToolTip(5), QString());
-    l.clickTable(3);
     l.clickTable(4);
     EXPECT_EQ(sent(), QStringList{});
     EXPECT_EQ(l.watchState, 0);
