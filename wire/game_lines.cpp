@@ -460,9 +460,12 @@ std::optional<OpeningReport> ParseOpeningReport(QStringView text)
     r.ownPanel = panels.sliced(second).toString();
     const qsizetype n = conditions.size();
     r.timeOver = conditions.sliced(n - 2).toString();
-    r.time = conditions.sliced(n - 4, 2).toString();
-    r.komi = conditions.sliced(n - 7, 3).toString();
-    r.handicap = conditions.left(n - 7).toString();
+    // The time field has two characters, or one ("1": no limit or NHK)
+    // when both boards are drawn alike and it holds the minutes plus one.
+    const qsizetype timeLength = codes::IsKomiCode(conditions.sliced(n - 7, 3)) ? 2 : 1;
+    r.time = conditions.sliced(n - 2 - timeLength, timeLength).toString();
+    r.komi = conditions.sliced(n - 5 - timeLength, 3).toString();
+    r.handicap = conditions.left(n - 5 - timeLength).toString();
     if (!codes::IsKomiCode(r.komi) || !codes::IsTimeOverCode(r.timeOver) || r.handicap.isEmpty())
         return std::nullopt;
     return r;

@@ -196,6 +196,28 @@ TEST(GameLines, OpeningReport)
     EXPECT_FALSE(ParseOpeningReport(u"/DATA:ケン:互先K6530CC"));
 }
 
+// With both boards drawn alike the time field is the minutes plus one:
+// "31" for thirty minutes, "1" alone without a limit.
+TEST(GameLines, OpeningReportOfBoardsDrawnAlike)
+{
+    const struct {
+        const char16_t *line;
+        const char16_t *handicap, *komi, *time;
+    } cases[] = {
+        {u"/DATA:黒：ケン 3段白：ハナ 1級:互先K6531CC", u"互先", u"K65", u"31"},
+        {u"/DATA:黒：ケン 3段白：ハナ 1級:互先K651BB", u"互先", u"K65", u"1"},
+        {u"/DATA:白：ケン 3段黒：ハナ 1級:３子局(K)K001BB", u"３子局(K)", u"K00", u"1"},
+    };
+    for (const auto &c : cases) {
+        const auto r = ParseOpeningReport(QString::fromUtf16(c.line));
+        ASSERT_TRUE(r) << QString::fromUtf16(c.line).toStdString();
+        EXPECT_EQ(r->handicap, QString::fromUtf16(c.handicap));
+        EXPECT_EQ(r->komi, QString::fromUtf16(c.komi));
+        EXPECT_EQ(r->time, QString::fromUtf16(c.time));
+        EXPECT_EQ(r->timeOver.size(), 2);
+    }
+}
+
 TEST(GameLines, ResultReport)
 {
     ResultReport r;
