@@ -127,6 +127,11 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     case GameCommand::TimeWin:
         claimWin(log, seat, wire::resultkind::Time, e);
         return e;
+    case GameCommand::AnotherYes:
+        // Another game at the same table: the copy starts again.
+        log.restart();
+        e.movesChanged = true;
+        return e;
     case GameCommand::StopAccepted:
     case GameCommand::AdjournAccepted:
         if (!log.over) {

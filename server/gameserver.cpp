@@ -670,6 +670,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
         t.spectators.append(&s);
         s.watchChannel = entry->channel;
         grant(4);
+        sendGameCopy(s, t);
         relayToTable(t, s, QString::fromUtf16(wire::kChannelIn));
         broadcastTable(room, t);
     };
@@ -797,7 +798,8 @@ void GameServer::leaveSeat(Session &s, bool announce)
 
 void GameServer::channelOut(Session &s, const QString &suffix)
 {
-    const bool backToLobby = suffix.startsWith(u'*');
+    // "%": a watcher back to the lobby after a finished ranking game.
+    const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
     leaveWatch(s, true);
     if (s.seatChannel != 0) {
         relayToTable(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
@@ -848,7 +850,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
         decide(s, *request);
         return;
     }
-    if (relayNegotiation(s, line))
+    if (relayNegotiation(s, line) || watchLine(s, line))
         return;
     answerRestoreRequest(s, line); // relayed too: the opponent rebuilds his board as well
     Room &room = m_rooms[s.room];

@@ -101,6 +101,10 @@ private:
     // member back in the lobby.
     bool relayNegotiation(Session &s, const QString &line);
     void sendRoomPicture(Session &s);
+    // watching.cpp: the game so far and the watchers for a new watcher;
+    // "/EXITKANSEN#:" leaves the watched table only (true when the line was it).
+    void sendGameCopy(Session &s, const Table &t);
+    bool watchLine(Session &s, const QString &line);
 
     void enterEntrants(Session &s, bool announceToSelf);
     void leaveEntrants(Session &s);

@@ -508,6 +508,14 @@ void Watching::onRoomLine(const QString &line)
         emit changed();
         return;
     }
+    if (const auto names = wire::ParseWatchersLine(line)) {
+        // The table's watchers, when they come after the window opened.
+        for (const QString &name : *names)
+            if (!m_watchers.contains(name))
+                m_watchers.append(name);
+        emit changed();
+        return;
+    }
     if (const auto profile = wire::ParseProfileReply(line)) {
         if (m_profileAsked.isEmpty())
             return; // an answer nobody here asked for
