@@ -245,6 +245,8 @@ public:
     // Enters a game in progress as a watcher.
     void watchTable(int table);
     bool watchingWhileWaiting() const { return m_watch.whileWaiting; }
+    // The member's own table: its name menu offers no application.
+    bool isOwnTable(int table) const;
     // The setup the watching window opens with, as it stands.
     WatchSetup watchSetup() const;
     // Back from watching while waiting at the own table: the watched

@@ -2,6 +2,7 @@
 
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
+#include "lobby/table_menu.h"
 #include "signon/profile_panel_view.h"
 
 #include <tuple>
@@ -107,6 +108,11 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     // A click on a table's status button, or on the first label of a vacant table.
     connect(m_tables, &QTableView::clicked, this, [this](const QModelIndex &index) {
         const int t = index.row() + 1;
+        // A name, or a game's status in the ranking room, opens the table's menu.
+        const bool onName = index.column() == TableListModel::First || index.column() == TableListModel::Second;
+        if ((onName || index.column() == TableListModel::Status)
+            && ShowTableMenu(this, *m_lobby, t, !onName, QCursor::pos()))
+            return;
         if (index.column() == TableListModel::Status
             || (index.column() == TableListModel::First && m_lobby->table(t).status == TableRow::kVacant))
             m_lobby->clickTable(t);

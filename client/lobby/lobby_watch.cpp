@@ -49,6 +49,14 @@ QString waitingName(const QString &label)
 
 } // namespace
 
+bool Lobby::isOwnTable(int t) const
+{
+    if (t < 1 || t > m_layout.tables)
+        return false;
+    const TableRow &row = table(t);
+    return t == ownTable || row.firstId == m_identity.userId || row.firstLabel.contains(ownDisplay());
+}
+
 void Lobby::watchTable(int t)
 {
     if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || watchState != 0 || applyState != 0)
