@@ -120,5 +120,20 @@ TEST_F(LobbyWatchTest, WatchingWhileWaitingKeepsTheOwnTable)
     EXPECT_EQ(l.applicationPending, 2);
 }
 
+// The name menu offers no application at the member's own table.
+TEST_F(LobbyWatchTest, OwnTableIsTheOneHeWaitsAt)
+{
+    Lobby &l = openRoom();
+    serverSends({u"008wait*abc000012710::山田 三段:1"_qs});
+    ticks(1);
+    EXPECT_TRUE(l.isOwnTable(8)); // his own waiting line, seen from another session
+    EXPECT_FALSE(l.isOwnTable(7));
+    EXPECT_FALSE(l.isOwnTable(3));
+    l.clickTable(1);
+    EXPECT_TRUE(l.isOwnTable(1));
+    EXPECT_FALSE(l.isOwnTable(0));
+    EXPECT_FALSE(l.isOwnTable(81));
+}
+
 } // namespace
 } // namespace kobanza::testing
