@@ -14,6 +14,7 @@
 #include "ports/timers.h"
 #include "wire/client_lines.h"
 #include "wire/count_lines.h"
+#include "wire/game_copy.h"
 #include "wire/game_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
@@ -123,10 +124,25 @@ void Watching::start()
 
 void Watching::rebuildFromText(const QString &text)
 {
-    // Entries of four characters or fewer, and an entry equal to the one
-    // before it, are no part of the game.
+    // The club's copy, with the moves relayed while the lobby collected it.
+    if (const auto copy = wire::ParseGameCopy(text + u'@')) {
+        readPanels(copy->panels);
+        readConditions(copy->conditions);
+        for (const wire::CopyEntry &e : copy->entries) {
+            if (const auto m = e.move(m_setup.boardSize))
+                addMove(e.colour, *m);
+            else
+                qCDebug(lcWatch) << "a move of the game copy that is off the board:" << e.code;
+        }
+        redraw();
+        return;
+    }
+    // Read entry by entry: entries of four characters or fewer, an entry
+    // equal to the one before it, and entries that are no move are no
+    // part of the game.
     QString previous;
-    for (const QString &entry : text.split(u':')) {
+    const QStringView body = QStringView(text).startsWith(u"GSS") ? QStringView(text).sliced(3) : QStringView(text);
+    for (const QString &entry : body.toString().split(u':')) {
         if (entry.size() <= 4 || entry == previous)
             continue;
         previous = entry;

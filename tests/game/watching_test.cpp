@@ -60,7 +60,7 @@ protected:
     }
     Watching &openGame(const QString &moves = {}, const QString &conditions = u"互先K6530CC"_qs)
     {
-        return open(setup(u"GSS:"_qs + kPanels + u':' + conditions + (moves.isEmpty() ? QString() : u':' + moves)));
+        return open(setup(u"GSS"_qs + kPanels + u':' + conditions + (moves.isEmpty() ? QString() : u':' + moves)));
     }
 
     void receive(const QStringList &lines)
@@ -127,6 +127,17 @@ TEST_F(WatchingFixture, OpensOnTheGameOfTheLobbysText)
     EXPECT_EQ(w.waitingCountText(), u"対局待：1人"_qs);
     EXPECT_TRUE(w.clocksShown());
     EXPECT_EQ(w.blackClock(), u"残り時間：30分0秒"_qs);
+}
+
+// A text the club's copy parser refuses (an entry that is no move) is read
+// entry by entry: what reads as a move is placed, the rest is skipped.
+TEST_F(WatchingFixture, ATextWithStrayEntriesIsReadEntryByEntry)
+{
+    Watching &w = openGame(u"$K1616!:見物 初段:/DATA:\\S0316!"_qs);
+    EXPECT_EQ(w.moves().size(), 2);
+    EXPECT_EQ(at(4, 4), StoneColour::Black);
+    EXPECT_EQ(at(3, 16), StoneColour::White);
+    EXPECT_EQ(w.blackName(), u"山田 三段"_qs);
 }
 
 // Where one received stone stands, by board mode and viewing side. With
@@ -410,7 +421,7 @@ TEST_F(WatchingFixture, FinishingSavesOnYesAndLeavesTheTable)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE((QString::fromUtf16(c.line)).toStdString());
-        WatchSetup s = setup(u"GSS:"_qs + kPanels + u":互先K6530CC:$K1616!"_qs);
+        WatchSetup s = setup(u"GSS"_qs + kPanels + u":互先K6530CC:$K1616!"_qs);
         s.roomCode = QString::fromUtf16(c.room);
         s.whileWaiting = c.whileWaiting;
         lobbies = 0;
@@ -445,7 +456,7 @@ TEST_F(WatchingFixture, SavesTheWatchedRecordInBlacksOrientation)
 
 TEST_F(WatchingFixture, AnApplicationAtTheOwnTableGoesBackToTheLobby)
 {
-    WatchSetup s = setup(u"GSS:"_qs + kPanels + u":互先K6530CC"_qs);
+    WatchSetup s = setup(u"GSS"_qs + kPanels + u":互先K6530CC"_qs);
     s.whileWaiting = true;
     open(s);
     sent();

@@ -35,7 +35,7 @@ QString sampleGame()
                                 {16, 10}, {12, 4}, {6, 3}, {15, 14}, {10, 16}, {13, 13}};
     const BoardPoint white[] = {{4, 4}, {16, 16}, {16, 14}, {4, 10}, {10, 4}, {14, 16},
                                 {4, 14}, {15, 16}, {3, 6}, {10, 14}, {12, 16}, {7, 10}};
-    QString text = QStringLiteral("GSS:黒：山田 三段白：佐藤 ２級:互先K6530CC");
+    QString text = QStringLiteral("GSS黒：山田 三段白：佐藤 ２級:互先K6530CC");
     for (int i = 0; i < 12; ++i) {
         text += QStringLiteral(":$K") + PointCode(TurnedPoint(black[i], 19)) + u'!';
         text += QStringLiteral(":\\S") + PointCode(white[i]) + u'!';

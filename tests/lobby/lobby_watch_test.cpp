@@ -43,14 +43,14 @@ TEST_F(LobbyWatchTest, AGameIsWatchedFromItsTable)
 
     // The club's copy in two lines, the watchers, and a move played meanwhile.
     serverSends({u"/CHANNELIN:004;003;山田 三段"_qs, u"KSS見物 初段;"_qs,
-                 u"GSS:黒：佐藤 ２級白：鈴木 10級:互先K6530CC:$K1616!"_qs, u":\\S0316!@"_qs,
+                 u"GSS黒：佐藤 ２級白：鈴木 10級:互先K6530CC:$K1616!"_qs, u":\\S0316!@"_qs,
                  u"佐藤 ２級:/DATA:$K1604!"_qs});
     ticks(1);
     ASSERT_TRUE(watched);
     EXPECT_FALSE(l.tickRunning());
     EXPECT_EQ(l.watchState, 0);
     EXPECT_FALSE(l.pointerBusy());
-    EXPECT_EQ(watched->gameText, u"GSS:黒：佐藤 ２級白：鈴木 10級:互先K6530CC:$K1616!:\\S0316!:$K1604!"_qs);
+    EXPECT_EQ(watched->gameText, u"GSS黒：佐藤 ２級白：鈴木 10級:互先K6530CC:$K1616!:\\S0316!:$K1604!"_qs);
     EXPECT_EQ(watched->watchersText, u"見物 初段"_qs);
     EXPECT_EQ(watched->firstName, u"佐藤"_qs);
     EXPECT_EQ(watched->firstId, u"abc00002"_qs);
@@ -104,7 +104,7 @@ TEST_F(LobbyWatchTest, WatchingWhileWaitingKeepsTheOwnTable)
     EXPECT_EQ(l.ownTable, 1);
     ticks(1);
     EXPECT_EQ(sent(), (QStringList{u"/LOBYOUT@abc00001"_qs, u"#003;山田 三段"_qs}));
-    serverSends({u"GSS:黒：佐藤 ２級白：鈴木 10級:互先K6530CC@"_qs});
+    serverSends({u"GSS黒：佐藤 ２級白：鈴木 10級:互先K6530CC@"_qs});
     ticks(1);
     ASSERT_TRUE(watched);
     EXPECT_TRUE(watched->whileWaiting);
