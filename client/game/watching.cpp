@@ -8,6 +8,7 @@
 #include "game/sgf_writer.h"
 #include "link/link.h"
 #include "lobby/phrases.h"
+#include "lobby/table_rows.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/sound.h"
@@ -76,18 +77,6 @@ QString withoutGrade(const QString &display)
 }
 
 int sideIndex(StoneColour c) { return c == StoneColour::Black ? 0 : 1; }
-
-// The waiting member's name as the list shows it: the label up to its
-// rank, or else its grade.
-QString waitingName(QString label)
-{
-    if (label.startsWith(u'#'))
-        label.remove(0, 1);
-    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
-        if (const qsizetype at = label.indexOf(mark); at >= 0)
-            return label.left(at + 1);
-    return label;
-}
 
 } // namespace
 
@@ -491,7 +480,8 @@ void Watching::onRoomLine(const QString &line)
     if (const auto fields = wire::ParseTableStatus(line)) {
         const int channel = fields->channel;
         if (fields->kind == wire::TableStatusFields::Kind::Waiting)
-            m_waiting.insert(channel, waitingName(fields->field2));
+            m_waiting.insert(channel, WaitingListName(fields->field2.startsWith(u'#') ? fields->field2.mid(1)
+                                                                                      : fields->field2));
         else
             m_waiting.remove(channel);
         emit changed();

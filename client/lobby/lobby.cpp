@@ -34,16 +34,6 @@ std::optional<int> fieldNumber(QStringView field)
     return int(std::lround(v));
 }
 
-// The waiting member's name as the spectator window lists it: the label
-// up to its rank, or else its grade.
-QString waitingName(const QString &label)
-{
-    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
-        if (const qsizetype at = label.indexOf(mark); at >= 0)
-            return label.left(at + 1);
-    return label;
-}
-
 } // namespace
 
 Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
@@ -335,7 +325,7 @@ void Lobby::endOfBatch()
     for (const TableRow &row : m_tables) {
         seated += (row.firstLabel.isEmpty() ? 0 : 1) + (row.secondLabel.isEmpty() ? 0 : 1) + row.spectatorCount();
         if (row.status == kWaitingStatus && !row.firstLabel.contains(u"再開") && m_waitingNames.size() < 200)
-            m_waitingNames.append(waitingName(row.firstLabel));
+            m_waitingNames.append(WaitingListName(row.firstLabel));
     }
     m_otherEntrants.clear();
     for (const Entrants::Item &i : m_entrants.items())

@@ -38,15 +38,6 @@ QString playerName(const QString &label)
     return label;
 }
 
-// The name of a waiting member as the watching window lists him.
-QString waitingName(const QString &label)
-{
-    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
-        if (const qsizetype at = label.indexOf(mark); at >= 0)
-            return label.left(at + 1);
-    return label;
-}
-
 } // namespace
 
 bool Lobby::isOwnTable(int t) const
@@ -201,7 +192,7 @@ WatchSetup Lobby::watchSetup() const
     for (int t = 1; t <= m_layout.tables; ++t) {
         const TableRow &row = table(t);
         if (row.status == kWaiting && !row.firstLabel.contains(u"再開") && t != ownTable)
-            s.waiting.insert(m_layout.channelOfTable(t), waitingName(row.firstLabel));
+            s.waiting.insert(m_layout.channelOfTable(t), WaitingListName(row.firstLabel));
     }
     return s;
 }

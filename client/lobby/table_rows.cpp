@@ -174,6 +174,14 @@ int TableRow::spectatorCount() const
     return spectators.isEmpty() ? 0 : roundedNumber(spectators);
 }
 
+QString WaitingListName(const QString &label)
+{
+    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
+        if (const qsizetype at = label.indexOf(mark); at >= 0)
+            return label.left(at + 1);
+    return label;
+}
+
 double LeadingNumber(QStringView text)
 {
     qsizetype i = 0;

@@ -54,6 +54,10 @@ struct TableLineContext {
 // never given here.
 void ApplyTableLine(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context);
 
+// A waiting member's name as the watching window lists it: the label up
+// to its rank, or else its grade.
+QString WaitingListName(const QString &label);
+
 // The numeric value at the start of a text (blanks before it skipped), 0
 // when it does not start with a number; as the club's texts write numbers.
 double LeadingNumber(QStringView text);
