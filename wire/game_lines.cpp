@@ -53,6 +53,7 @@ constexpr char16_t kHanseino[] = u"/HANSEINO";
 constexpr char16_t kHansei[] = u"/HANSEI";
 constexpr char16_t kNigebatu[] = u"/NIGEBATU";
 constexpr char16_t kRetry[] = u"/RETRY";
+constexpr char16_t kSaigenowa[] = u"/SAIGENOWA";
 constexpr char16_t kChannelin[] = u"/CHANNELIN";
 constexpr char16_t kChannelout[] = u"/CHANNELOUT";
 constexpr char16_t kChatyesno[] = u"/CHATYESNO";
@@ -109,6 +110,7 @@ constexpr std::array kPlain{
     Plain{kHanseino, GameCommand::PostReviewNo, Plain::None},
     Plain{kNigebatu, GameCommand::Penalty, Plain::None},
     Plain{kRetry, GameCommand::Retry, Plain::None},
+    Plain{kSaigenowa, GameCommand::ReplayEnd, Plain::None},
     Plain{kSainage, GameCommand::ResignAgain, Plain::Tag},
     Plain{kPass, GameCommand::Pass, Plain::Tag},
     Plain{kChannelin, GameCommand::ChannelIn, Plain::None},
@@ -394,6 +396,7 @@ QString PostReviewOkLine(bool othersMayJoin) { return s(kHanseiok) + (othersMayJ
 QString PostReviewNoLine() { return s(kHanseino); }
 QString PenaltyLine() { return s(kNigebatu); }
 QString RetryLine() { return s(kRetry); }
+QString ReplayEndLine() { return s(kSaigenowa); }
 QString ChatAskLine(const QString &player) { return s(kChatyesno) + player; }
 QString ChatAllowedLine(StoneColour colour) { return colour == StoneColour::Black ? s(kChatkok) : s(kChatsok); }
 QString ChatOkLine() { return s(kChatok); }

@@ -57,6 +57,7 @@ TEST(GameLines, RoundTrip)
         {PostReviewNoLine(), GameCommand::PostReviewNo, {}, -1},
         {PenaltyLine(), GameCommand::Penalty, {}, -1},
         {RetryLine(), GameCommand::Retry, {}, -1},
+        {ReplayEndLine(), GameCommand::ReplayEnd, {}, -1},
         {ChatAskLine(u"ケン"_qs), GameCommand::ChatAsk, {}, -1},
         {ChatAllowedLine(StoneColour::Black), GameCommand::ChatAllowed, {}, -1},
         {ChatOkLine(), GameCommand::ChatOk, {}, -1},

@@ -64,6 +64,7 @@ enum class GameCommand {
     PostReview,       // "/HANSEI"
     Penalty,          // "/NIGEBATU": the opponent left knowing the penalty
     Retry,            // "/RETRY": the sender's record is damaged
+    ReplayEnd,        // "/SAIGENOWA": the sender has no saved moves left to replay
     // the table
     ChannelIn,        // "/CHANNELIN"
     ChannelOut,       // "/CHANNELOUT" ["+" | "*"]
@@ -129,6 +130,7 @@ QString PostReviewOkLine(bool othersMayJoin);
 QString PostReviewNoLine();
 QString PenaltyLine();
 QString RetryLine();
+QString ReplayEndLine();
 QString ChatAskLine(const QString &player);
 QString ChatAllowedLine(StoneColour colour);
 QString ChatOkLine();
