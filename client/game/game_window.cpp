@@ -156,6 +156,7 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     s.roomCode = room.roomCode;
     s.tournamentClass = room.tournamentClass;
     s.orientation = room.flipBoardCodes ? Orientation::Same : Orientation::Opposite;
+    s.resumeFile = game.resumeFile;
     return s;
 }
 
@@ -165,6 +166,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     , m_setup(std::move(setup))
     , m_board(IsBoardSize(m_setup.boardSize) ? m_setup.boardSize : 19)
 {
+    if (!m_setup.resumeFile.isEmpty())
+        loadResumeFile();
     if (!IsBoardSize(m_setup.boardSize))
         m_setup.boardSize = 19;
     m_ownColour = m_setup.ownCode.startsWith(u'S') ? StoneColour::White : StoneColour::Black;
@@ -177,7 +180,12 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_watch = std::make_unique<ConnectionWatch>(*this);
 }
 
-GameWindow::~GameWindow() = default;
+GameWindow::~GameWindow()
+{
+    // The window goes while the game is still on (the program ends).
+    if (m_phase != Phase::Over)
+        writeInterruptedReport();
+}
 
 void GameWindow::start()
 {
@@ -191,13 +199,16 @@ void GameWindow::start()
     m_board.clear();
     if (stones > 0)
         m_board.placeHandicap(h);
-    if (m_firstMover) {
+    if (!m_setup.resumeFile.isEmpty()) {
+        startResumed();
+    } else if (m_firstMover) {
         beginMyTurn();
     } else {
         m_myTurn = false;
         m_turnText = kTheirTurn;
         sendOpeningReport();
     }
+    saveRunningRecord();
     after(kGreetingTicks, [this] { sendGreeting(); });
     m_timer->start();
     emit changed();
@@ -523,6 +534,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         if (!over && m_adjournAsked) {
             m_adjournAsked = false;
             m_adjourned = true;
+            saveAdjourned();
             showNotice(kAdjournAccepted, -1);
             enterOver(false);
         }
@@ -627,6 +639,9 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
     case GameCommand::Think:
         m_clock->opponentThink(line.number);
         return;
+    case GameCommand::ReplayEnd:
+        onReplayEnd();
+        return;
     case GameCommand::Comment:
     case GameCommand::OpeningReport:
     case GameCommand::ChatOk:
@@ -639,6 +654,10 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 
 void GameWindow::onMove(const GameLine &line)
 {
+    if (m_replay.active) {
+        onReplayedMove(line);
+        return;
+    }
     if (line.colour != Opponent(m_ownColour)) {
         qCDebug(lcGame) << "move of the wrong colour";
         return;
@@ -682,6 +701,7 @@ void GameWindow::onMove(const GameLine &line)
     m_iPassed = false;
     beginMyTurn();
     sendAck();
+    saveRunningRecord();
 }
 
 void GameWindow::onReviewStone(const GameLine &line)
@@ -719,6 +739,7 @@ void GameWindow::onAck(const GameLine &line)
     m_clock->acknowledged(line.clockKind, line.number);
     if (std::exchange(m_passJudged, false))
         m_clock->stopOpponentCopy();
+    saveRunningRecord();
     m_status = kTheirTurn;
     m_turnText = kTheirTurn;
 }
@@ -740,6 +761,7 @@ void GameWindow::onPass()
     m_lastReceivedCode = QStringLiteral("0000");
     beginMyTurn();
     sendAck();
+    saveRunningRecord();
     if (m_iPassed) {
         m_iPassed = false;
         beginCounting(kOpponentPassedCount);
@@ -834,6 +856,7 @@ void GameWindow::sendOwnMove(BoardPoint p)
     m_iPassed = false;
     endMyTurn();
     m_turnText = kMoveSent;
+    saveRunningRecord();
     emit changed();
 }
 
@@ -857,6 +880,7 @@ void GameWindow::pass()
     endMyTurn();
     if (m_setup.roomCode == u"ra" && !m_opponentPassed)
         judgeAfterOwnPass();
+    saveRunningRecord();
     if (m_opponentPassed) {
         m_opponentPassed = false;
         m_status = kPassSentCount;
@@ -898,6 +922,7 @@ void GameWindow::rebuild(int keep)
         m_clock->opponentTurnStarted();
         m_turnText = kTheirTurn;
     }
+    saveRunningRecord();
 }
 
 void GameWindow::openUndo()
@@ -1080,6 +1105,7 @@ void GameWindow::setUpClock()
     c.rankingGame = m_setup.roomCode == u"ra";
     c.rated = c.rankingGame && !m_setup.casual;
     c.tournament = m_setup.tournamentClass > 0;
+    c.resumed = !m_setup.resumeFile.isEmpty();
     // Pressed by hand only with the normal board layout, as the settings allow it.
     c.manualPress = c.rankingGame && m_ports.files.exists(files::ClockPress)
                     && m_ports.files.readText(files::BoardSize).trimmed() != u"dai";
@@ -1155,6 +1181,7 @@ void GameWindow::enterOver(bool offerReview)
     m_undoBox = false;
     m_review = false;
     m_clock->stop();
+    endOfGameFiles();
     if (offerReview && !m_adjourned) {
         const bool room = m_setup.roomCode == u"sp"
                           || (m_setup.roomCode == u"gr" && (m_setup.boardSize == 19 || m_setup.boardSize == 21));
@@ -1205,6 +1232,7 @@ void GameWindow::answerYes()
     } else if (q == Question::Adjourn) {
         send(wire::AdjournAcceptedLine(m_setup.ownTag));
         m_adjourned = true;
+        saveAdjourned();
         showNotice(kAdjournOkSent, -1);
         enterOver(false);
     }
@@ -1373,6 +1401,7 @@ bool GameWindow::requestClose()
     }
     send(wire::ChannelOutLine());
     m_phase = Phase::Over;
+    closeRunningRecord();
     m_timer->stop();
     m_ports.link.closeServer();
     emit toStart();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/go_board.h"
+#include "game/interrupted_games.h"
 #include "game/match_conditions.h"
 #include "wire/game_lines.h"
 
@@ -48,6 +49,9 @@ struct GameSetup {
     int tournamentClass = 0;    // 0 none; 9 league
     Orientation orientation = Orientation::Opposite;
     int gamesPlayed = 0;        // earlier games of this match
+    // A game played on from where it stopped: an adjourned game's file or
+    // the running record (empty: a new game).
+    QString resumeFile;
 };
 GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const RoomState &room);
 
@@ -100,6 +104,8 @@ public:
     bool iPassed() const { return m_iPassed; }
     bool opponentPassed() const { return m_opponentPassed; }
     bool reviewMode() const { return m_review; }
+    // A resumed game's saved moves are being played out again.
+    bool replaying() const { return m_replay.active; }
     // The two clocks (the view shows them; a click on the own face presses it).
     GameClock &gameClock() { return *m_clock; }
     const GameClock &gameClock() const { return *m_clock; }
@@ -266,6 +272,21 @@ private:
     int adjournedGames() const;
     void sendGreeting();
     void sendOpeningReport();
+
+    // Adjourned and interrupted games (game_window_resume.cpp).
+    void loadResumeFile();
+    void startResumed();
+    StoneColour nextReplayColour() const;
+    void sendNextReplayed();
+    void onReplayedMove(const wire::GameLine &line);
+    void onReplayEnd();
+    void failReplay(const QString &text);
+    void saveAdjourned();
+    SavedGame savedGame() const;
+    void saveRunningRecord();
+    void endOfGameFiles();
+    void closeRunningRecord();
+    void writeInterruptedReport();
     AgreedGame nextGameConditions() const;
     void startAnotherGame();
     bool ownRecordFormat() const;
@@ -328,6 +349,20 @@ private:
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
     bool m_won = false;
+
+    // The replay of a resumed game: the saved moves, and how far it got.
+    struct Replay {
+        bool active = false;
+        bool failed = false;       // the files stay for another try
+        QList<Move> saved;
+        int steps = 0;             // moves sent or received so far in the replay
+        bool clocksKnown = false;
+        int opponentClock = 0, ownRemaining = 0;
+        QString loadError;         // the file could not be read
+    };
+    Replay m_replay;
+    QString m_adjournedFile;       // the adjourned-game file this game is kept in
+    bool m_runningRecord = false;  // "pendic.txt" is kept for this game
 };
 
 } // namespace kobanza

@@ -48,6 +48,8 @@ struct AgreedGame {
     int boardSize = 19;
     QString opponentId, opponentName, opponentGrade;
     QChar ownTag, opponentTag;
+    // An adjourned game played on from its file (empty: a new game).
+    QString resumeFile;
     bool operator==(const AgreedGame &) const = default;
 };
 
