@@ -183,7 +183,7 @@ public:
     static inline const QString kResumeNotBuiltYet = QStringLiteral("打掛け再開の画面はまだ用意されていません。");
 
     // The wishes of a waiting with conditions ("条件対局").
-    enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6 };
+    enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6, Resume = 7 };
 
     // What the member and his opponent settle in the lobby.
     struct Negotiation {
@@ -212,6 +212,13 @@ public:
     void chooseWish(int wish);
     void postWithWish();                    // "ＯＫ" of the wish panel
     void closeWishPanel();                  // "閉じる"
+    // "打掛再開": the adjourned games this room can resume, each shown by
+    // the first line of its file; choosing one posts the waiting at once.
+    bool resumeOffered() const;
+    QStringList adjournedGames() const;
+    void chooseAdjourned(int index);
+    // The waiting or application resumes an adjourned game.
+    bool resuming() const { return !m_resumeFile.isEmpty(); }
     void release();                         // "解 除"
     const Negotiation &negotiation() const { return m_nego; }
     AnswerWait answerWait() const { return m_answerWait; }
@@ -358,6 +365,12 @@ private:
     void giveUp(const QString &text);
     void handOverApplication();
     void applicationTimerTick();
+    // Resuming an adjourned game (lobby_resume.cpp).
+    QStringList resumableFiles() const;
+    QString resumeLabel() const;
+    void applyForResumption(int table, const QString &opponent);
+    void sendResumeConditions();
+    void answerResumption();
     void acceptWithCodes();
     void answerTimerTick();
     bool answerLine(const QString &line);
@@ -423,6 +436,8 @@ private:
     bool m_resultShown = false;
     QStringList m_resultLines;
     int m_boardSize = 19;
+    QString m_resumeFile;       // the adjourned game this waiting or application resumes
+    QString m_resumeText;       // its first line: the opponent, a blank and his grade
     int m_tickCount = 0;
     int m_reconnectCount = 0;
     bool m_busy = false;

@@ -160,8 +160,6 @@ QString Lobby::tableToolTip(int t) const
         return kNoWatching;
     if (row.status == kReviewing)
         return kReviewNotBuiltYet;
-    if (row.status == kWaiting && row.firstLabel.contains(kResumeMark) && t != ownTable)
-        return kResumeNotBuiltYet;
     return {};
 }
 
@@ -203,7 +201,7 @@ void Lobby::chooseWish(int wish)
     if (!m_wishPanelShown)
         return;
     if (wish != NoWish && wish != Reserved && wish != SameLevel && wish != BitStronger && wish != BitWeaker
-        && wish != TeachMe)
+        && wish != TeachMe && !(wish == Resume && resumeOffered()))
         return;
     m_wish = wish;
     emit matchChanged();
@@ -221,6 +219,10 @@ void Lobby::postWithWish()
 {
     if (!m_wishPanelShown)
         return;
+    if (m_wish == Resume && !resuming()) {
+        m_dialogs.inform(kSelectAdjourned);
+        return;
+    }
     m_wishPanelShown = false;
     emit matchChanged();
     if (m_identity.watchOnly || waitState != 0 || applyState != 0 || m_busy || m_pointerBusy)
@@ -240,7 +242,7 @@ void Lobby::postWaitingAt(int t)
     row.statusColour = StatusColour::Plain;
     // A board other than 19 lines is what the room sees, before any wish.
     const QString board = boardSuffix(m_boardSize);
-    row.firstLabel = ownDisplay() + (board.isEmpty() ? wishSuffix(m_wish) : board);
+    row.firstLabel = resuming() ? resumeLabel() : ownDisplay() + (board.isEmpty() ? wishSuffix(m_wish) : board);
     row.firstColour = LabelColour::Black;
     row.secondLabel.clear();
     setPointerBusy(true);
@@ -262,7 +264,9 @@ QString Lobby::tableEntryLine() const
     }
     if (waitState == 1) {
         e.sameDirection = sameDirectionSetting();
-        if (m_boardSize == 21)
+        if (resuming())
+            e.options = m_resumeText;
+        else if (m_boardSize == 21)
             e.options = QStringLiteral("#21");
         else if (m_boardSize == 13)
             e.options = QStringLiteral("#13");
@@ -355,22 +359,7 @@ void Lobby::apply(int t)
     if (resumption) {
         // The adjourned game is resumed from its stored file: the opponent
         // is the label before "打掛再開".
-        const QString named = label.left(label.indexOf(kResumeMark)).trimmed();
-        const QStringList adjourned = {files::AdjournedGame1, files::AdjournedGame2, files::AdjournedGame3};
-        bool any = false, found = false;
-        for (const QString &slot : adjourned) {
-            if (!m_files.exists(slot))
-                continue;
-            any = true;
-            found = found || (!named.isEmpty() && m_files.readText(slot).contains(named));
-        }
-        if (!any)
-            m_dialogs.inform(kNoAdjourned);
-        else if (!found)
-            m_dialogs.inform(kWrongAdjourned);
-        else
-            m_dialogs.inform(kResumeNotBuiltYet);
-        ownTable = 0;
+        applyForResumption(t, label.left(label.indexOf(kResumeMark)).trimmed());
         return;
     }
     if (!opponent) {
@@ -530,6 +519,10 @@ void Lobby::handOverApplication()
 {
     applyState = 0;
     m_tick->stop();
+    if (resuming()) {
+        sendResumeConditions();
+        return;
+    }
     if (m_layout.isTournamentOrLeague()) {
         // The lobby applies itself, with the handicap by grades.
         const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
@@ -635,6 +628,10 @@ void Lobby::applicationTimerTick()
         qCDebug(lcLobbyMatch) << "refused a handicap the board cannot take:" << m_nego.kind;
         m_tick->stop();
         refuseQuietly();
+        return;
+    }
+    if (resuming()) {
+        answerResumption();
         return;
     }
     if (m_layout.isTournamentOrLeague()) {
@@ -998,6 +995,7 @@ AgreedGame Lobby::agreedGame() const
     const bool waiting = waitState != 0;
     g.ownTag = waiting ? u'$' : u'\\';
     g.opponentTag = waiting ? u'\\' : u'$';
+    g.resumeFile = m_resumeFile;
     return g;
 }
 

@@ -4,6 +4,7 @@
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
+#include "game/interrupted_games.h"
 #include "printers.h"
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
@@ -863,3 +864,48 @@ TEST_F(WaitingTest, TournamentRoomsNegotiateInTheLobby)
 
 } // namespace
 } // namespace kobanza::testing
+
+// ---------------------------------------------------------------- resuming an adjourned game
+
+TEST_F(WaitingTest, ResumingOffersTheAdjournedGamesOfThisRoomAndPostsAtOnce)
+{
+    Lobby &none = openRoom();
+    EXPECT_FALSE(none.resumeOffered());
+    none.openWishPanel();
+    none.chooseWish(Lobby::Resume);
+    EXPECT_EQ(none.wish(), Lobby::NoWish);
+
+    const auto keep = [&](const QString &file, const QString &opponent, int board) {
+        SavedGame g;
+        g.opponent = opponent;
+        g.own = u"山田 三段"_qs;
+        g.boardSize = board;
+        files.writeAll(file, AdjournedGameText(g));
+    };
+    keep(files::AdjournedGame1, u"佐藤 ２級"_qs, 19);
+    keep(files::AdjournedGame2, u"鈴木 初段"_qs, 13); // no resumption on 13 lines
+    keep(files::AdjournedGame3, u"田中 五段"_qs, 21);
+    Lobby &l = openRoom();
+    ASSERT_TRUE(l.resumeOffered());
+    l.openWishPanel();
+    EXPECT_EQ(l.adjournedGames(), (QStringList{u"佐藤 ２級"_qs, u"田中 五段"_qs}));
+    l.chooseWish(Lobby::Resume);
+    l.postWithWish(); // no game chosen: the panel stays
+    EXPECT_EQ(dialogs.shown.value(0), u"打掛け棋譜を選択して下さい。"_qs);
+    EXPECT_TRUE(l.wishPanelShown());
+    EXPECT_EQ(l.waitState, 0);
+    l.chooseAdjourned(0);
+    EXPECT_FALSE(l.wishPanelShown());
+    EXPECT_TRUE(l.resuming());
+    EXPECT_EQ(l.table(1).firstLabel, u"山田 打掛再開待(対佐藤２級)"_qs);
+    EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
+    ticks(1);
+    // The club is told whom the waiting is for.
+    EXPECT_EQ(sent(), QStringList{u"/001;山田 三段;佐藤 ２級"_qs});
+    EXPECT_EQ(l.agreedGame().resumeFile, files::AdjournedGame1);
+
+    // Outside the general room a game on 21 lines is not offered.
+    Lobby &club = openRoom(u"sp"_qs);
+    club.openWishPanel();
+    EXPECT_EQ(club.adjournedGames(), QStringList{u"佐藤 ２級"_qs});
+}

@@ -1,0 +1,194 @@
+// Resuming an adjourned game from the lobby: the waiting member names the
+// game from his adjourned-game files, the opponent applies from his own
+// file of the same game, and the lobby settles it without the
+// match-conditions window: the codes stay as the files keep them.
+
+#include "lobby/lobby.h"
+
+#include "files/local_files.h"
+#include "game/interrupted_games.h"
+#include "link/link.h"
+#include "ports/dialogs.h"
+#include "ports/timers.h"
+#include "signon/program_state.h"
+#include "wire/client_lines.h"
+#include "wire/match_codes.h"
+#include "wire/negotiation.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcLobbyResume, "kobanza.lobby.resume")
+
+namespace kobanza {
+
+namespace {
+
+const QString kResumeWaiting = QStringLiteral(" 打掛再開待");
+const QString kResumeApplying = QStringLiteral("再開対局を申し込みます。");
+const QString kResumeQuestion = QStringLiteral("殿より打掛け再開の申し込みがあります。よろしいですか？");
+const QString kEnteringGame = QStringLiteral("対局画面に入ります。");
+const QString kUnreadableGame = QStringLiteral("打掛け棋譜が読めませんので、この対局は再開できません。");
+// The adjourned-game file does not keep it: byo-yomi, so that nobody
+// loses on a time-over rule he never agreed to.
+const QString kResumeTimeOver = QStringLiteral("CC");
+
+std::optional<SavedGame> readGame(const LocalFiles &files, const QString &name)
+{
+    const auto text = files.readAll(name);
+    return text ? ParseAdjournedGame(*text) : std::nullopt;
+}
+
+// "佐藤 ２級" -> "佐藤", "２級".
+std::pair<QString, QString> nameAndGrade(const QString &display)
+{
+    const qsizetype blank = display.lastIndexOf(u' ');
+    if (blank <= 0)
+        return {display, QString()};
+    return {display.left(blank), display.mid(blank + 1)};
+}
+
+} // namespace
+
+QStringList Lobby::resumableFiles() const
+{
+    QStringList out;
+    for (const QString &name : AdjournedGameFiles()) {
+        const auto game = readGame(m_files, name);
+        if (game && (game->boardSize == 19 || (game->boardSize == 21 && m_layout.isGeneral())))
+            out.append(name);
+    }
+    return out;
+}
+
+bool Lobby::resumeOffered() const
+{
+    return !m_identity.watchOnly && !m_layout.isTournamentOrLeague() && !resumableFiles().isEmpty();
+}
+
+QStringList Lobby::adjournedGames() const
+{
+    QStringList out;
+    for (const QString &name : resumableFiles())
+        out.append(readGame(m_files, name)->opponent);
+    return out;
+}
+
+void Lobby::chooseAdjourned(int index)
+{
+    const QStringList names = resumableFiles();
+    if (!m_wishPanelShown || index < 0 || index >= names.size())
+        return;
+    const auto game = readGame(m_files, names[index]);
+    m_resumeFile = names[index];
+    m_resumeText = game->opponent;
+    m_boardSize = game->boardSize;
+    m_wish = Resume;
+    postWithWish();
+}
+
+QString Lobby::resumeLabel() const
+{
+    QString opponent = m_resumeText;
+    opponent.remove(u' ');
+    return m_identity.handleName + kResumeWaiting + QStringLiteral("(対") + opponent + u')';
+}
+
+void Lobby::applyForResumption(int t, const QString &opponent)
+{
+    // The first file whose first line names the waiting member is the game.
+    QString found;
+    bool any = false;
+    for (const QString &name : AdjournedGameFiles()) {
+        if (!m_files.exists(name))
+            continue;
+        any = true;
+        const QString first = m_files.readAll(name).value_or(QString()).section(u'\n', 0, 0).trimmed();
+        if (found.isEmpty() && !opponent.isEmpty() && first.contains(opponent))
+            found = name;
+    }
+    const auto game = found.isEmpty() ? std::nullopt : readGame(m_files, found);
+    if (!game) {
+        m_dialogs.inform(!any ? kNoAdjourned : found.isEmpty() ? kWrongAdjourned : kUnreadableGame);
+        ownTable = 0;
+        return;
+    }
+    const auto [name, grade] = nameAndGrade(game->opponent);
+    Negotiation nego;
+    nego.opponentId = table(t).firstId;
+    nego.opponentName = name;
+    nego.opponentGrade = grade;
+    nego.kind = wire::codes::Mirror(game->ownCode);
+    nego.ownCode = game->ownCode;
+    nego.opponentCode = wire::codes::Mirror(game->ownCode);
+    nego.komi = game->komi;
+    nego.time = game->time;
+    nego.timeOver = kResumeTimeOver;
+    nego.casualProposed = nego.casualConfirmed = game->casual;
+
+    setPointerBusy(true);
+    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    m_nego = nego;
+    m_resumeFile = found;
+    m_resumeText = game->opponent;
+    m_boardSize = game->boardSize;
+    ownTable = t;
+    TableRow &own = m_tables[size_t(t - 1)];
+    own.firstColour = LabelColour::Black;
+    own.firstLabel = kResumeApplying;
+    applyState = 1;
+    emit tableChanged(t);
+    emit matchChanged();
+}
+
+void Lobby::sendResumeConditions()
+{
+    // The applicant proposes the codes of his file; the waiting member's
+    // file holds the same game.
+    wire::Conditions c;
+    c.casual = m_nego.casualConfirmed;
+    c.userId = m_identity.userId;
+    c.name = m_identity.handleName;
+    c.grade = m_identity.gradeText;
+    c.points = m_identity.points;
+    c.code = m_nego.opponentCode;
+    c.time = m_nego.time;
+    c.timeOver = m_nego.timeOver;
+    m_link.sendMessage(wire::ConditionsLine(c));
+    m_answerTicks = 0;
+    m_answerWait = AnswerWait::Answer;
+    m_answerTimer->start();
+    emit matchChanged();
+}
+
+void Lobby::answerResumption()
+{
+    m_tick->stop();
+    const auto refuse = [this] {
+        m_reasonText.clear();
+        m_reason = -1;
+        sendRefusal();
+    };
+    // Only the member the waiting names may resume the game with him.
+    const auto game = readGame(m_files, m_resumeFile);
+    if (!game || nameAndGrade(game->opponent).first != m_nego.opponentName) {
+        qCDebug(lcLobbyResume) << "a resumption from someone else:" << m_nego.opponentName;
+        refuse();
+        return;
+    }
+    if (!m_dialogs.askYesNo(m_nego.opponentName + u' ' + kResumeQuestion)) {
+        refuse();
+        return;
+    }
+    m_nego.ownCode = game->ownCode;
+    m_nego.opponentCode = wire::codes::Mirror(game->ownCode);
+    m_nego.komi = game->komi;
+    m_nego.time = game->time;
+    m_nego.timeOver = kResumeTimeOver;
+    m_nego.casualConfirmed = game->casual;
+    m_dialogs.inform(kEnteringGame);
+    setPointerBusy(true);
+    sendAcceptance(m_nego.opponentCode);
+    m_answerTimer->start();
+}
+
+} // namespace kobanza
