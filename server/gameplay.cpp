@@ -361,8 +361,11 @@ bool EchoedToSender(const QString &text)
 void GameServer::observeLeave(Session &s, Table &t)
 {
     const int seat = seatOf(t, s);
-    if (seat >= 0 && t.state == Table::State::Playing)
+    if (seat >= 0 && t.state == Table::State::Playing) {
         ObserveLeave(t.game, seat);
+        if (!t.game.over)
+            t.leftAtMs[size_t(seat)] = m_clock();
+    }
 }
 
 bool GameServer::ratedGame(const QString &room, const Table &t) const

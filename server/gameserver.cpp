@@ -210,6 +210,7 @@ void GameServer::sweep()
         else if (now - s.lastLineMs > qint64(m_config.idleTimeoutSeconds) * 1000)
             drop(s);
     }
+    settleInterrupted();
 }
 
 void GameServer::endBlockedSessions()
@@ -325,6 +326,7 @@ void GameServer::detach(Session &s)
         m_checks.record(s.userId, s.peer, m_clock());
     leaveWatch(s, true);
     leaveSeat(s, !keepsSeatOnDrop(s));
+    leaveSeat(s, true, true);
     leaveEntrants(s);
     auto room = m_rooms.find(s.room);
     if (room != m_rooms.end())
@@ -736,7 +738,8 @@ void GameServer::tableEntry(Session &s, const QString &line)
         grant(3); // somebody applied first
         return;
     case Table::State::Playing:
-        watch();
+        if (!rejoinGame(s, t))
+            watch();
         return;
     }
 }
@@ -755,7 +758,7 @@ void GameServer::leaveWatch(Session &s, bool announce)
         broadcastTable(room, t);
 }
 
-void GameServer::leaveSeat(Session &s, bool announce)
+void GameServer::leaveSeat(Session &s, bool announce, bool broken)
 {
     if (s.seatChannel == 0)
         return;
@@ -772,7 +775,7 @@ void GameServer::leaveSeat(Session &s, bool announce)
             t.first = nullptr;
         if (t.second == &s)
             t.second = nullptr;
-        if (t.first || t.second) {
+        if (t.first || t.second || (broken && keepInterrupted(t))) {
             broadcastTable(room, t);
             return;
         }

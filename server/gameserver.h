@@ -96,6 +96,11 @@ private:
     // running game, and takes it again when he asks for his table.
     bool keepsSeatOnDrop(const Session &s);
     bool returnToSeat(Session &s, Table &t);
+    // Interrupted games (interrupted.cpp): a player back at his table takes
+    // his seat again; a game a player left is kept for a while, then settled.
+    bool rejoinGame(Session &s, Table &t);
+    bool keepInterrupted(const Table &t) const;
+    void settleInterrupted();
     // matching.cpp: negotiation lines go to the other member at the table
     // only (true when the line was one); the room as it stands for a
     // member back in the lobby.
@@ -108,7 +113,8 @@ private:
 
     void enterEntrants(Session &s, bool announceToSelf);
     void leaveEntrants(Session &s);
-    void leaveSeat(Session &s, bool announce);
+    // `broken`: the member's line broke (he did not leave on purpose).
+    void leaveSeat(Session &s, bool announce, bool broken = false);
     void leaveWatch(Session &s, bool announce);
     void broadcastTable(Room &room, const Table &table);
     wire::Entrant entrantOf(const Session &s) const;

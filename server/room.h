@@ -28,6 +28,7 @@ struct Table {
     QString resumeOpponent;     // set for the resumption of an adjourned game
     int moves = 0;
     GameLog game;               // the club's copy of the game being played
+    std::array<qint64, 2> leftAtMs{}; // when a player left the running game (0: at his seat)
 
     int people() const;
     // 9, 13 or 21 as the waiting member offered, else 19.

@@ -81,6 +81,13 @@ struct LocalClub {
         m.points = 2430;
         if (!store->add(m, u"secret1"_qs, 1000).isEmpty())
             return false;
+        Member second;
+        second.userId = u"abc12346"_qs;
+        second.fullName = u"佐藤花子"_qs;
+        second.handle = u"佐藤"_qs;
+        second.points = 2150;
+        if (!store->add(second, u"pw22"_qs, 1000).isEmpty())
+            return false;
         server = std::make_unique<GameServer>(config, *store, checks, [this] { return now; });
         return server->listen(error);
     }
@@ -205,3 +212,115 @@ TEST(ClubSample, ConfigsThatCannotServeAClubAreRefusedWithTheirKey)
 }
 
 } // namespace
+
+// ---------------------------------------------------------------- games a player left
+
+namespace {
+
+// Both members at table 5 of the room, playing: 山田 black, 佐藤 white,
+// with `pairs` moves each.
+struct LeftGame {
+    LocalClub club;
+    LocalClient yamada, sato;
+    QString room;
+
+    bool enter(LocalClient &c, const QString &login)
+    {
+        return c.connectTo(club.server->port()) && c.waitFor(u"SelectCorner"_qs) && (c.send(login), true)
+               && c.waitFor(u"/ENTRYNAME"_qs);
+    }
+    bool start(const QString &roomCode, int pairs)
+    {
+        room = roomCode;
+        if (!club.start())
+            return false;
+        club.checks.record(u"abc12345"_qs, QHostAddress::LocalHost, club.now);
+        club.checks.record(u"abc12346"_qs, QHostAddress::LocalHost, club.now);
+        if (!enter(yamada, loginOf(true)) || !enter(sato, loginOf(false)))
+            return false;
+        yamada.send(u"/5;山田"_qs);
+        if (!yamada.waitFor(u"/CHANNELIN:001"_qs))
+            return false;
+        sato.send(u"/5;佐藤"_qs);
+        if (!sato.waitFor(u"/CHANNELIN:002"_qs))
+            return false;
+        yamada.send(u"/FIGHT"_qs);
+        sato.send(u"/FIGHT"_qs);
+        if (!sato.waitFor(u"005fight"_qs))
+            return false;
+        for (int i = 1; i <= pairs; ++i) {
+            yamada.send(u"/DATA:$K%1!"_qs.arg(i * 100 + 1, 4, 10, QLatin1Char('0')));
+            if (!sato.waitFor(u"/DATA:$K"_qs))
+                return false;
+            sato.send(u"/DATA:\\S%1!"_qs.arg(i * 100 + 19, 4, 10, QLatin1Char('0')));
+            if (!yamada.waitFor(u"/DATA:\\S"_qs))
+                return false;
+        }
+        return true;
+    }
+    QString loginOf(bool first) const
+    {
+        if (room == u"ra")
+            return first ? u"ra;abc1234524300001;山田三段!secr;0:0:0:0;"_qs : u"ra;abc1234621500002;佐藤２級!pw22;0:0:0:0;"_qs;
+        return first ? room + u";abc12345;山田 三段"_qs : room + u";abc12346;佐藤 ２級"_qs;
+    }
+};
+
+} // namespace
+
+TEST(ClubInterruptedGame, APlayerWhoComesBackTakesHisSeatAndTheGameGoesOn)
+{
+    LeftGame g;
+    ASSERT_TRUE(g.start(u"gr"_qs, 3));
+    // Both lines break; the game stays at its table.
+    g.sato.socket.abort();
+    g.yamada.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.club.server->connectionCount() == 0; }, kWaitMs));
+    LocalClient sato, watcher;
+    ASSERT_TRUE(g.enter(sato, g.loginOf(false)));
+    ASSERT_TRUE(sato.waitFor(u"005fight"_qs)); // the room still shows the game
+    sato.send(u"/5;佐藤"_qs);
+    ASSERT_TRUE(sato.waitFor(u"/CHANNELIN:002"_qs)); // his seat, not a watcher's
+    // The other seat is not anybody's to take.
+    LocalClient yamada;
+    ASSERT_TRUE(g.enter(yamada, g.loginOf(true)));
+    yamada.send(u"/5;山田"_qs);
+    ASSERT_TRUE(yamada.waitFor(u"/CHANNELIN:001"_qs));
+    yamada.send(u"/DATA:$K1010!"_qs);
+    EXPECT_TRUE(sato.waitFor(u"/DATA:$K1010!"_qs));
+}
+
+TEST(ClubInterruptedGame, ARatedGameLeftForFiveMinutesIsWonByThePlayerWhoStayed)
+{
+    LeftGame g;
+    ASSERT_TRUE(g.start(u"ra"_qs, 6));
+    g.sato.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.club.server->connectionCount() == 1; }, kWaitMs));
+    g.club.now += 4 * 60'000;
+    g.club.server->sweep();
+    EXPECT_EQ(g.club.store->find(u"abc12345"_qs)->points, 2430);
+    g.club.now += 60'000;
+    g.yamada.send(u"/GRFDATAabc12345"_qs); // not dropped as idle
+    g.club.server->sweep();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.club.store->find(u"abc12345"_qs)->points > 2430; }, kWaitMs));
+    EXPECT_LT(g.club.store->find(u"abc12346"_qs)->points, 2150);
+}
+
+TEST(ClubInterruptedGame, AGameBothPlayersLeftIsStoredWithoutAResultAndItsTableFreed)
+{
+    LeftGame g;
+    ASSERT_TRUE(g.start(u"ra"_qs, 6));
+    LocalClient other;
+    g.sato.socket.abort();
+    g.yamada.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.club.server->connectionCount() == 0; }, kWaitMs));
+    g.club.now += 5 * 60'000;
+    g.club.server->sweep();
+    EXPECT_EQ(g.club.store->find(u"abc12345"_qs)->points, 2430);
+    EXPECT_EQ(g.club.store->find(u"abc12346"_qs)->points, 2150);
+    // The table is free again: a new waiting takes it.
+    ASSERT_TRUE(g.enter(other, g.loginOf(true)));
+    other.send(u"/5;山田三段"_qs);
+    EXPECT_TRUE(other.waitFor(u"/CHANNELIN:001"_qs));
+    EXPECT_TRUE(other.waitFor(u"005"_qs));
+}
