@@ -180,7 +180,6 @@ public:
         QStringLiteral("申し訳ありませんが自分の希望に合いません。")};
     // Windows this lobby cannot open yet: their entries stay disabled.
     static inline const QString kReviewNotBuiltYet = QStringLiteral("検討の画面はまだ用意されていません。");
-    static inline const QString kResumeNotBuiltYet = QStringLiteral("打掛け再開の画面はまだ用意されていません。");
 
     // The wishes of a waiting with conditions ("条件対局").
     enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6, Resume = 7 };

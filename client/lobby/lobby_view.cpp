@@ -234,10 +234,17 @@ QWidget *LobbyView::matchPanels()
         m_wishes.append(option);
         wishes->addWidget(option);
     }
-    auto *resume = named(new QRadioButton(QStringLiteral("打掛再開"), m_wishPanel), "optutikake");
-    resume->setEnabled(false);
-    resume->setToolTip(Lobby::kResumeNotBuiltYet);
-    wishes->addWidget(resume);
+    m_resumeOption = named(new QRadioButton(QStringLiteral("打掛再開"), m_wishPanel), "optutikake");
+    m_resumeOption->setProperty("wish", int(Lobby::Resume));
+    connect(m_resumeOption, &QRadioButton::clicked, this, [this] { m_lobby->chooseWish(Lobby::Resume); });
+    m_wishes.append(m_resumeOption);
+    wishes->addWidget(m_resumeOption);
+    // The stored adjourned games; choosing one posts the waiting.
+    m_adjourned = named(new QListWidget(m_wishPanel), "lstutikake");
+    m_adjourned->setAccessibleName(QStringLiteral("打掛再開"));
+    connect(m_adjourned, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { m_lobby->chooseAdjourned(m_adjourned->row(item)); });
+    wishes->addWidget(m_adjourned);
     auto *post = named(new QPushButton(QStringLiteral("ＯＫ"), m_wishPanel), "cmdnozomiok");
     auto *closeWishes = named(new QPushButton(QStringLiteral("閉じる"), m_wishPanel), "cmdnozomitojiru");
     connect(post, &QPushButton::clicked, this, [this] { m_lobby->postWithWish(); });
@@ -318,6 +325,17 @@ void LobbyView::showMatch()
     m_wishPanel->setVisible(l.wishPanelShown());
     for (QRadioButton *option : m_wishes)
         option->setChecked(option->property("wish").toInt() == l.wish());
+    if (l.wishPanelShown()) {
+        const bool offered = l.resumeOffered();
+        m_resumeOption->setEnabled(offered);
+        m_resumeOption->setToolTip(offered ? QString() : Lobby::kNoAdjourned);
+        const QStringList games = offered && l.wish() == Lobby::Resume ? l.adjournedGames() : QStringList();
+        m_adjourned->setVisible(!games.isEmpty());
+        if (games.size() != m_adjourned->count() || (m_adjourned->count() > 0 && m_adjourned->item(0)->text() != games.value(0))) {
+            m_adjourned->clear();
+            m_adjourned->addItems(games);
+        }
+    }
     m_conditions->setVisible(l.conditionsPanelShown() && !l.reasonPanelShown());
     const QStringList &lines = l.conditionsLines();
     for (int i = 0; i < m_conditionLines.size(); ++i) {

@@ -73,6 +73,8 @@ private:
     QWidget *m_extras = nullptr;          // the general room's board sizes and pair-go tables
     QFrame *m_wishPanel = nullptr;
     QList<QRadioButton *> m_wishes;
+    QRadioButton *m_resumeOption = nullptr;
+    QListWidget *m_adjourned = nullptr;
     QFrame *m_conditions = nullptr;       // picjouken
     QList<QLabel *> m_conditionLines;     // lblaite, handicap, time, time-over
     QFrame *m_reasonPanel = nullptr;

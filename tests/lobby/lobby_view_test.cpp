@@ -210,8 +210,9 @@ TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
     QTest::mouseClick(conditional, Qt::LeftButton);
     EXPECT_TRUE(control<QFrame>("picnozomi")->isVisible());
     auto *resume = control<QRadioButton>("optutikake");
-    EXPECT_FALSE(resume->isEnabled());
-    EXPECT_EQ(resume->toolTip(), Lobby::kResumeNotBuiltYet);
+    EXPECT_FALSE(resume->isEnabled()); // no adjourned game stored
+    EXPECT_EQ(resume->toolTip(), Lobby::kNoAdjourned);
+    EXPECT_FALSE(control<QListWidget>("lstutikake")->isVisible());
     QTest::mouseClick(control<QPushButton>("cmdnozomitojiru"), Qt::LeftButton);
     EXPECT_FALSE(control<QFrame>("picnozomi")->isVisible());
 

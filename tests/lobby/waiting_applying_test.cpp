@@ -436,7 +436,7 @@ TEST_F(WaitingTest, TeachingGameAndResumption)
     } cases[] = {
         {nullptr, u"打掛け棋譜の保存がありません。"},
         {u"鈴木 初段", u"打掛けの相手が違います。"},
-        {u"佐藤 ２級", u"打掛け再開の画面はまだ用意されていません。"},
+        {u"佐藤 ２級", u"打掛け棋譜が読めませんので、この対局は再開できません。"},
     };
     for (const auto &c : cases) {
         if (c.stored)
@@ -446,12 +446,28 @@ TEST_F(WaitingTest, TeachingGameAndResumption)
         Lobby &r = openRoom();
         serverSends({u"001utikake*abc000022150::佐藤 ２級(対山田三段):1"_qs});
         ticks(1);
-        EXPECT_EQ(r.tableToolTip(1), Lobby::kResumeNotBuiltYet);
+        EXPECT_TRUE(r.tableToolTip(1).isEmpty());
         r.clickTable(1);
         EXPECT_EQ(dialogs.shown, QStringList{QString::fromUtf16(c.shown)});
         EXPECT_EQ(r.applyState, 0);
         EXPECT_EQ(r.ownTable, 0);
+        dialogs.shown.clear();
     }
+    // The same game kept by the member: he applies to resume it.
+    SavedGame kept;
+    kept.opponent = u"佐藤 ２級"_qs;
+    kept.own = u"山田 三段"_qs;
+    files.writeAll(files::AdjournedGame1, AdjournedGameText(kept));
+    Lobby &r = openRoom();
+    serverSends({u"001utikake*abc000022150::佐藤 ２級(対山田三段):1"_qs});
+    ticks(1);
+    sent();
+    r.clickTable(1);
+    EXPECT_TRUE(dialogs.shown.isEmpty());
+    EXPECT_EQ(r.applyState, 1);
+    EXPECT_TRUE(r.resuming());
+    EXPECT_EQ(r.table(1).firstLabel, u"再開対局を申し込みます。"_qs);
+    EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
 }
 
 TEST_F(WaitingTest, ReviewsSayTheirWindowIsNotBuilt)
@@ -862,9 +878,6 @@ TEST_F(WaitingTest, TournamentRoomsNegotiateInTheLobby)
     EXPECT_EQ(sent(), QStringList{u"NO佐藤２級"_qs});
 }
 
-} // namespace
-} // namespace kobanza::testing
-
 // ---------------------------------------------------------------- resuming an adjourned game
 
 TEST_F(WaitingTest, ResumingOffersTheAdjournedGamesOfThisRoomAndPostsAtOnce)
@@ -909,3 +922,6 @@ TEST_F(WaitingTest, ResumingOffersTheAdjournedGamesOfThisRoomAndPostsAtOnce)
     club.openWishPanel();
     EXPECT_EQ(club.adjournedGames(), QStringList{u"佐藤 ２級"_qs});
 }
+
+} // namespace
+} // namespace kobanza::testing
