@@ -325,8 +325,7 @@ void GameServer::detach(Session &s)
     if (s.member)
         m_checks.record(s.userId, s.peer, m_clock());
     leaveWatch(s, true);
-    leaveSeat(s, !keepsSeatOnDrop(s));
-    leaveSeat(s, true, true);
+    leaveSeat(s, !keepsSeatOnDrop(s), true);
     leaveEntrants(s);
     auto room = m_rooms.find(s.room);
     if (room != m_rooms.end())

@@ -32,6 +32,7 @@ bool GameServer::returnToSeat(Session &s, Table &t)
     leaveWatch(s, true);
     (seat == 0 ? t.first : t.second) = &s;
     t.game.left[seat] = false;
+    t.leftAtMs[size_t(seat)] = 0; // back in time: the game is not settled
     s.seatChannel = t.channel;
     leaveEntrants(s); // a player at his table is no entrant of the lobby
     send(s, wire::ChannelGrantLine(seat + 1, t.channel, s.display));
