@@ -7,7 +7,7 @@
 #include "signon/phrase_registration_view.h"
 #include "signon/profile_entry.h"
 #include "signon/profile_entry_view.h"
-#include "signon/settings_view.h"
+#include "signon/settings_window_view.h"
 #include "signon/settings_window.h"
 #include "wire/notice_file.h"
 
@@ -16,10 +16,10 @@ namespace kobanza {
 namespace {
 // The settings window owning its controller and the member's identity as
 // the profile registration needs it.
-class SettingsHost final : public SettingsView {
+class SettingsHost final : public SettingsWindowView {
 public:
     explicit SettingsHost(std::unique_ptr<SettingsWindow> controller)
-        : SettingsView(*controller)
+        : SettingsWindowView(*controller)
         , m_controller(std::move(controller))
     {
     }

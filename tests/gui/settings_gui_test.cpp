@@ -12,7 +12,7 @@
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "signon/credentials.h"
-#include "signon/settings_view.h"
+#include "signon/settings_window_view.h"
 #include "signon/settings_window.h"
 
 #include <QApplication>
@@ -65,7 +65,7 @@ TEST_F(SettingsGui, ControlsColourEditorAndPatterns)
     files.mark(files::AskGrade);
     SettingsWindow settings({files, dialogs, credentials});
     settings.load();
-    SettingsView view(settings);
+    SettingsWindowView view(settings);
     view.resize(1024, 768);
     view.show();
     EXPECT_EQ(view.windowTitle(), u"設定画面"_qs);

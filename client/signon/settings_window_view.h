@@ -19,10 +19,10 @@ class SettingsWindow;
 
 // The settings window's widgets: they show the controller's state and
 // hand every change to it.
-class SettingsView : public QWidget {
+class SettingsWindowView : public QWidget {
     Q_OBJECT
 public:
-    explicit SettingsView(SettingsWindow &settings, QWidget *parent = nullptr);
+    explicit SettingsWindowView(SettingsWindow &settings, QWidget *parent = nullptr);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -1,4 +1,4 @@
-#include "signon/settings_view.h"
+#include "signon/settings_window_view.h"
 
 #include "board/board_renderer.h"
 #include "board/window_background.h"
@@ -93,7 +93,7 @@ QPixmap boardPatternPreview(int pattern, QSize size)
 }
 } // namespace
 
-SettingsView::SettingsView(SettingsWindow &settings, QWidget *parent)
+SettingsWindowView::SettingsWindowView(SettingsWindow &settings, QWidget *parent)
     : QWidget(parent)
     , m_settings(settings)
 {
@@ -370,11 +370,11 @@ SettingsView::SettingsView(SettingsWindow &settings, QWidget *parent)
     layout->addLayout(columns, 1);
     layout->addLayout(buttons);
 
-    connect(&m_settings, &SettingsWindow::changed, this, &SettingsView::update);
+    connect(&m_settings, &SettingsWindow::changed, this, &SettingsWindowView::update);
     update();
 }
 
-void SettingsView::update()
+void SettingsWindowView::update()
 {
     m_updating = true;
     const SettingsWindow::View &v = m_settings.view();
@@ -455,7 +455,7 @@ void SettingsView::update()
     m_updating = false;
 }
 
-void SettingsView::drawBoardPreview()
+void SettingsWindowView::drawBoardPreview()
 {
     const SettingsWindow::View &v = m_settings.view();
     BoardAppearance appearance;
@@ -483,7 +483,7 @@ void SettingsView::drawBoardPreview()
     m_boardPreview->setPixmap(QPixmap::fromImage(image));
 }
 
-bool SettingsView::eventFilter(QObject *watched, QEvent *event)
+bool SettingsWindowView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_adjourned && event->type() == QEvent::MouseButtonPress
         && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
@@ -493,7 +493,7 @@ bool SettingsView::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void SettingsView::closeEvent(QCloseEvent *event)
+void SettingsWindowView::closeEvent(QCloseEvent *event)
 {
     // Leaving writes the account data; a refused ID or password keeps the window.
     if (m_leaving || m_settings.back()) {
