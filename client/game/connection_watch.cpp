@@ -19,7 +19,7 @@
 
 namespace kobanza {
 
-Q_LOGGING_CATEGORY(lcWatch, "kobanza.game.connection")
+Q_LOGGING_CATEGORY(lcConnection, "kobanza.game.connection")
 
 namespace {
 
@@ -368,7 +368,7 @@ bool ConnectionWatch::onServerLine(const QString &line)
     if (!line.startsWith(u"GSS"))
         return false;
     if (!m_restoring) {
-        qCDebug(lcWatch) << "a game copy nobody asked for";
+        qCDebug(lcConnection) << "a game copy nobody asked for";
         return true;
     }
     const auto copy = wire::ParseGameCopy(line);
@@ -433,7 +433,7 @@ void ConnectionWatch::askRestore(bool byUs)
     m_restoreByUs = byUs;
     if (m_table <= 0) {
         // Without the table the club cannot find the game: play goes on.
-        qCWarning(lcWatch) << "no table number to ask the club for the game";
+        qCWarning(lcConnection) << "no table number to ask the club for the game";
         m_restoring = false;
         return;
     }
