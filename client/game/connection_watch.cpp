@@ -166,7 +166,8 @@ bool ConnectionWatch::receiveErrors()
 
 bool ConnectionWatch::noStart()
 {
-    if (m_w.m_phase != GameWindow::Phase::Playing || m_restoring)
+    // A resumed game's replay has its own limit for a missing move.
+    if (m_w.m_phase != GameWindow::Phase::Playing || m_restoring || m_w.replaying())
         return true;
     const int moves = m_w.m_board.moveNumber();
     const bool noMoveYet = moves == 0 && !m_w.m_myTurn && m_silence >= kNoStartTicks;
