@@ -5,6 +5,7 @@
 #include "game/match_conditions.h"
 #include "wire/game_lines.h"
 
+#include <array>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -52,6 +53,12 @@ struct GameSetup {
     // A game played on from where it stopped: an adjourned game's file or
     // the running record (empty: a new game).
     QString resumeFile;
+    // Pair go: this member's seat 'a'..'d' (null in an ordinary game) and the
+    // four players' names and grades by seat, seat a first. Seats a and c are
+    // one pair ("$"), b and d the other ("\").
+    QChar pairSeat;
+    std::array<QString, 4> pairNames, pairGrades;
+    bool isPair() const { return !pairSeat.isNull(); }
 };
 GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const RoomState &room);
 
