@@ -8,6 +8,7 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "wire/game_lines.h"
+#include "wire/tournament_fields.h"
 
 namespace kobanza {
 
@@ -63,7 +64,7 @@ bool isStone(int c)
     return c == cell::Black || c == cell::White;
 }
 
-QString reportText(bool won, int points, const QDate &date, const CountingSetup &s, const QString &kind)
+wire::ResultReport reportFields(bool won, int points, const QDate &date, const CountingSetup &s, const QString &kind)
 {
     wire::ResultReport r;
     r.won = won;
@@ -76,7 +77,12 @@ QString reportText(bool won, int points, const QDate &date, const CountingSetup 
     r.komi = s.komiCode.left(2);
     r.kind = kind;
     r.opponent = s.opponentDisplayName;
-    return wire::ResultReportText(r);
+    return r;
+}
+
+QString reportText(bool won, int points, const QDate &date, const CountingSetup &s, const QString &kind)
+{
+    return wire::ResultReportText(reportFields(won, points, date, s, kind));
 }
 } // namespace
 
@@ -307,7 +313,9 @@ void Counting::sendVerdict()
 {
     removeProvisionalDefault();
     QString report;
-    if (m_setup.rated) {
+    if (m_setup.tournamentFields) {
+        report = wire::TournamentFieldsText(reportFields(m_won, 0, m_clock.now().date(), m_setup, m_outcome->kindCode));
+    } else if (m_setup.rated) {
         int adjustment = m_setup.own == StoneColour::Black ? 1 : -1;
         if (m_setup.timeCode == QStringLiteral("50"))
             --adjustment;

@@ -30,6 +30,9 @@ struct CountingSetup {
     int ownPoints = 0;
     bool rankingRoom = false; // the wording of the result panel
     bool rated = false;       // rated ranking game: default record, reports, "/TEKEISAN"
+    // A tournament game of more than ten moves: the verdict carries the
+    // tournament fields in place of a result report.
+    bool tournamentFields = false;
 };
 
 // The count of a finished game, after two passes: the engine's marks, the

@@ -53,6 +53,7 @@ void GameWindow::startCount()
     s.ownPoints = m_setup.ownPoints;
     s.rankingRoom = m_setup.roomCode == u"ra";
     s.rated = rated();
+    s.tournamentFields = m_setup.tournamentClass > 0 && m_board.moveNumber() > 10;
     m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);
     connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
     connect(m_counting.get(), &Counting::verdictSent, this, &GameWindow::onCountVerdict);

@@ -221,6 +221,26 @@ TEST_F(CountingFixture, ProvisionalDefaultUntilTheVerdict)
               QStringLiteral("/END/KEISANKATIabc00001") + report + QStringLiteral("@黒3目半勝ち。"));
 }
 
+// A tournament game's verdict carries the tournament fields in place of a
+// result report: the mark, the date and the record, no points, and the
+// points and history files stay as they were.
+TEST_F(CountingFixture, TournamentVerdictCarriesTheTournamentFields)
+{
+    files.writeText(files::PointsHistory, QStringLiteral("-1126 1 11K1K600old"));
+    files.setPoints(2000);
+    engine.answer = {0, statusOf(finalBoard())};
+    CountingSetup s = setup();
+    s.tournamentFields = true;
+    Counting &c = open(s);
+    c.pressCount();
+    c.pressOk();
+    c.pressOk();
+    EXPECT_EQ(transport.sentLines().last(),
+              QStringLiteral("/END/KEISANKATIabc00001○2612131K1K603佐藤 ２級@黒3目半勝ち。"));
+    EXPECT_EQ(files.readText(files::PointsHistory), QStringLiteral("-1126 1 11K1K600old"));
+    EXPECT_EQ(files.points(), 2000);
+}
+
 // A counted ranking game moves the own points and grade and names the last
 // opponent, like any other ranking result: black wins 10 + 1, white loses
 // 10 - (-1) = 11, points near a band edge change the grade.
