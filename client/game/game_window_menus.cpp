@@ -2,7 +2,6 @@
 
 #include "game/game_window.h"
 #include "link/link.h"
-#include "lobby/own_score.h"
 #include "wire/client_lines.h"
 #include "wire/lobby_lines.h"
 #include "wire/member_results.h"
@@ -13,11 +12,6 @@ namespace kobanza {
 
 namespace {
 Q_LOGGING_CATEGORY(lcMenus, "kobanza.game.menus")
-
-QString record(int wins, int losses)
-{
-    return QStringLiteral("　%1勝%2敗").arg(wins).arg(losses);
-}
 } // namespace
 
 GameWindowMenus::GameWindowMenus(Link &link, const GameSetup &setup, QObject *parent)
@@ -96,12 +90,6 @@ void GameWindowMenus::closeResults()
     emit changed();
 }
 
-QStringList GameWindowMenus::resultLines(int wins, int losses, int recentWins, int recentLosses)
-{
-    return {QStringLiteral("通算"), record(wins, losses), u'　' + WinRateText(wins, losses),
-            QStringLiteral("最近３０局"), record(recentWins, recentLosses), u'　' + WinRateText(recentWins, recentLosses)};
-}
-
 bool GameWindowMenus::handleLine(const QString &line)
 {
     if (const auto profile = wire::ParseProfileReply(line)) {
@@ -123,11 +111,7 @@ bool GameWindowMenus::handleLine(const QString &line)
             return true;
         }
         m_waitingResults = false;
-        m_results.caption = m_resultsCaption;
-        m_results.pointsText = QString::number(results->points) + QStringLiteral("点");
-        m_results.runText = QString::number(results->run) + QStringLiteral("連勝");
-        m_results.lines = resultLines(results->wins, results->losses, results->recentWins, results->recentLosses);
-        m_results.visible = true;
+        m_results = ResultsPanel::shown(m_resultsCaption, *results);
         emit changed();
         return true;
     }

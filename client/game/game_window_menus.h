@@ -1,6 +1,7 @@
 #pragma once
 
 #include "signon/profile.h"
+#include "signon/results_panel.h"
 
 #include <QObject>
 #include <QString>
@@ -21,13 +22,7 @@ public:
     enum class Player { None, Own, Opponent };
 
     // The results panel ("picseiseki").
-    struct ResultsPanel {
-        bool visible = false;
-        QString caption;     // the member's name and grade
-        QString pointsText;  // e.g. "2430点"
-        QString runText;     // e.g. "3連勝"
-        QStringList lines;   // "通算", totals, rate, "最近３０局", recent, rate
-    };
+    using ResultsPanel = kobanza::ResultsPanel;
 
     GameWindowMenus(Link &link, const GameSetup &setup, QObject *parent = nullptr);
 
@@ -50,8 +45,6 @@ public:
     // The club's answers ("/SNDPFL", "/seiseki"); true when the line was
     // one of them, taken or (unasked for, malformed) ignored.
     bool handleLine(const QString &line);
-
-    static QStringList resultLines(int wins, int losses, int recentWins, int recentLosses);
 
 signals:
     void changed();

@@ -2,14 +2,11 @@
 
 #include "game/game_window_menus.h"
 #include "signon/profile_panel_view.h"
+#include "signon/results_panel_view.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace kobanza {
 
@@ -49,34 +46,8 @@ GameWindowMenusView::GameWindowMenusView(GameWindowMenus &menus, QWidget *window
     m_profile->resize(360, 330);
     connect(m_profile, &ProfilePanelView::closeClicked, this, [this] { m_menus.closeProfile(); });
 
-    m_results = new QFrame(window);
-    m_results->setObjectName(QStringLiteral("picseiseki"));
-    m_results->setFrameShape(QFrame::StyledPanel);
-    m_results->setAutoFillBackground(true);
-    m_resultsCaption = new QLabel(m_results);
-    m_resultsCaption->setObjectName(QStringLiteral("lblseisekiname"));
-    m_points = new QLabel(m_results);
-    m_points->setObjectName(QStringLiteral("lblseisekiten"));
-    m_run = new QLabel(m_results);
-    m_run->setObjectName(QStringLiteral("lblrenshou"));
-    m_resultsText = new QPlainTextEdit(m_results);
-    m_resultsText->setObjectName(QStringLiteral("txtseiseki"));
-    m_resultsText->setReadOnly(true);
-    m_resultsText->setAccessibleName(QStringLiteral("成績"));
-    auto *closeResults = new QPushButton(QStringLiteral("閉じる"), m_results);
-    closeResults->setObjectName(QStringLiteral("cmdseisekitojiru"));
-    connect(closeResults, &QPushButton::clicked, this, [this] { m_menus.closeResults(); });
-    auto *top = new QHBoxLayout;
-    top->addWidget(m_points);
-    top->addWidget(m_run);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(closeResults);
-    auto *layout = new QVBoxLayout(m_results);
-    layout->addWidget(m_resultsCaption);
-    layout->addLayout(top);
-    layout->addWidget(m_resultsText);
-    layout->addLayout(buttons);
+    m_results = new ResultsPanelView(window);
+    connect(m_results, &ResultsPanelView::closeClicked, this, [this] { m_menus.closeResults(); });
     m_results->move(40, 40);
     m_results->resize(240, 260);
 
@@ -110,13 +81,8 @@ void GameWindowMenusView::render()
     if (m_menus.profilePanel().visible)
         m_profile->raise();
 
-    const GameWindowMenus::ResultsPanel &r = m_menus.resultsPanel();
-    m_results->setVisible(r.visible);
-    m_resultsCaption->setText(r.caption);
-    m_points->setText(r.pointsText);
-    m_run->setText(r.runText);
-    m_resultsText->setPlainText(r.lines.join(u'\n'));
-    if (r.visible)
+    m_results->show(m_menus.resultsPanel());
+    if (m_menus.resultsPanel().visible)
         m_results->raise();
 }
 

@@ -2,16 +2,15 @@
 
 #include <QObject>
 
-class QFrame;
 class QLabel;
 class QMenu;
-class QPlainTextEdit;
 class QWidget;
 
 namespace kobanza {
 
 class GameWindowMenus;
 class ProfilePanelView;
+class ResultsPanelView;
 
 // The game window's menu on the players' names ("mnujouhou") and the two
 // panels it opens: the profile ("picprofile") and the results
@@ -34,11 +33,7 @@ private:
     QLabel *m_opponentName = nullptr;
     QMenu *m_menu = nullptr;
     ProfilePanelView *m_profile = nullptr;
-    QFrame *m_results = nullptr;
-    QLabel *m_resultsCaption = nullptr;
-    QLabel *m_points = nullptr;
-    QLabel *m_run = nullptr;
-    QPlainTextEdit *m_resultsText = nullptr;
+    ResultsPanelView *m_results = nullptr;
 };
 
 } // namespace kobanza

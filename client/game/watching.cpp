@@ -18,6 +18,7 @@
 #include "wire/game_copy.h"
 #include "wire/game_lines.h"
 #include "wire/match_codes.h"
+#include "wire/member_results.h"
 #include "wire/negotiation.h"
 #include "wire/table_status.h"
 #include "wire/watch_lines.h"
@@ -532,6 +533,15 @@ void Watching::onRoomLine(const QString &line)
         emit changed();
         return;
     }
+    if (line.startsWith(QStringLiteral("/seiseki"))) {
+        const auto results = wire::ParseResultsReply(line);
+        if (m_resultsAsked.isEmpty() || !results)
+            return; // not asked for here, or malformed
+        m_results = ResultsPanel::shown(m_resultsAsked, *results);
+        m_resultsAsked.clear();
+        emit changed();
+        return;
+    }
 }
 
 void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
@@ -825,14 +835,19 @@ QString Watching::phrase(int index) const
     return index >= 0 && index < m_phrases.size() ? m_phrases[index] : QString();
 }
 
-void Watching::requestProfile(Side player)
+QString Watching::playerId(Side player) const
 {
     const QString name = withoutGrade(m_display[player == Side::Black ? 0 : 1]);
-    QString id;
     if (!name.isEmpty() && name == m_setup.firstName)
-        id = m_setup.firstId;
-    else if (!name.isEmpty() && name == m_setup.secondName)
-        id = m_setup.secondId;
+        return m_setup.firstId;
+    if (!name.isEmpty() && name == m_setup.secondName)
+        return m_setup.secondId;
+    return {};
+}
+
+void Watching::requestProfile(Side player)
+{
+    const QString id = playerId(player);
     if (id.isEmpty())
         return;
     m_profileAsked = m_display[player == Side::Black ? 0 : 1];
@@ -842,6 +857,21 @@ void Watching::requestProfile(Side player)
 void Watching::closeProfile()
 {
     m_profile.visible = false;
+    emit changed();
+}
+
+void Watching::requestResults(Side player)
+{
+    const QString id = playerId(player);
+    if (id.isEmpty())
+        return;
+    m_resultsAsked = m_display[player == Side::Black ? 0 : 1];
+    m_ports.link.sendMessage(wire::ResultsRequestLine(id));
+}
+
+void Watching::closeResults()
+{
+    m_results.visible = false;
     emit changed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/go_board.h"
 #include "signon/profile.h"
+#include "signon/results_panel.h"
 #include "wire/lobby_lines.h"
 
 #include <QMap>
@@ -144,6 +145,9 @@ public:
     void requestProfile(Side player);   // "自己紹介" on a player's name
     const ProfilePanel &profilePanel() const { return m_profile; }
     void closeProfile();
+    void requestResults(Side player);   // "成績" on a player's name
+    const ResultsPanel &resultsPanel() const { return m_results; }
+    void closeResults();
     void showHelp();       // "説明"
     // "終了": asks whether to save, leaves the table and goes back to the lobby.
     void finish();
@@ -168,6 +172,7 @@ private:
     Who whoSent(const QString &sender) const;
     StoneColour colourOf(Who who) const { return who == Who::White ? StoneColour::White : StoneColour::Black; }
     std::optional<StoneColour> colourOfSender(const QString &sender) const;
+    QString playerId(Side player) const; // empty while his name is unknown
 
     void rebuildFromText(const QString &text);
     bool readPanels(QStringView entry);
@@ -231,6 +236,8 @@ private:
     QStringList m_phrases;
     ProfilePanel m_profile;
     QString m_profileAsked; // the player whose profile was asked for
+    ResultsPanel m_results;
+    QString m_resultsAsked; // the player whose results were asked for
 };
 
 } // namespace kobanza

@@ -3,6 +3,7 @@
 #include "board/board_widget.h"
 #include "game/watching.h"
 #include "signon/profile_panel_view.h"
+#include "signon/results_panel_view.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -28,7 +29,6 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
-const QString kNoResultsWindow = QStringLiteral("成績の画面はまだ用意されていません。");
 
 void fillList(QListWidget *list, const QStringList &items)
 {
@@ -188,6 +188,9 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     m_profile = new ProfilePanelView(this);
     side->addWidget(m_profile);
     connect(m_profile, &ProfilePanelView::closeClicked, this, [&c] { c.closeProfile(); });
+    m_results = new ResultsPanelView(this);
+    side->addWidget(m_results);
+    connect(m_results, &ResultsPanelView::closeClicked, this, [&c] { c.closeResults(); });
 
     connect(&c, &Watching::changed, this, &WatchingView::render);
     render();
@@ -201,9 +204,7 @@ void WatchingView::playerMenu(bool black)
     const Watching::Side player = black ? Watching::Side::Black : Watching::Side::White;
     QMenu menu(this);
     menu.addAction(QStringLiteral("自己紹介"), this, [&c, player] { c.requestProfile(player); });
-    QAction *results = menu.addAction(QStringLiteral("成績"));
-    results->setEnabled(false);
-    results->setToolTip(kNoResultsWindow);
+    menu.addAction(QStringLiteral("成績"), this, [&c, player] { c.requestResults(player); });
     menu.addAction(QStringLiteral("会話"), this, [this, &c, player] {
         c.openTalk();
         c.choosePartner(player);
@@ -259,6 +260,7 @@ void WatchingView::render()
     if (m_talk->toPlainText() != c.talkText())
         m_talk->setPlainText(c.talkText());
     m_profile->show(c.profilePanel());
+    m_results->show(c.resultsPanel());
     m_board->setShowNumbers(c.numbersShown());
     m_board->refresh();
 }

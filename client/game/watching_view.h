@@ -16,6 +16,7 @@ namespace kobanza {
 
 class BoardWidget;
 class ProfilePanelView;
+class ResultsPanelView;
 class Watching;
 
 // The watching window ("観戦"): the board, the two players with their
@@ -72,6 +73,7 @@ private:
     QLineEdit *m_talkInput = nullptr;
     QComboBox *m_phrases = nullptr;
     ProfilePanelView *m_profile = nullptr;
+    ResultsPanelView *m_results = nullptr;
 };
 
 } // namespace kobanza

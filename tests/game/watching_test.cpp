@@ -406,6 +406,26 @@ TEST_F(WatchingFixture, ProfileOfAPlayer)
     EXPECT_EQ(w.profilePanel().profile.items[Profile::Comment], u"よろしく"_qs);
 }
 
+TEST_F(WatchingFixture, ResultsOfAPlayer)
+{
+    Watching &w = openGame(u"$K1616!"_qs);
+    sent();
+    receive({u"/seiseki243000120034120503"_qs}); // nobody asked
+    EXPECT_FALSE(w.resultsPanel().visible);
+    w.requestResults(Side::Black);
+    EXPECT_EQ(sent(), QStringList{u"/SEISEKIabc00001"_qs});
+    receive({u"/seiseki24x0"_qs}); // malformed: still waiting
+    EXPECT_FALSE(w.resultsPanel().visible);
+    receive({u"/seiseki243000120034120503"_qs});
+    const ResultsPanel &r = w.resultsPanel();
+    EXPECT_TRUE(r.visible);
+    EXPECT_EQ(r.caption, u"山田 三段"_qs);
+    EXPECT_EQ(r.pointsText, u"2430点"_qs);
+    EXPECT_EQ(r.lines.value(0), u"通算"_qs);
+    w.closeResults();
+    EXPECT_FALSE(w.resultsPanel().visible);
+}
+
 TEST_F(WatchingFixture, FinishingSavesOnYesAndLeavesTheTable)
 {
     const struct {
