@@ -177,6 +177,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     setUpClock();
     connect(this, &GameWindow::saveRecordRequested, this, &GameWindow::saveRecord);
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
+    // The watchers list makes room while a profile is shown.
+    connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
     m_watch = std::make_unique<ConnectionWatch>(*this);
 }
 
@@ -271,6 +273,11 @@ QStringList GameWindow::conditionLines() const
 QString GameWindow::moveNumberText() const
 {
     return QStringLiteral("第") + QString::number(m_board.moveNumber()) + QStringLiteral("手");
+}
+
+bool GameWindow::watcherListShown() const
+{
+    return !m_menus->profilePanel().visible;
 }
 
 QString GameWindow::watcherCountText() const

@@ -140,6 +140,7 @@ public:
     bool talkShown() const { return m_talkShown; }
     QStringList watchers() const { return m_watchers; }
     QString watcherCountText() const;
+    bool watcherListShown() const; // hidden while a member's profile is shown
     QString selectedWatcher() const { return m_selectedWatcher; }
     bool chatWithWatchers() const { return m_chatWithWatchers; }
     bool reviewLabelShown() const { return m_review; }

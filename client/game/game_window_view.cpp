@@ -241,6 +241,7 @@ void GameWindowView::render()
     if (m_talk->toPlainText() != c.talkText())
         m_talk->setPlainText(c.talkText());
     m_watcherCount->setText(c.watcherCountText());
+    m_watchers->setVisible(c.watcherListShown());
     QStringList shown;
     for (int i = 0; i < m_watchers->count(); ++i)
         shown.append(m_watchers->item(i)->text());

@@ -103,8 +103,11 @@ TEST_F(MenusFixture, ProfileOfEitherPlayerFillsThePanel)
     EXPECT_EQ(p.profile.items[Profile::Comment], u"対局中:/MSG:\\/END"_qs);
     EXPECT_TRUE(window->talkText().isEmpty());
     EXPECT_EQ(window->phase(), GameWindow::Phase::Playing);
+    // The watchers list makes room for the profile, and comes back after.
+    EXPECT_FALSE(window->watcherListShown());
     m.closeProfile();
     EXPECT_FALSE(m.profilePanel().visible);
+    EXPECT_TRUE(window->watcherListShown());
 
     m.openMenu(Player::Own);
     m.menuProfile();
