@@ -145,6 +145,7 @@ protected:
         EXPECT_EQ(yamada.window->resultMark(), u"○"_qs);
         EXPECT_EQ(sato.window->resultMark(), u"×"_qs);
         ASSERT_TRUE(until([&] { return !clubMoves().isEmpty(); }));
+        EXPECT_EQ(clubWinner(), kYamada.id);
         const QStringList atClub = clubMoves();
         EXPECT_EQ(sentForm(yamada), atClub);
         EXPECT_EQ(sentForm(sato), atClub);
@@ -166,27 +167,29 @@ protected:
         return out;
     }
 
-    // The moves of the last game the club stored. The database is the
+    // A column of the last game the club stored. The database is the
     // club's while it runs: it is read through a read-only connection, so
     // that the test never creates or alters a table under the club's feet
     // (the club's own store creates the games table on its first game).
-    QStringList clubMoves()
+    QString clubColumn(const QString &column)
     {
         const QString name = QStringLiteral("clubcopy");
-        QStringList moves;
+        QString value;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             db.setDatabaseName(club.dir.filePath(QStringLiteral("club.sqlite")));
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
             if (db.open()) {
                 QSqlQuery q(db);
-                if (q.exec(QStringLiteral("SELECT moves FROM games ORDER BY id DESC LIMIT 1")) && q.next())
-                    moves = q.value(0).toString().split(u':', Qt::SkipEmptyParts);
+                if (q.exec(QStringLiteral("SELECT %1 FROM games ORDER BY id DESC LIMIT 1").arg(column)) && q.next())
+                    value = q.value(0).toString();
             }
         }
         QSqlDatabase::removeDatabase(name);
-        return moves;
+        return value;
     }
+    QStringList clubMoves() { return clubColumn(QStringLiteral("moves")).split(u':', Qt::SkipEmptyParts); }
+    QString clubWinner() { return clubColumn(QStringLiteral("winner_id")); }
 
     void playPairs(int n)
     {
@@ -276,7 +279,8 @@ TEST_F(FaultEndToEnd, TheClubClosesTheConnection)
 
 // Nothing of Sato's reaches Yamada any more: the checks are echoed but
 // never answered, and outside ranking games the game ends without a result
-// on Yamada's side after two minutes.
+// on Yamada's side after two minutes. Yamada leaves the table as he closes;
+// Sato is told, and neither side nor the club has a result.
 TEST_F(FaultEndToEnd, ASilentOpponent)
 {
     ASSERT_NO_FATAL_FAILURE(playPairs(2));
@@ -285,7 +289,12 @@ TEST_F(FaultEndToEnd, ASilentOpponent)
     ASSERT_TRUE(until([&] { return yamada.closed == 1; }));
     EXPECT_EQ(yamada.dialogs.shown.constLast(), u"相手方がトラブルか何かの理由で中断した模様です。終了してください。"_qs);
     EXPECT_TRUE(yamada.window->resultMark().isEmpty());
+    ASSERT_TRUE(until([&] { return sato.window->phase() == Phase::Over; }));
+    EXPECT_EQ(sato.window->noticeText(), u"相手の方が退席しました。"_qs);
+    EXPECT_TRUE(sato.window->resultMark().isEmpty());
+    EXPECT_EQ(sato.closed, 0);
     EXPECT_EQ(sentForm(yamada), sentForm(sato));
+    EXPECT_TRUE(clubWinner().isEmpty());
 }
 
 } // namespace
