@@ -79,6 +79,7 @@ void ConnectionWatch::start()
     m_restoring = false;
     m_lastMoveLine.clear();
     m_lastWasPass = false;
+    m_ownRequestOut = false;
     bool ok = false;
     const int table = m_w.m_ports.files.readText(files::GameInProgress).trimmed().toInt(&ok);
     m_table = ok && table > 0 ? table : 0;
@@ -293,7 +294,12 @@ bool ConnectionWatch::onRelayed(bool fromOpponent, bool own, QStringView text)
         m_silence = 0;
     if (const auto request = wire::ParseRestoreRequest(text)) {
         Q_UNUSED(request);
-        if (!m_restoring && m_w.m_phase != GameWindow::Phase::Over) {
+        // His request that crosses ours, or answers it, asks for nothing
+        // new: both sides rebuild from the same copy. Answering it would
+        // start the exchange again, without end.
+        const bool crossing = m_ownRequestOut;
+        m_ownRequestOut = false;
+        if (!crossing && !m_restoring && m_w.m_phase != GameWindow::Phase::Over) {
             m_w.showNotice(kOpponentRestores);
             resetCounters();
             askRestore(false);
@@ -438,6 +444,10 @@ void ConnectionWatch::askRestore(bool byUs)
         m_restoring = false;
         return;
     }
+    // No own move while the copy is awaited: a move sent after the request
+    // is missing from the copy that replaces the board.
+    m_w.m_myTurn = false;
+    m_ownRequestOut = byUs;
     m_w.send(wire::RestoreRequestLine(m_table));
 }
 

@@ -113,6 +113,9 @@ private:
     int m_attempts = 0;
     int m_reconnects = 0;  // reconnections since the last line of the game
     bool m_anyBytes = false;
+    // This side asked for the club's copy on its own (not in answer to the
+    // opponent's request): his request that crosses or answers it is due.
+    bool m_ownRequestOut = false;
 };
 
 } // namespace kobanza

@@ -469,6 +469,68 @@ TEST_F(WatchFixture, TheOpponentsRestoreIsFollowed)
     EXPECT_EQ(starts, 1);
 }
 
+// The club's copy of a game of n moves each, black 山田 on (i, 1) and
+// white 佐藤 on (i, 19), as the club holds it.
+namespace {
+QString CopyOfPairs(int n)
+{
+    wire::GameCopy copy;
+    copy.panels = u"黒：山田 三段白：佐藤 ２級"_qs;
+    copy.conditions = u"互先K6530CC"_qs;
+    for (int i = 1; i <= n; ++i) {
+        copy.entries.append({u'$', StoneColour::Black, SendCode({i, 1}, 19, Orientation::Opposite)});
+        copy.entries.append({u'\\', StoneColour::White, PointCode({i, 19})});
+    }
+    return wire::GameCopyLine(copy);
+}
+} // namespace
+
+// Both sides ask the club for the copy, and the club passes each request
+// on to the other side: the opponent's request that answers or crosses our
+// own is not answered again (that would go back and forth without end),
+// but a later one of his is followed.
+TEST_F(WatchFixture, TheAnswerToOurRestoreIsNotAnsweredAgain)
+{
+    GameWindow &w = open();
+    playPairs(3);
+    playOwn({9, 9});
+    opponentPlays({9, 9}); // a stone where ours stands
+    EXPECT_EQ(sent(), (QStringList{u"/RETRY"_qs, u"/ERRSAIKAI7"_qs}));
+    receive(CopyOfPairs(3));
+    EXPECT_EQ(sent(), QStringList{u"/FIGHT"_qs});
+    fromOpponent(u"/ERRSAIKAI7"_qs); // his, after our own
+    EXPECT_EQ(sent(), QStringList());
+    EXPECT_FALSE(watch().restoring());
+    EXPECT_TRUE(w.myTurn());
+    EXPECT_NE(w.noticeText(), u"相手がトラブルで打ち継ぎしましたので、こちらも初手から並べ直します。"_qs);
+
+    playOwn({5, 5});
+    fromOpponent(u"/ERRSAIKAI7"_qs); // a new one of his
+    EXPECT_EQ(sent(), QStringList{u"/ERRSAIKAI7"_qs});
+    EXPECT_TRUE(watch().restoring());
+}
+
+// While the copy is awaited the board takes no move: a move sent after the
+// request would be missing from the copy that replaces the board.
+TEST_F(WatchFixture, NoOwnMoveWhileTheCopyIsAwaited)
+{
+    GameWindow &w = open();
+    playPairs(3);
+    ASSERT_TRUE(w.myTurn());
+    fromOpponent(u"/ERRSAIKAI7"_qs);
+    EXPECT_EQ(sent(), QStringList{u"/ERRSAIKAI7"_qs});
+    EXPECT_FALSE(w.myTurn());
+    w.clickBoard({9, 9});
+    w.clickBoard({9, 9});
+    EXPECT_EQ(sent(), QStringList());
+    receive(CopyOfPairs(3));
+    EXPECT_EQ(sent(), QStringList{u"/FIGHT"_qs});
+    EXPECT_EQ(w.board().moveNumber(), 6);
+    EXPECT_TRUE(w.myTurn());
+    playOwn({9, 9});
+    EXPECT_EQ(w.board().stoneAt({9, 9}), StoneColour::Black);
+}
+
 // Receive errors: forgotten when they stop; when they go on for 40 ticks,
 // a broken connection reconnects and any other error ends the game.
 TEST_F(WatchFixture, ReceiveErrors)
