@@ -77,6 +77,7 @@ void ConnectionWatch::start()
     m_closeTicks = -1;
     m_closed = false;
     m_restoring = false;
+    m_continuing = false;
     m_lastMoveLine.clear();
     m_lastWasPass = false;
     m_ownRequestOut = false;
@@ -382,11 +383,43 @@ bool ConnectionWatch::onServerLine(const QString &line)
     const QString own = wire::SenderField(m_w.m_setup.ownName, m_w.m_setup.ownGrade);
     if (!copy || copy->isEmpty() || !copy->names(own)) {
         m_restoring = false;
+        if (m_continuing) {
+            m_continuing = false;
+            m_w.forfeitInterrupted();
+            closeGame(kCannotContinueLoss);
+            return true;
+        }
         closeGame(m_restoreByUs ? kCannotContinue : kCannotContinueLoss);
         return true;
     }
     restoreFrom(*copy);
+    if (m_continuing) {
+        m_continuing = false;
+        m_w.continuedFromServer();
+    }
     return true;
+}
+
+void ConnectionWatch::continueGame()
+{
+    m_continuing = true;
+    askRestore(true);
+    if (!m_restoring) {
+        // Without its table the club cannot be asked for the game.
+        m_continuing = false;
+        m_w.forfeitInterrupted();
+        closeGame(kCannotContinueLoss);
+    }
+}
+
+void ConnectionWatch::continueTimedOut()
+{
+    if (!m_continuing || m_closed)
+        return;
+    m_restoring = false;
+    m_continuing = false;
+    m_w.forfeitInterrupted();
+    closeGame(kCannotContinueLoss);
 }
 
 // ---------------------------------------------------------------- the window's news

@@ -51,6 +51,11 @@ public:
     // A relayed line, before the game lines are read: echoes and silence
     // are noted, and connection lines are answered here (true).
     bool onRelayed(bool fromOpponent, bool own, QStringView text);
+    // A game broken off earlier is continued: the club's copy is asked
+    // for; a copy that does not come, or does not hold the game, loses it.
+    void continueGame();
+    // The copy never came.
+    void continueTimedOut();
     // A line the club sends itself ("GSS"): true when handled here.
     bool onServerLine(const QString &line);
 
@@ -107,6 +112,7 @@ private:
     bool m_closed = false;
     bool m_restoring = false;
     bool m_restoreByUs = false;
+    bool m_continuing = false; // the copy asked for continues an interrupted game
     QString m_lastMoveLine;
     bool m_lastWasPass = false;
     Reconnect m_reconnect = Reconnect::Off;

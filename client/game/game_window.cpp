@@ -157,6 +157,7 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     s.tournamentClass = room.tournamentClass;
     s.orientation = room.flipBoardCodes ? Orientation::Same : Orientation::Opposite;
     s.resumeFile = game.resumeFile;
+    s.continueFromServer = game.continueFromServer;
     return s;
 }
 
@@ -201,7 +202,9 @@ void GameWindow::start()
     m_board.clear();
     if (stones > 0)
         m_board.placeHandicap(h);
-    if (!m_setup.resumeFile.isEmpty()) {
+    if (m_setup.continueFromServer) {
+        startFromServer();
+    } else if (!m_setup.resumeFile.isEmpty()) {
         startResumed();
     } else if (m_firstMover) {
         beginMyTurn();
@@ -1112,7 +1115,7 @@ void GameWindow::setUpClock()
     c.rankingGame = m_setup.roomCode == u"ra";
     c.rated = c.rankingGame && !m_setup.casual;
     c.tournament = m_setup.tournamentClass > 0;
-    c.resumed = !m_setup.resumeFile.isEmpty();
+    c.resumed = !m_setup.resumeFile.isEmpty() || m_setup.continueFromServer;
     // Pressed by hand only with the normal board layout, as the settings allow it.
     c.manualPress = c.rankingGame && m_ports.files.exists(files::ClockPress)
                     && m_ports.files.readText(files::BoardSize).trimmed() != u"dai";

@@ -53,6 +53,8 @@ struct GameSetup {
     // A game played on from where it stopped: an adjourned game's file or
     // the running record (empty: a new game).
     QString resumeFile;
+    // A game broken off earlier: its moves come from the club's copy.
+    bool continueFromServer = false;
     // Pair go: this member's seat 'a'..'d' (null in an ordinary game) and the
     // four players' names and grades by seat, seat a first. Seats a and c are
     // one pair ("$"), b and d the other ("\").
@@ -284,6 +286,12 @@ private:
     // Adjourned and interrupted games (game_window_resume.cpp).
     void loadResumeFile();
     void startResumed();
+    // A game broken off earlier goes on from the club's copy: the seat is
+    // taken again and the copy asked for; once it is in, the game goes on,
+    // and a game that cannot go on is lost as its report says.
+    void startFromServer();
+    void continuedFromServer();
+    void forfeitInterrupted();
     StoneColour nextReplayColour() const;
     void sendNextReplayed();
     void onReplayedMove(const wire::GameLine &line);
@@ -367,6 +375,7 @@ private:
         bool clocksKnown = false;
         int opponentClock = 0, ownRemaining = 0;
         QString loadError;         // the file could not be read
+        bool awaitingCopy = false; // the club's copy of a continued game was asked for
     };
     Replay m_replay;
     QString m_adjournedFile;       // the adjourned-game file this game is kept in

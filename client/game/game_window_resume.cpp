@@ -7,8 +7,12 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/connection_watch.h"
 #include "game/game_clock.h"
 #include "link/link.h"
+#include "ports/clock.h"
+#include "signon/pending_game.h"
+#include "wire/client_lines.h"
 #include "wire/negotiation.h"
 
 #include <QLoggingCategory>
@@ -179,6 +183,58 @@ void GameWindow::failReplay(const QString &text)
     emit changed();
 }
 
+// ---------------------------------------------------------------- continued from the club's copy
+
+void GameWindow::startFromServer()
+{
+    m_replay.awaitingCopy = true;
+    m_myTurn = false;
+    m_turnText = kTheirTurnText;
+    // The clocks as the game left them, the seat at the table again, and
+    // the club's copy of the moves.
+    m_clock->restoreSaved();
+    if (m_watch->tableNumber() > 0) {
+        wire::TableEntry seat;
+        seat.channel = m_watch->tableNumber();
+        seat.name = ownPanelName();
+        send(wire::TableEntryLine(seat));
+    }
+    m_watch->continueGame();
+    after(kReplayWaitTicks, [this] {
+        if (m_replay.awaitingCopy)
+            m_watch->continueTimedOut();
+    });
+}
+
+void GameWindow::continuedFromServer()
+{
+    // The game goes on: its report of the break is no longer needed.
+    m_replay.awaitingCopy = false;
+    m_ports.files.remove(files::InterruptedGame);
+    m_ports.files.remove(files::AbandonedGameCredentials);
+    saveRunningRecord();
+    emit changed();
+}
+
+void GameWindow::forfeitInterrupted()
+{
+    // A rated ranking game that cannot go on is lost as the report kept at
+    // the break says; the files of the game go either way.
+    LocalFiles &f = m_ports.files;
+    m_replay.awaitingCopy = false;
+    const QString stored = f.readText(files::InterruptedGame).section(u'\n', 0, 0).remove(u'\r').trimmed();
+    if (m_setup.roomCode == u"ra" && !m_setup.casual && !stored.isEmpty()) {
+        const QString record = ForfeitRecord(10 - adjustment(), m_ports.clock.now().date(), stored);
+        send(wire::ForfeitLine(m_setup.ownId, record));
+        AddPointsRecord(f, record);
+    }
+    f.remove(files::InterruptedGame);
+    f.remove(files::PendingGame);
+    f.remove(files::AbandonedGameCredentials);
+    m_runningRecord = false;
+    m_replay.failed = true;
+}
+
 // ---------------------------------------------------------------- files kept while playing
 
 SavedGame GameWindow::savedGame() const
@@ -223,7 +279,7 @@ void GameWindow::saveAdjourned()
 void GameWindow::saveRunningRecord()
 {
     const bool kept = m_setup.roomCode == u"ra" || m_setup.tournamentClass > 0;
-    if (!kept || m_replay.active || m_replay.failed || m_phase == Phase::Over)
+    if (!kept || m_replay.active || m_replay.awaitingCopy || m_replay.failed || m_phase == Phase::Over)
         return;
     // Written whole from the board: a record left by another game is never
     // continued, and a taken-back move leaves it with the board.

@@ -50,6 +50,8 @@ struct AgreedGame {
     QChar ownTag, opponentTag;
     // An adjourned game played on from its file (empty: a new game).
     QString resumeFile;
+    // A game broken off earlier, continued from the club's copy of its moves.
+    bool continueFromServer = false;
     bool operator==(const AgreedGame &) const = default;
 };
 

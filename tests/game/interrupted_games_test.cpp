@@ -8,6 +8,7 @@
 #include "signon/pending_game.h"
 #include "printers.h"
 #include "wire/cp932.h"
+#include "wire/game_copy.h"
 #include "wire/game_lines.h"
 
 #include <QTemporaryDir>
@@ -540,4 +541,128 @@ TEST_F(ResumeFixture, ARankingGameResumedFromItsRunningRecordKeepsTheEarlierMove
     ASSERT_TRUE(record);
     EXPECT_EQ(record->moves.size(), 4);
     EXPECT_EQ(record->moves.mid(0, 3), before);
+}
+
+namespace {
+
+const QString kCannotContinueLoss =
+    u"打継ぎデータが取得できないか、打継ぎまでの時間がかかり相手が既に終了していますので打継ぎできません。"
+    "終了してください。規定により貴方の負けとなります。"_qs;
+
+// The club's copy of the moves: each as its mover sent it, i.e. black's own
+// stones turned to white's side of the board.
+wire::GameCopy copyOf(const QList<Move> &moves)
+{
+    wire::GameCopy copy;
+    copy.panels = u"黒：山田 三段白：佐藤 ２級"_qs;
+    for (const Move &m : moves) {
+        const bool black = m.colour == StoneColour::Black;
+        const QString code = m.isPass() ? u"0000"_qs : black ? SendCode(m.point, 19, Orientation::Opposite)
+                                                            : PointCode(m.point);
+        copy.entries.append({black ? u'$' : u'\\', m.colour, code});
+    }
+    return copy;
+}
+
+} // namespace
+
+TEST_F(ResumeFixture, AnInterruptedGameContinuesFromTheClubsCopy)
+{
+    openBoth({}, {}, u"ra"_qs);
+    run(12);
+    for (int i = 1; i <= 6; ++i) {
+        play(black, {i, 1});
+        play(white, {i, 19});
+    }
+    black.window->pass();
+    relay();
+    run(3);
+    play(white, {7, 19});
+    const QList<Move> before = black.window->board().moves();
+    ASSERT_EQ(before.size(), 14);
+    const QStringList clock = black.files.readValues(files::ClockState);
+    black.window.reset(); // the program ended; the report was written
+    ASSERT_TRUE(black.files.exists(files::InterruptedGame));
+    black.files.writeInt(files::GameInProgress, 5);
+
+    GameSetup s = setup(true, u"ra"_qs);
+    s.continueFromServer = true;
+    open(black, s);
+    black.fresh();
+    timers.advance(GameWindow::kTickMs);
+    // The seat at table 5 again, then the club's copy is asked for.
+    EXPECT_EQ(black.transport.sentLines().filter(u"005"_qs).value(0), u"/005;山田 三段"_qs);
+    EXPECT_TRUE(black.transport.sentLines().contains(u"/ERRSAIKAI5"_qs));
+    EXPECT_FALSE(black.window->myTurn());
+    // The clocks as the game left them.
+    EXPECT_EQ(black.window->gameClock().ownRemaining(), clock.value(1).toInt());
+
+    // Black's first move reached the club twice after a lost acknowledgement.
+    wire::GameCopy copy = copyOf(before);
+    copy.entries.insert(1, copy.entries.constFirst());
+    black.fresh();
+    black.transport.queueRead(cp932::encode(wire::GameCopyLine(copy)) + "\r\n");
+    timers.advance(GameWindow::kTickMs);
+    EXPECT_EQ(black.window->board().moves(), before);
+    EXPECT_TRUE(black.window->board().moves()[6 * 2].isPass());
+    EXPECT_TRUE(black.fresh().contains(u"/FIGHT"_qs));
+    EXPECT_TRUE(black.window->myTurn()); // white moved last
+    EXPECT_EQ(black.window->phase(), Phase::Playing);
+    EXPECT_FALSE(black.files.exists(files::InterruptedGame));
+    // The running record follows the game again, with every move of it.
+    const auto record = ParseRunningRecord(black.files.readAll(files::PendingGame).value_or(QByteArray()));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->moves, before);
+}
+
+TEST_F(ResumeFixture, AnInterruptedGameThatCannotGoOnIsLostAsItsReportSays)
+{
+    wire::GameCopy other;
+    other.panels = u"黒：鈴木 初段白：佐藤 ２級"_qs;
+    other.entries.append({u'$', StoneColour::Black, u"1616"_qs});
+    struct Case {
+        const char *what;
+        QString reply; // empty: the club never answers
+        QString room;
+        bool forfeit;
+    } cases[] = {
+        {"no game at the table", u"GSS@"_qs, u"ra"_qs, true},
+        {"another game", wire::GameCopyLine(other), u"ra"_qs, true},
+        {"no answer", QString(), u"ra"_qs, true},
+        {"a general room", u"GSS@"_qs, u"gr"_qs, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        Side side{timers, clock, kBlackSender};
+        side.files.writeText(files::InterruptedGame, u"K1K6UF佐藤 ２級"_qs);
+        side.files.writeText(files::PendingGame, u"x"_qs);
+        side.files.writeText(files::AbandonedGameCredentials, u"abc00001"_qs);
+        side.files.writeText(files::PointsHistory, u"-10261201 1K1K0CCold"_qs);
+        side.files.writeInt(files::GameInProgress, 5);
+        GameSetup s = setup(true, c.room);
+        s.continueFromServer = true;
+        open(side, s);
+        timers.advance(GameWindow::kTickMs);
+        side.fresh();
+        if (c.reply.isEmpty()) {
+            for (int i = 0; i < 117; ++i) // 60 s in all
+                timers.advance(GameWindow::kTickMs);
+            EXPECT_NE(side.window->phase(), Phase::Over);
+            timers.advance(GameWindow::kTickMs);
+        } else {
+            side.transport.queueRead(cp932::encode(c.reply) + "\r\n");
+        }
+        timers.advance(GameWindow::kTickMs);
+        EXPECT_EQ(side.window->phase(), Phase::Over);
+        EXPECT_EQ(side.dialogs.shown.value(0), kCannotContinueLoss);
+        // 10 minus black's adjustment (1) = 9, dated today.
+        const QString record = u"+09"_qs + ResultDateFields(clock.now().date()) + u"K1K6UF佐藤 ２級"_qs;
+        const QStringList sent = side.fresh();
+        EXPECT_EQ(sent.contains(u"/SAIKAIBATU@abc00001"_qs + record), c.forfeit) << sent.join(u'|').toStdString();
+        EXPECT_EQ(side.files.readText(files::PointsHistory).startsWith(record), c.forfeit);
+        for (const QString &f : {files::InterruptedGame, files::PendingGame, files::AbandonedGameCredentials})
+            EXPECT_FALSE(side.files.exists(f)) << f.toStdString();
+        side.window.reset();
+        EXPECT_FALSE(side.files.exists(files::InterruptedGame));
+    }
 }

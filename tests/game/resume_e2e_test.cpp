@@ -56,14 +56,18 @@ struct Player : ClubProgram {
     }
 };
 
+// Half a second for every program.
+void step(const QList<Player *> &players)
+{
+    for (Player *p : players) {
+        p->timers.advance(GameWindow::kTickMs);
+        p->settle();
+    }
+}
+
 bool until(const std::function<bool()> &done, const QList<Player *> &players)
 {
-    return PumpUntil(done, [&] {
-        for (Player *p : players) {
-            p->timers.advance(GameWindow::kTickMs);
-            p->settle();
-        }
-    });
+    return PumpUntil(done, [&] { step(players); });
 }
 
 // The same game as each player kept it: 山田 black, 佐藤 white, seen from
@@ -181,6 +185,116 @@ TEST_F(ResumeEndToEnd, AMemberWithoutTheGameCannotApplyToResumeIt)
     yamada.files.remove(files::AdjournedGame3);
     yamada.lobby->clickTable(1);
     EXPECT_EQ(yamada.dialogs.shown.value(1), u"打掛け棋譜の保存がありません。"_qs);
+}
+
+// A rated ranking game whose two players both lose their lines in the
+// middle: the club keeps the game, both sign on again, and each game
+// window sits down at the table again, takes the club's copy of the moves
+// and plays on from it.
+class InterruptedEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(club.start({kYamada, kSato}));
+        for (auto [p, who] : {std::pair{&yamada, kYamada}, std::pair{&sato, kSato}})
+            ASSERT_NO_FATAL_FAILURE(signOn(*p, who));
+    }
+    void signOn(Player &p, const TestMember &who)
+    {
+        ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
+        ASSERT_TRUE(p.signOn(club.gamePort, who, u"ra"_qs));
+        // Names go by handle and grade in the ranking room, then the rank.
+        p.identity.handleName = rankingName(who);
+        p.identity.gradeText = rank(who);
+    }
+    static QString rankingName(const TestMember &who) { return who.handle + GradeOfPoints(who.points); }
+    static QString rank(const TestMember &who) { return who.id == kYamada.id ? u"1位"_qs : u"2位"_qs; }
+    bool waitFor(Player &p, const QString &text)
+    {
+        return p.waitLine(text, [&] { step(all); });
+    }
+    // The window the switcher would open for this member's side of the game.
+    void open(Player &p, bool black, bool continued)
+    {
+        AgreedGame g;
+        g.ownCode = black ? u"KK"_qs : u"SS"_qs;
+        g.opponentCode = black ? u"SS"_qs : u"KK"_qs;
+        g.komi = u"K65"_qs;
+        g.time = u"30"_qs;
+        g.timeOver = u"BB"_qs;
+        const TestMember &other = black ? kSato : kYamada;
+        g.opponentId = other.id;
+        g.opponentName = rankingName(other);
+        g.opponentGrade = rank(other);
+        g.ownTag = black ? u'$' : u'\\';
+        g.opponentTag = black ? u'\\' : u'$';
+        g.newGame = !continued;
+        g.continueFromServer = continued;
+        p.files.writeInt(files::GameInProgress, 5);
+        p.game = g;
+        p.window.reset();
+        p.settle();
+    }
+    void play(Player &mover, Player &other, BoardPoint at)
+    {
+        const int before = other.window->board().moveNumber();
+        ASSERT_TRUE(mover.window->myTurn());
+        mover.window->clickBoard(at);
+        mover.window->clickBoard(at);
+        ASSERT_TRUE(until([&] {
+            return other.window->board().moveNumber() == before + 1 && !mover.window->awaitingAck();
+        }, all));
+    }
+
+    ClubProcess club;
+    Player yamada, sato;
+    QList<Player *> all{&yamada, &sato};
+};
+
+TEST_F(InterruptedEndToEnd, ARankingGameBothLinesLeftGoesOnFromTheClubsCopy)
+{
+    yamada.link.sendMessage(u"/5;山田"_qs);
+    ASSERT_TRUE(waitFor(yamada, u"/CHANNELIN:001"_qs));
+    sato.link.sendMessage(u"/5;佐藤"_qs);
+    ASSERT_TRUE(waitFor(sato, u"/CHANNELIN:002"_qs));
+    yamada.link.sendMessage(u"/FIGHT"_qs);
+    sato.link.sendMessage(u"/FIGHT"_qs);
+    ASSERT_TRUE(waitFor(sato, u"005fight"_qs));
+    open(yamada, true, false);
+    open(sato, false, false);
+    for (int i = 1; i <= 6; ++i) {
+        ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {i, 3}));
+        ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {i, 5}));
+    }
+    ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {10, 10}));
+    const QList<Move> satoBefore = sato.window->board().moves();
+    const QList<Move> yamadaBefore = yamada.window->board().moves();
+    ASSERT_EQ(satoBefore.size(), 13);
+
+    // Both programs end in the middle of the game: each keeps its report.
+    sato.window.reset();
+    yamada.window.reset();
+    sato.link.closeServer();
+    yamada.link.closeServer();
+    for (Player *p : all)
+        ASSERT_TRUE(p->files.exists(files::InterruptedGame));
+
+    ASSERT_NO_FATAL_FAILURE(signOn(yamada, kYamada));
+    ASSERT_NO_FATAL_FAILURE(signOn(sato, kSato));
+    open(sato, false, true);
+    open(yamada, true, true);
+    ASSERT_TRUE(until([&] {
+        return sato.window->board().moveNumber() == 13 && yamada.window->board().moveNumber() == 13
+               && !sato.files.exists(files::InterruptedGame) && !yamada.files.exists(files::InterruptedGame);
+    }, all));
+    EXPECT_EQ(sato.window->board().moves(), satoBefore);
+    EXPECT_EQ(yamada.window->board().moves(), yamadaBefore);
+    EXPECT_TRUE(sato.window->myTurn());
+    EXPECT_FALSE(yamada.window->myTurn());
+    ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {9, 9}));
+    EXPECT_EQ(yamada.window->board().stoneAt({11, 11}), StoneColour::White);
+    EXPECT_EQ(yamada.window->phase(), Phase::Playing);
+    EXPECT_EQ(sato.window->phase(), Phase::Playing);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "signon/program_state.h"
+#include "wire/client_lines.h"
 #include "wire/grades.h"
 
 #include <QElapsedTimer>
@@ -51,8 +52,25 @@ struct ClubProgram {
                 return greeting.contains("SelectCorner");
             }, [] {}))
             return false;
-        link.sendMessage(roomCode + u';' + who.id + u';' + who.handle + u' ' + identity.gradeText);
+        if (roomCode == u"ra")
+            link.sendMessage(wire::RankingLoginLine({who.id, who.points, 0, who.handle, {}, {}, {}}));
+        else
+            link.sendMessage(roomCode + u';' + who.id + u';' + who.handle + u' ' + identity.gradeText);
         return true;
+    }
+
+    // Reads the lines that arrive until one holds `text`; `pump` moves the
+    // programs on between the reads. False when it never came.
+    bool waitLine(const QString &text, const std::function<void()> &pump)
+    {
+        bool seen = false;
+        return PumpUntil([&] {
+            link.poll([&](const QString &line) {
+                seen = seen || line.contains(text);
+                return true;
+            });
+            return seen;
+        }, pump);
     }
 };
 
