@@ -80,6 +80,7 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
             Qt::QueuedConnection);
     connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
     connect(c, &StartWindow::settingsRequested, this, &WindowSwitcher::openSettings, Qt::QueuedConnection);
+    connect(c, &StartWindow::gameContinued, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
         if (code == QStringLiteral("ch"))
             openChatRoom();

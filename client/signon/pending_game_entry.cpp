@@ -2,7 +2,10 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/match_conditions.h"
 #include "link/link.h"
+#include "ports/dialogs.h"
+#include "wire/match_codes.h"
 #include "signon/pending_game.h"
 #include "signon/room_checks.h"
 #include "signon/room_login.h"
@@ -30,9 +33,41 @@ bool PendingGameEntry::handle()
         f.writeText(files::InterruptedGame, game->interruptedRecord);
     if (game->roomCode != QStringLiteral("ra"))
         return true;
+    // A rated game beyond its tenth move is lost unless it goes on.
+    if (game->moveCount > 10 && !game->exempt && m_ports.dialogs.askYesNo(kContinueQuestion)) {
+        m_continued = *game;
+        return false;
+    }
     if (m_rooms.ranking())
         m_login.enter(*game);
     return true;
+}
+
+std::optional<PendingGame> PendingGameEntry::takeContinued()
+{
+    return std::exchange(m_continued, std::nullopt);
+}
+
+AgreedGame ContinuedGame(const PendingGame &game)
+{
+    AgreedGame g;
+    g.ownCode = game.handicap;
+    g.opponentCode = wire::codes::Mirror(game.handicap);
+    g.komi = game.komi;
+    g.time = game.timeCode;
+    g.casual = game.exempt;
+    g.newGame = false;
+    g.continueFromServer = true;
+    // "name grade@ID"
+    const qsizetype at = game.opponent.lastIndexOf(u'@');
+    const QString display = at >= 0 ? game.opponent.left(at) : game.opponent;
+    g.opponentId = at >= 0 ? game.opponent.mid(at + 1) : QString();
+    const qsizetype blank = display.lastIndexOf(u' ');
+    g.opponentName = blank > 0 ? display.left(blank) : display;
+    g.opponentGrade = blank > 0 ? display.mid(blank + 1) : QString();
+    g.ownTag = game.tag.isEmpty() ? QChar(u'$') : game.tag[0];
+    g.opponentTag = game.opponentTag.isEmpty() ? QChar(u'\\') : game.opponentTag[0];
+    return g;
 }
 
 } // namespace kobanza

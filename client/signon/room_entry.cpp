@@ -3,6 +3,7 @@
 
 #include "signon/start_window.h"
 
+#include "signon/pending_game_entry.h"
 #include "signon/room_checks.h"
 #include "signon/room_login.h"
 
@@ -12,8 +13,11 @@ namespace kobanza {
 
 void StartWindow::rankingClicked()
 {
-    if (!m_view.busy && m_rooms->ranking())
-        m_login->enter();
+    if (m_view.busy || !m_rooms->ranking())
+        return;
+    // A pending game the member chose to continue goes with the login.
+    const std::optional<PendingGame> continued = m_pendingGame->takeContinued();
+    m_login->enter(continued, continued.has_value());
 }
 
 void StartWindow::generalClicked()

@@ -50,10 +50,11 @@ void RoomLogin::cancel()
     m_ports.link.closeServer();
 }
 
-void RoomLogin::enter(std::optional<PendingGame> resume)
+void RoomLogin::enter(std::optional<PendingGame> resume, bool continued)
 {
-    m_pending = std::move(resume);
-    m_resumeRunning = m_pending.has_value();
+    m_resumeRunning = resume.has_value();
+    m_continued = continued ? resume : std::nullopt;
+    m_pending = continued ? std::nullopt : std::move(resume);
     const LocalFiles &f = m_ports.files;
     const bool ranking = m_room.roomCode == QStringLiteral("ra");
     setBusy(true);
@@ -106,6 +107,7 @@ void RoomLogin::failed()
     }
     m_resumeRunning = false;
     m_pending.reset();
+    m_continued.reset();
     setBusy(false);
 }
 
@@ -152,7 +154,7 @@ bool RoomLogin::reportForfeits()
         return true;
     }
     m_pending.reset();
-    m_resumeRunning = false;
+    m_resumeRunning = m_continued.has_value();
     return false;
 }
 
@@ -188,7 +190,10 @@ void RoomLogin::sendLoginLines()
             name += u'\\';
         link.sendMessage(wire::RankingLoginLine(
             {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
-        // From here on the grade shown is the rank.
+        // From here on the member is named with his grade, as the ranking
+        // lobby names him, and the grade shown is the rank.
+        if (m_continued)
+            id.handleName += id.gradeText;
         id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
     } else {
         if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
@@ -197,7 +202,7 @@ void RoomLogin::sendLoginLines()
     }
 
     const bool spare = m_greeting->spareInUse();
-    if (ranking && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
+    if (ranking && !m_resumeRunning && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
         && !wire::IsTemporaryId(id.userId)) {
         link.sendMessage(wire::HistoryRequestLine(id.userId));
     }
@@ -207,6 +212,11 @@ void RoomLogin::sendLoginLines()
     r.spareInUse = false;
     m_timer->stop();
     setBusy(false);
+    m_resumeRunning = false;
+    if (const auto continued = std::exchange(m_continued, std::nullopt); continued && onContinue) {
+        onContinue(*continued);
+        return;
+    }
     if (onEntered)
         onEntered(r.roomCode);
 }

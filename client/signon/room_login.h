@@ -39,7 +39,9 @@ public:
     // Connects to the server of room.roomCode and waits for the greeting.
     // With `resume`, the pending game goes with it: a ranking game of more
     // than ten moves is forfeited and no login is sent.
-    void enter(std::optional<PendingGame> resume = std::nullopt);
+    // With `continued`, the pending game is continued instead: the login
+    // goes out as usual and onContinue takes over from the room.
+    void enter(std::optional<PendingGame> resume = std::nullopt, bool continued = false);
     // The greeting is awaited.
     bool active() const;
     // The member turned back while the greeting was awaited.
@@ -49,6 +51,8 @@ public:
     std::function<void(bool)> onBusy;
     // The login line went out: the room takes over.
     std::function<void(const QString &roomCode)> onEntered;
+    // The login line of a continued game went out: its game window takes over.
+    std::function<void(const PendingGame &game)> onContinue;
 
 private:
     void tick();
@@ -72,6 +76,7 @@ private:
     bool m_closeOnNextTick = false;
     bool m_resumeRunning = false;   // a ranking forfeit of a pending game is on its way
     std::optional<PendingGame> m_pending;
+    std::optional<PendingGame> m_continued; // the pending game the member continues
 };
 
 } // namespace kobanza

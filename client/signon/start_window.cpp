@@ -80,7 +80,8 @@ StartWindow::StartWindow(Ports ports, State state, ClientSettings settings, Scre
         m_state.identity, m_state.room, m_state.notice, m_settings.nonMemberPassword);
     m_login->onBusy = [this](bool busy) { setBusy(busy); };
     m_login->onEntered = [this](const QString &roomCode) { emit roomEntered(roomCode); };
-    m_pendingGame = std::make_unique<PendingGameEntry>(PendingGameEntry::Ports{m_ports.files, m_ports.link},
+    m_login->onContinue = [this](const PendingGame &game) { emit gameContinued(ContinuedGame(game)); };
+    m_pendingGame = std::make_unique<PendingGameEntry>(PendingGameEntry::Ports{m_ports.files, m_ports.link, m_ports.dialogs},
                                                        *m_rooms, *m_login);
     makeUpgradeOffer();
     m_delayedClose = m_ports.timers.create(kDelayedCloseMs);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/match_conditions.h"
 #include "signon/client_settings.h"
 #include "signon/program_state.h"
 #include "signon/screen_layout.h"
@@ -150,6 +151,8 @@ signals:
     void reloadRequested(bool byRoomPanel);
     // The login line went out: the room (lobby or chat room) takes over.
     void roomEntered(const QString &roomCode);
+    // The login line went out for a game continued from the club's copy.
+    void gameContinued(const kobanza::AgreedGame &game);
     void settingsRequested();
     void editorRequested();
     void recordWindowRequested();

@@ -10,6 +10,7 @@
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
 #include "signon/credentials.h"
+#include "signon/pending_game_entry.h"
 #include "signon/start_window.h"
 #include "signon/upgrader.h"
 #include "fakes.h"
@@ -974,6 +975,41 @@ TEST_F(StartFixture, PendingRankingGameOfMoreThanTenMovesIsForfeited)
     EXPECT_FALSE(start->view().busy);
 }
 
+TEST_F(StartFixture, PendingRankingGameMayBeContinuedFromTheClubsCopy)
+{
+    member();
+    files.writeAll(files::PendingGame, pendingGame(u"ra"_qs, 11));
+    make();
+    std::optional<AgreedGame> continued;
+    QObject::connect(start.get(), &StartWindow::gameContinued, [&](const AgreedGame &g) { continued = g; });
+    dialogs.answers = {true};
+    // The member is asked, agrees, and signs on as usual.
+    ASSERT_NO_FATAL_FAILURE(signOn());
+    EXPECT_FALSE(files.exists(files::PendingGame));
+    start->rankingClicked();
+    greet();
+    // The login line without the history request, no forfeit, no lobby:
+    // the game window takes over.
+    EXPECT_EQ(transport.sentLines(), QStringList{u"ra;abc1234524300007;たろう初段!pass;10:5:0:0;"_qs});
+    EXPECT_TRUE(entered.isEmpty());
+    ASSERT_TRUE(continued);
+    EXPECT_TRUE(continued->continueFromServer);
+    EXPECT_EQ(continued->ownCode, u"K1"_qs);
+    EXPECT_EQ(continued->opponentCode, u"S1"_qs);
+    EXPECT_EQ(continued->komi, u"K05"_qs);
+    EXPECT_EQ(continued->time, u"50"_qs);
+    EXPECT_EQ(continued->opponentName, u"はなこ"_qs);
+    EXPECT_EQ(continued->opponentGrade, u"二段"_qs);
+    EXPECT_EQ(continued->opponentId, u"def67890"_qs);
+    EXPECT_EQ(continued->ownTag, u'$');
+    EXPECT_EQ(continued->opponentTag, u'\\');
+    // Named as in the ranking room's lobby.
+    EXPECT_EQ(identity.handleName, u"たろう初段"_qs);
+    EXPECT_EQ(identity.gradeText, u"7位"_qs);
+    // The report of the break stays until the game goes on or is lost.
+    EXPECT_EQ(files.readText(files::InterruptedGame), u"K1K0UFはなこ 二段@def67890"_qs);
+}
+
 TEST_F(StartFixture, PendingGameOfTenMovesLogsInNormally)
 {
     member();
@@ -985,6 +1021,8 @@ TEST_F(StartFixture, PendingGameOfTenMovesLogsInNormally)
     greet();
     EXPECT_TRUE(transport.sentLines().value(0).startsWith(u"ra;abc12345"_qs));
     EXPECT_EQ(files.readText(files::InterruptedGame), u"K1K0UFはなこ 二段@def67890"_qs);
+    // Nothing to lose yet: the member is not asked.
+    EXPECT_FALSE(dialogs.shown.contains(PendingGameEntry::kContinueQuestion));
 }
 
 TEST_F(StartFixture, PendingGeneralGameIsDroppedAndTheNextStartIsNormal)
@@ -1019,7 +1057,9 @@ TEST_F(StartFixture, ForfeitThatCannotReachTheServerMarksTheResumeFailed)
     make();
     start->startClicked();
     tick(60'000);
-    EXPECT_EQ(dialogs.shown.value(1),
+    // Asked first whether to continue the game (unscripted: no).
+    EXPECT_EQ(dialogs.shown.value(0), PendingGameEntry::kContinueQuestion);
+    EXPECT_EQ(dialogs.shown.value(2),
               u"対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"_qs);
     EXPECT_EQ(files.readText(files::ResumeFailed), u"utitugifail"_qs);
 
