@@ -122,6 +122,7 @@ bool GameClock::acknowledged(QChar letter, int value)
             if (value < 0 || value > kConsiderations)
                 return false;
             m_opponentConsiderations = value;
+            save();
         }
         m_opponentValue = 0;
         break;
@@ -141,6 +142,7 @@ bool GameClock::opponentThink(int count)
     const bool continued = count > kConsiderations;
     const int n = continued ? count - kConsiderations : count;
     m_opponentConsiderations = n;
+    save();
     m_opponentValue = 0;
     m_halfTick = false;
     QString text = n == kConsiderations
@@ -200,6 +202,13 @@ void GameClock::resume()
 
 void GameClock::restore(int opponentValue, int ownRemaining)
 {
+    if (m_system == System::Nhk) {
+        // Each side's own count: the periods he used are not given back.
+        m_considerations = std::clamp(ownRemaining, 0, kConsiderations);
+        m_opponentConsiderations = std::clamp(opponentValue, 0, kConsiderations);
+        emit changed();
+        return;
+    }
     if (m_system != System::MainTime)
         return;
     m_ownRemaining = std::clamp(ownRemaining, 0, m_mainTime);
@@ -216,6 +225,14 @@ bool GameClock::restoreSaved()
 {
     const std::optional<int> opponent = m_files.readInt(files::ClockState, 0);
     const std::optional<int> own = m_files.readInt(files::ClockState, 1);
+    if (m_system == System::Nhk) {
+        if (!opponent || !own || *own < 0 || *own > kConsiderations || *opponent < 0 || *opponent > kConsiderations) {
+            qCDebug(lcClock) << "consideration counts missing or out of range";
+            return false;
+        }
+        restore(*opponent, *own);
+        return true;
+    }
     if (!opponent || !own || *own < 0 || *own > m_mainTime || *opponent > m_mainTime
         || *opponent < -m_mainTime) {
         qCDebug(lcClock) << "clock file missing or out of range";
@@ -353,6 +370,7 @@ void GameClock::startConsideration(bool continued)
     emit turnText(last ? QStringLiteral("考慮時間　最後") : QStringLiteral("考慮時間　") + FullWidth(n) + QStringLiteral("回目"));
     m_sound.play((continued ? QStringLiteral("引き続き") : QStringLiteral("これより")) + count + QStringLiteral(".wav"));
     emit considerationStarted(continued ? n + kConsiderations : n);
+    save();
     emit changed();
 }
 
@@ -369,9 +387,12 @@ void GameClock::ownOver()
 
 void GameClock::save()
 {
-    if (m_system != System::MainTime)
+    if (m_system == System::NoLimit)
         return;
-    if (!m_files.writeValues(files::ClockState, {QString::number(m_opponentValue), QString::number(m_ownRemaining)}))
+    const bool nhk = m_system == System::Nhk;
+    const int opponent = nhk ? m_opponentConsiderations : m_opponentValue;
+    const int own = nhk ? m_considerations : m_ownRemaining;
+    if (!m_files.writeValues(files::ClockState, {QString::number(opponent), QString::number(own)}))
         qCDebug(lcClock) << "clock file not written";
 }
 

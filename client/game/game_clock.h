@@ -102,10 +102,11 @@ public:
     // The players play on after an adjournment: the clocks run again,
     // unless a time ran out.
     void resume();
-    // Values restored after a reconnection or from a resumed game.
+    // Values restored after a reconnection or from a resumed game; in the
+    // NHK system the consideration periods each side has used.
     void restore(int opponentValue, int ownRemaining);
-    // Reads the clock file back; false (nothing changes) when it is
-    // missing or damaged.
+    // Reads the clock file back (NHK: both consideration counts); false
+    // (nothing changes) when it is missing or damaged.
     bool restoreSaved();
     // A board click hides the time-over box.
     void hideTimeOverBox();

@@ -476,6 +476,45 @@ TEST_F(ClockFixture, ClockFileIsWrittenAndReadBack)
     }
 }
 
+TEST_F(ClockFixture, NhkCountsAreKeptInTheClockFileAndRestored)
+{
+    GameClock &c = open(u"NH"_qs);
+    c.ownTurnStarted();
+    seconds(30); // the first consideration minute begins
+    EXPECT_EQ(files.readValues(files::ClockState), (QStringList{u"0"_qs, u"1"_qs}));
+    c.ownMoveSent();
+    c.acknowledged(u'T', 0);
+    EXPECT_TRUE(c.opponentThink(3));
+    EXPECT_EQ(files.readValues(files::ClockState), (QStringList{u"3"_qs, u"1"_qs}));
+
+    GameClock &r = open(u"NH"_qs);
+    EXPECT_TRUE(r.restoreSaved());
+    EXPECT_EQ(r.considerationsUsed(), 1);
+    EXPECT_EQ(r.opponentConsiderationsUsed(), 3);
+    EXPECT_EQ(r.ownConsiderationText(), u"残り考慮時間：9回"_qs);
+    EXPECT_EQ(r.opponentConsiderationText(), u"残り考慮時間：7回"_qs);
+
+    for (const QStringList &bad : {QStringList{u"11"_qs, u"0"_qs}, QStringList{u"0"_qs, u"-1"_qs},
+                                   QStringList{u"x"_qs, u"1"_qs}, QStringList{u"2"_qs}}) {
+        files.writeValues(files::ClockState, bad);
+        GameClock &d = open(u"NH"_qs);
+        EXPECT_FALSE(d.restoreSaved()) << bad.join(u',').toStdString();
+        EXPECT_EQ(d.considerationsUsed(), 0);
+        EXPECT_EQ(d.opponentConsiderationsUsed(), 0);
+    }
+
+    // All ten used before the break: the next move has its 30 seconds only.
+    GameClock &spent = open(u"NH"_qs);
+    spent.restore(10, 10);
+    EXPECT_EQ(spent.ownConsiderationText(), u"残り考慮時間：なし "_qs);
+    const int overs = ownOvers;
+    spent.ownTurnStarted();
+    seconds(29);
+    EXPECT_EQ(ownOvers, overs);
+    seconds(1);
+    EXPECT_EQ(ownOvers, overs + 1);
+}
+
 TEST_F(ClockFixture, ResumedGameAcknowledgesWithTheRemainingTime)
 {
     ClockSetup s;

@@ -666,3 +666,32 @@ TEST_F(ResumeFixture, AnInterruptedGameThatCannotGoOnIsLostAsItsReportSays)
         EXPECT_FALSE(side.files.exists(files::InterruptedGame));
     }
 }
+
+TEST_F(ResumeFixture, NhkConsiderationCountsComeBackWithTheGame)
+{
+    for (const bool fromClub : {false, true}) {
+        SCOPED_TRACE(fromClub ? "from the club's copy" : "from the adjourned-game file");
+        Side side{timers, clock, kBlackSender};
+        GameSetup s = setup(true, fromClub ? u"ra"_qs : u"gr"_qs);
+        s.time = u"NH"_qs;
+        if (fromClub) {
+            side.files.writeValues(files::ClockState, {u"4"_qs, u"2"_qs});
+            side.files.writeInt(files::GameInProgress, 5);
+            s.continueFromServer = true;
+        } else {
+            SavedGame g = sampleGame();
+            g.time = u"NH"_qs;
+            g.opponentClock = 4;
+            g.ownRemaining = 2;
+            side.files.writeAll(files::AdjournedGame1, AdjournedGameText(g));
+            s.resumeFile = files::AdjournedGame1;
+        }
+        open(side, s);
+        const GameClock &c = side.window->gameClock();
+        EXPECT_EQ(c.considerationsUsed(), 2);
+        EXPECT_EQ(c.opponentConsiderationsUsed(), 4);
+        EXPECT_EQ(c.ownConsiderationText(), u"残り考慮時間：8回"_qs);
+        EXPECT_EQ(c.opponentConsiderationText(), u"残り考慮時間：6回"_qs);
+        side.window.reset();
+    }
+}
