@@ -113,6 +113,10 @@ std::optional<LoginLine> ParseLogin(const QString &line)
         if (bang < 0)
             return std::nullopt;
         login.name = line.mid(20, bang - 20);
+        // password(4) ";" record ";" result
+        const QStringList after = line.mid(bang + 1).split(u';');
+        if (after.size() >= 3)
+            login.unreportedResult = after.mid(2).join(u';');
     } else {
         // code ";" ID ";" name " " grade
         if (line[11] != u';')

@@ -59,6 +59,7 @@ TEST(ClientLines, TableEntriesAndLoginLines)
     EXPECT_EQ(ranking->userId, u"abc12345"_qs);
     EXPECT_EQ(ranking->name, u"山田初段"_qs);
     EXPECT_TRUE(ranking->refusesTalk);
+    EXPECT_TRUE(ranking->unreportedResult.isEmpty());
 
     const auto general = ParseLogin(u"gr;aaa00000;お客 ５級"_qs);
     ASSERT_TRUE(general);
@@ -76,6 +77,13 @@ TEST(ClientLines, LoginLinesAsTheServerReadsThem)
                     .startsWith(u"ra;abc1234524300007;"_qs));
     EXPECT_EQ(RankingLoginLine({u"abc12345"_qs, -5, 0, u"n"_qs, u"secret"_qs, u"0:0:0:0"_qs, u"+10x"_qs}),
               u"ra;abc1234500000000;n!secr;0:0:0:0;+10x"_qs);
+    // The result the client could not report at the table comes back whole.
+    const QString unreported = u"+3026 1 12K1K6NO佐藤 ２級"_qs;
+    const auto login = ParseLogin(
+        RankingLoginLine({u"abc12345"_qs, 2430, 7, u"山田初段"_qs, u"secret"_qs, u"3:2:0:0"_qs, unreported}));
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->unreportedResult, unreported);
+    EXPECT_EQ(login->name, u"山田初段"_qs);
     EXPECT_EQ(RoomLoginLine(u"gr"_qs, u"abc12345"_qs, u"たろう"_qs, u"初段"_qs), u"gr;abc12345;たろう 初段"_qs);
 }
 

@@ -67,6 +67,7 @@ struct LoginLine {
     QString name;      // the name the client announced, without the refusal mark
     QString grade;     // room lines only
     bool refusesTalk = false;
+    QString unreportedResult; // ranking login: a result the client could not report at the table
 };
 std::optional<LoginLine> ParseLogin(const QString &line);
 
