@@ -388,6 +388,14 @@ qint64 GameServer::recordResult(const QString &room, Table &t, int winner, const
     if (t.game.clubCount)
         row.clubCount = t.game.clubCount->line;
     row.playedAtMs = m_clock();
+    row.firstDisplay = t.firstDisplay;
+    row.secondDisplay = t.secondDisplay;
+    for (const QChar c : t.game.colour)
+        row.colours += c.isNull() ? QChar(u' ') : c;
+    row.timeCode = t.game.timeCode;
+    row.handicapText = t.game.handicapText;
+    row.komi = t.game.komi;
+    row.casual = t.game.casual;
     if (winner >= 0)
         row.winnerId = winner == 0 ? t.firstId : t.secondId;
     const bool rated = ratedGame(room, t) && winner >= 0 && !disputed && !contested;

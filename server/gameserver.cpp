@@ -458,6 +458,8 @@ void GameServer::handleLogin(Session &s, const QString &line)
                                    QStringLiteral("%1:%2:0:%3").arg(member->wins).arg(member->losses)
                                        .arg(m_members.manipulations(s.userId))));
     }
+    if (s.member && s.room == u"ra" && !login->unreportedResult.isEmpty())
+        settleUnreported(s, login->unreportedResult);
     enterEntrants(s, false);
     sendRoomPicture(s);
 }

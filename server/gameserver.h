@@ -101,6 +101,9 @@ private:
     bool rejoinGame(Session &s, Table &t);
     bool keepInterrupted(const Table &t) const;
     void settleInterrupted();
+    // unreported.cpp: the result a ranking login brings along, for the
+    // member's game still kept at its table or his latest stored one.
+    void settleUnreported(const Session &s, const QString &report);
     // matching.cpp: negotiation lines go to the other member at the table
     // only (true when the line was one); the room as it stands for a
     // member back in the lobby.

@@ -22,6 +22,7 @@ struct Member {
 
 // One game as the club stores it when it ends.
 struct GameRecordRow {
+    qint64 id = -1;         // as stored; games() fills it
     QString room;
     int channel = 0;
     QString firstId, secondId;
@@ -33,6 +34,12 @@ struct GameRecordRow {
     QString clubCount;      // the club's own count ("黒3目半勝ち"); empty when it could not count
     bool pointsMoved = false;
     qint64 playedAtMs = 0;
+    // The conditions, kept so that a result reported later (at the next
+    // sign-on) moves the same points as one reported at the table.
+    QString firstDisplay, secondDisplay;
+    QString colours;        // the seats' colour letters, e.g. "KS"; blank while unknown
+    QString timeCode, handicapText, komi;
+    bool casual = false;
 };
 
 // The club's members in SQLite. Every statement binds its values.

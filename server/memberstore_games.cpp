@@ -1,6 +1,8 @@
 // Games and results in the member store.
 #include "memberstore.h"
 
+#include <algorithm>
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,6 +25,10 @@ bool ensureColumn(QSqlDatabase db, const QString &table, const QString &column, 
     return add.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
 }
 
+// The conditions of a game, in bindGame's order after the result.
+constexpr const char *kConditionColumns[] = {"first_display", "second_display", "colours", "time_code",
+                                             "handicap", "komi"};
+
 bool ensureGamesTable(QSqlDatabase db)
 {
     QSqlQuery q(db);
@@ -41,7 +47,13 @@ bool ensureGamesTable(QSqlDatabase db)
         && ensureColumn(db, QStringLiteral("games"), QStringLiteral("contested"),
                         QStringLiteral("INTEGER NOT NULL DEFAULT 0"))
         && ensureColumn(db, QStringLiteral("games"), QStringLiteral("club_count"),
-                        QStringLiteral("TEXT NOT NULL DEFAULT ''"));
+                        QStringLiteral("TEXT NOT NULL DEFAULT ''"))
+        && std::all_of(std::begin(kConditionColumns), std::end(kConditionColumns), [&](const char *column) {
+               return ensureColumn(db, QStringLiteral("games"), QString::fromLatin1(column),
+                                   QStringLiteral("TEXT NOT NULL DEFAULT ''"));
+           })
+        && ensureColumn(db, QStringLiteral("games"), QStringLiteral("casual"),
+                        QStringLiteral("INTEGER NOT NULL DEFAULT 0"));
 }
 
 bool ensureManipulationsTable(QSqlDatabase db)
@@ -68,6 +80,10 @@ void bindGame(QSqlQuery &q, const GameRecordRow &row)
     q.addBindValue(row.clubCount);
     q.addBindValue(row.pointsMoved ? 1 : 0);
     q.addBindValue(row.playedAtMs);
+    for (const QString &text : {row.firstDisplay, row.secondDisplay, row.colours, row.timeCode, row.handicapText,
+                                row.komi})
+        q.addBindValue(text.isNull() ? QStringLiteral("") : text);
+    q.addBindValue(row.casual ? 1 : 0);
 }
 
 // The history with a record in front, cut to the newest `max` records.
@@ -121,9 +137,10 @@ qint64 MemberStore::recordGame(const GameRecordRow &row)
         return -1;
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO games (room, channel, first_id, second_id, moves, winner_id, kind,"
-                             " disputed, contested, club_count, points_moved, played_at)"
+                             " disputed, contested, club_count, points_moved, played_at,"
+                             " first_display, second_display, colours, time_code, handicap, komi, casual)"
                              " VALUES (?, ?, ?, ?, COALESCE(?, ''), COALESCE(?, ''), COALESCE(?, ''), ?, ?,"
-                             " COALESCE(?, ''), ?, ?)"));
+                             " COALESCE(?, ''), ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     bindGame(q, row);
     if (!q.exec())
         return -1;
@@ -140,7 +157,8 @@ bool MemberStore::updateGame(qint64 id, const GameRecordRow &row)
     q.prepare(QStringLiteral("UPDATE games SET room = ?, channel = ?, first_id = ?, second_id = ?,"
                              " moves = COALESCE(?, ''), winner_id = COALESCE(?, ''), kind = COALESCE(?, ''),"
                              " disputed = ?, contested = ?, club_count = COALESCE(?, ''),"
-                             " points_moved = ?, played_at = ? WHERE id = ?"));
+                             " points_moved = ?, played_at = ?, first_display = ?, second_display = ?,"
+                             " colours = ?, time_code = ?, handicap = ?, komi = ?, casual = ? WHERE id = ?"));
     bindGame(q, row);
     q.addBindValue(id);
     return q.exec() && q.numRowsAffected() == 1;
@@ -177,7 +195,9 @@ QList<GameRecordRow> MemberStore::games() const
         return out;
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT room, channel, first_id, second_id, moves, winner_id, kind, disputed,"
-                               " points_moved, played_at, contested, club_count FROM games ORDER BY id")))
+                               " points_moved, played_at, contested, club_count, id, first_display,"
+                               " second_display, colours, time_code, handicap, komi, casual"
+                               " FROM games ORDER BY id")))
         return out;
     while (q.next()) {
         GameRecordRow r;
@@ -193,6 +213,14 @@ QList<GameRecordRow> MemberStore::games() const
         r.playedAtMs = q.value(9).toLongLong();
         r.contested = q.value(10).toInt() != 0;
         r.clubCount = q.value(11).toString();
+        r.id = q.value(12).toLongLong();
+        r.firstDisplay = q.value(13).toString();
+        r.secondDisplay = q.value(14).toString();
+        r.colours = q.value(15).toString();
+        r.timeCode = q.value(16).toString();
+        r.handicapText = q.value(17).toString();
+        r.komi = q.value(18).toString();
+        r.casual = q.value(19).toInt() != 0;
         out.append(r);
     }
     return out;

@@ -13,6 +13,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace kobanza;
@@ -410,3 +411,83 @@ TEST(ClubCountPlay, AHandCountAgainstTheEngineIsContested)
     ASSERT_TRUE(score);
     EXPECT_TRUE(score->endsWith(u"0:0:0:1"_qs)) << score->toStdString();
 }
+
+// Black's line breaks during the count, before his verdict; white's win
+// stands alone. The provisional loss that black's program kept comes with
+// his next ranking login and settles the game as an agreed count would,
+// whether the club still keeps the game or has been restarted meanwhile.
+// A win claimed at a later login changes nothing once the game is settled.
+TEST(ClubCountPlay, AnUnreportedLossComesWithTheNextLogin)
+{
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "the game still kept");
+        ClubProcess club;
+        ASSERT_TRUE(club.start({kYamada, kSato}));
+        LineClient a, b;
+        playToTwoPasses(club, a, b, 9, 4);
+        if (HasFatalFailure())
+            return;
+        b.send(wire::count::WinByCountLine(kSato.id, u"-0926 1 12S1K615山田 初段"_qs, u"白15目半勝ち。"_qs));
+        ASSERT_TRUE(a.waitFor(u"/END/KEISANKATI"_qs));
+        a.abort();
+        if (restarted) {
+            // The club counts the position before it stores the claim.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return storedGames(club).size() == 1; }, 10000));
+            b.abort();
+            ASSERT_TRUE(club.restart());
+        }
+        EXPECT_EQ(pointsOf(club, kYamada), u"2430"_qs);
+
+        LineClient yamada;
+        ASSERT_TRUE(enterRanking(club, yamada, kYamada, kYamadaLogin + u"+3026 1 12K1K6NO佐藤 ２級"_qs));
+        EXPECT_EQ(pointsOf(club, kYamada), u"2421"_qs);
+        EXPECT_EQ(pointsOf(club, kSato), u"2159"_qs);
+        QList<GameRecordRow> games = storedGames(club);
+        ASSERT_EQ(games.size(), 1);
+        EXPECT_EQ(games[0].winnerId, kSato.id);
+        EXPECT_TRUE(games[0].pointsMoved);
+        EXPECT_FALSE(games[0].disputed);
+
+        yamada.abort();
+        LineClient again;
+        ASSERT_TRUE(enterRanking(club, again, kYamada, kYamadaLogin + u"-2026 1 12K1K6CC佐藤 ２級"_qs));
+        EXPECT_EQ(pointsOf(club, kYamada), u"2421"_qs);
+        games = storedGames(club);
+        ASSERT_EQ(games.size(), 1);
+        EXPECT_EQ(games[0].winnerId, kSato.id);
+        EXPECT_FALSE(games[0].disputed);
+    }
+}
+
+// A win that a member reports alone at his next login, for a game the
+// club stored without a result, is kept as a disputed claim: no points.
+TEST(ClubCountPlay, AWinReportedAtTheNextLoginIsALoneClaim)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato}));
+    {
+        MemberStore store(club.dir.filePath(u"club.sqlite"_qs));
+        QString error;
+        ASSERT_TRUE(store.open(error)) << error.toStdString();
+        GameRecordRow row;
+        row.room = u"ra"_qs;
+        row.firstId = kYamada.id;
+        row.secondId = kSato.id;
+        row.moves = u"K0404:S1616:K0505:S1515:K0606:S1414:K0707:S1313:K0808:S1212:K0909:S1111"_qs;
+        row.colours = u"KS"_qs;
+        row.timeCode = u"30"_qs;
+        ASSERT_GT(store.recordGame(row), 0);
+    }
+    LineClient yamada;
+    ASSERT_TRUE(enterRanking(club, yamada, kYamada, kYamadaLogin + u"-1126 1 12K1K6GGsato ２級"_qs));
+    EXPECT_EQ(pointsOf(club, kYamada), u"2430"_qs);
+    EXPECT_EQ(pointsOf(club, kSato), u"2150"_qs);
+    const QList<GameRecordRow> games = storedGames(club);
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_EQ(games[0].winnerId, kYamada.id);
+    EXPECT_TRUE(games[0].disputed);
+    EXPECT_FALSE(games[0].pointsMoved);
+    EXPECT_EQ(games[0].colours, u"KS"_qs); // the conditions stay with the game
+    EXPECT_EQ(games[0].timeCode, u"30"_qs);
+}
+

@@ -83,7 +83,21 @@ bool ClubProcess::start(const QList<TestMember> &members, const QStringList &ext
                   m.password)
             != 0)
             return false;
+    return launch();
+}
 
+bool ClubProcess::restart()
+{
+    if (m_process) {
+        m_process->kill();
+        m_process->waitForFinished(kWaitMs);
+    }
+    gamePort = webPort = 0;
+    return launch();
+}
+
+bool ClubProcess::launch()
+{
     m_process = std::make_unique<QProcess>();
     m_process->start(QStringLiteral(KOBANZA_CLUB_BINARY), {QStringLiteral("--config"), configPath});
     if (!m_process->waitForStarted(kWaitMs))

@@ -37,6 +37,9 @@ public:
                const QStringList &extraClub = {}, const QStringList &extraWeb = {},
                const QStringList &extraSecurity = {});
     int admin(const QStringList &args, const QString &stdinText, QString *out = nullptr);
+    // Stops the server at once, as a crash would, and starts it again on
+    // the same database (new ports).
+    bool restart();
 
     quint16 gamePort = 0;
     quint16 webPort = 0;
@@ -44,6 +47,7 @@ public:
     QTemporaryDir dir;
 
 private:
+    bool launch();
     std::unique_ptr<QProcess> m_process;
 };
 
