@@ -487,6 +487,8 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         if (m_awaitingConfirmation) {
             m_awaitingConfirmation = false;
             enterOver();
+        } else if (m_phase == Phase::Playing) {
+            onOpponentWonByDefault();
         }
         return;
     case GameCommand::TimeWin:

@@ -228,6 +228,8 @@ private:
     // game_window_connection.cpp: the position rebuilt from a list of moves
     // (the club's copy); the turn follows from the last move.
     void restoreMoves(const QList<Move> &moves);
+    // His win by default ("/CHUOSIKATI" while the game goes on): lost here.
+    void onOpponentWonByDefault();
 
     enum class From { Opponent, Own, Other };
     From classify(const QString &sender) const;

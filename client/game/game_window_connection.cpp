@@ -18,4 +18,16 @@ void GameWindow::restoreMoves(const QList<Move> &moves)
     rebuild(m_board.moveNumber());
 }
 
+// The opponent heard nothing from this side and ended the game as his win
+// by default: the game is over here too, as the same game lost, so that
+// this side claims no win of its own when he leaves the table afterwards.
+void GameWindow::onOpponentWonByDefault()
+{
+    showNotice(QStringLiteral("こちらからの応答が相手に届かなかったため、相手の勝ちとして対局が終了しました。"
+                              "終了してください。"),
+               -1);
+    setResult(false, QStringLiteral("相手中断"), QString());
+    enterOver(false);
+}
+
 } // namespace kobanza

@@ -587,6 +587,23 @@ TEST_F(GameFixture, ClosingDuringAGame)
     EXPECT_EQ(starts, 1);
 }
 
+// The opponent, who heard nothing from us, ends the game as his win by
+// default: it is lost here, and his leaving afterwards is no win of ours.
+TEST_F(GameFixture, TheOpponentsWinByDefaultIsALossHere)
+{
+    GameWindow &w = open(setup(u"KK"_qs, u"ra"_qs));
+    playPairs(6);
+    sent();
+    fromOpponent(u"/END/CHUOSIKATIabc00002-1126121503K1K0相手中断山田三段"_qs);
+    EXPECT_EQ(w.phase(), Phase::Over);
+    EXPECT_EQ(w.resultMark(), u"×"_qs);
+    EXPECT_FALSE(w.won());
+    EXPECT_EQ(w.resultKind(), u"相手中断"_qs);
+    fromOpponent(u"/CHANNELOUT+"_qs);
+    EXPECT_EQ(w.resultMark(), u"×"_qs);
+    EXPECT_EQ(sent(), QStringList());
+}
+
 TEST_F(GameFixture, OpponentLeavingARankingGameWinsByDefault)
 {
     GameWindow &w = open(setup(u"KK"_qs, u"ra"_qs));
