@@ -11,6 +11,7 @@
 #include "game/connection_watch.h"
 #include "game/game_window.h"
 #include "link/link.h"
+#include "wire/client_lines.h"
 #include "wire/grades.h"
 
 #include <QSqlDatabase>
@@ -52,9 +53,9 @@ protected:
         ASSERT_TRUE(proxy.listen(club.gamePort));
         ASSERT_NO_FATAL_FAILURE(connect(yamada, kYamada, proxy.port())); // Yamada's line is the faulty one
         ASSERT_NO_FATAL_FAILURE(connect(sato, kSato, club.gamePort));
-        yamada.link.sendMessage(QStringLiteral("/5;山田"));
+        yamada.link.sendMessage(QStringLiteral("/5;") + name(kYamada));
         ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
-        sato.link.sendMessage(QStringLiteral("/5;佐藤"));
+        sato.link.sendMessage(QStringLiteral("/5;") + name(kSato));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
         yamada.link.sendMessage(QStringLiteral("/FIGHT"));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
@@ -84,15 +85,24 @@ protected:
             greeting += chunk;
             return greeting.contains("SelectCorner");
         }, [] {}));
-        p.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + GradeOfPoints(who.points));
+        if (m_room == u"ra")
+            p.link.sendMessage(wire::RankingLoginLine({who.id, who.points, 0, name(who), {}, {}, {}}));
+        else
+            p.link.sendMessage(wire::RoomLoginLine(m_room, who.id, name(who), grade(who)));
     }
 
     bool waitLine(Player &p, const QString &text)
     {
+        return waitLine(p, [&](const QString &line) { return line.contains(text); });
+    }
+    // Reads the player's lines itself (his window's tick stands still
+    // meanwhile) until one is the line looked for.
+    bool waitLine(Player &p, const std::function<bool(const QString &)> &isIt)
+    {
         bool seen = false;
         return PumpUntil([&] {
             p.link.poll([&](const QString &line) {
-                seen = seen || line.contains(text);
+                seen = seen || isIt(line);
                 return true;
             });
             return seen;
@@ -104,15 +114,15 @@ protected:
     {
         GameSetup s;
         s.ownId = own.id;
-        s.ownName = own.handle;
-        s.ownGrade = GradeOfPoints(own.points);
+        s.ownName = name(own);
+        s.ownGrade = grade(own);
         s.ownPoints = own.points;
         s.opponentId = other.id;
-        s.opponentName = other.handle;
-        s.opponentGrade = GradeOfPoints(other.points);
+        s.opponentName = name(other);
+        s.opponentGrade = grade(other);
         s.ownCode = code;
         s.time = QStringLiteral("00");
-        s.roomCode = QStringLiteral("gr");
+        s.roomCode = m_room;
         s.ownTag = tag;
         s.opponentTag = otherTag;
         p.window = std::make_unique<GameWindow>(GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock},
@@ -199,6 +209,18 @@ protected:
         }
     }
 
+    // Names go by handle in the general room, by handle and grade, then the
+    // rank, in the ranking room.
+    QString name(const TestMember &who) const
+    {
+        return m_room == u"ra" ? who.handle + GradeOfPoints(who.points) : who.handle;
+    }
+    QString grade(const TestMember &who) const
+    {
+        return m_room == u"ra" ? (who.id == kYamada.id ? u"1位"_qs : u"2位"_qs) : GradeOfPoints(who.points);
+    }
+
+    QString m_room = QStringLiteral("gr");
     ClubProcess club;
     FaultProxy proxy;
     Player yamada, sato;
@@ -215,7 +237,7 @@ TEST_F(FaultEndToEnd, ALostMove)
     ASSERT_TRUE(until([&] { return sato.window->board().moveNumber() == 5 && !yamada.window->awaitingAck(); }));
     EXPECT_EQ(proxy.connections(), 2);
     EXPECT_EQ(sato.window->board().stoneAt({10, 10}), StoneColour::Black);
-    ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {10, 12}));
+    ASSERT_TRUE(play(sato, yamada, {10, 12}));
     ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
@@ -231,7 +253,7 @@ TEST_F(FaultEndToEnd, ALostAcknowledgement)
     EXPECT_EQ(proxy.droppedLines(), 1);
     EXPECT_EQ(sato.window->board().moveNumber(), 5);
     EXPECT_EQ(yamada.window->board().moveNumber(), 5);
-    ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {10, 12}));
+    ASSERT_TRUE(play(sato, yamada, {10, 12}));
     ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
@@ -244,7 +266,7 @@ TEST_F(FaultEndToEnd, ALostAcknowledgementOfAPass)
     ASSERT_TRUE(until([&] { return !yamada.window->awaitingAck(); }));
     EXPECT_EQ(sato.window->board().moveNumber(), 13);
     EXPECT_EQ(sato.window->phase(), Phase::Playing);
-    ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {10, 12}));
+    ASSERT_TRUE(play(sato, yamada, {10, 12}));
     ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
@@ -254,9 +276,9 @@ TEST_F(FaultEndToEnd, ALostEcho)
 {
     ASSERT_NO_FATAL_FAILURE(playPairs(2));
     proxy.drop(Dir::ToClient, QStringLiteral(":/DATA:$"));
-    ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {10, 10}));
+    ASSERT_TRUE(play(yamada, sato, {10, 10}));
     EXPECT_EQ(proxy.connections(), 1);
-    ASSERT_NO_FATAL_FAILURE(play(sato, yamada, {10, 12}));
+    ASSERT_TRUE(play(sato, yamada, {10, 12}));
     ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
@@ -273,7 +295,7 @@ TEST_F(FaultEndToEnd, TheClubClosesTheConnection)
     ASSERT_TRUE(until([&] { return yamada.window->board().moveNumber() == 6 && !sato.window->awaitingAck(); }));
     EXPECT_EQ(proxy.connections(), 2);
     EXPECT_EQ(yamada.window->connectionWatch().reconnecting(), ConnectionWatch::Reconnect::Off);
-    ASSERT_NO_FATAL_FAILURE(play(yamada, sato, {11, 11}));
+    ASSERT_TRUE(play(yamada, sato, {11, 11}));
     ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
@@ -295,6 +317,31 @@ TEST_F(FaultEndToEnd, ASilentOpponent)
     EXPECT_EQ(sato.closed, 0);
     EXPECT_EQ(sentForm(yamada), sentForm(sato));
     EXPECT_TRUE(clubWinner().isEmpty());
+}
+
+class RankedFaultEndToEnd : public FaultEndToEnd {
+protected:
+    RankedFaultEndToEnd() { m_room = QStringLiteral("ra"); }
+};
+
+// In a rated ranking game a silent opponent loses by default: Yamada, who
+// hears nothing from Sato, ends the game as his win, and Sato, who hears
+// Yamada's claim, ends it as his loss and claims nothing when Yamada leaves.
+// The club stores Yamada's claim.
+TEST_F(RankedFaultEndToEnd, ASilentOpponentLosesByDefault)
+{
+    ASSERT_NO_FATAL_FAILURE(playPairs(6));
+    ASSERT_TRUE(play(yamada, sato, {10, 10}));
+    proxy.blackHole(Dir::ToClient, name(kSato));
+    ASSERT_TRUE(until([&] { return yamada.closed == 1 && sato.window->phase() == Phase::Over; }));
+    EXPECT_EQ(yamada.window->resultMark(), u"○"_qs);
+    EXPECT_EQ(yamada.window->resultKind(), u"相手中断"_qs);
+    EXPECT_EQ(sato.window->resultMark(), u"×"_qs);
+    EXPECT_EQ(sato.window->resultKind(), u"相手中断"_qs);
+    ASSERT_TRUE(until([&] { return !clubWinner().isEmpty(); }));
+    EXPECT_EQ(clubWinner(), kYamada.id);
+    EXPECT_EQ(sentForm(yamada), clubMoves());
+    EXPECT_EQ(sentForm(sato), clubMoves());
 }
 
 } // namespace
