@@ -110,7 +110,7 @@ protected:
     }
 
     void open(Player &p, const TestMember &own, const TestMember &other, const QString &code, QChar tag,
-              QChar otherTag)
+              QChar otherTag, bool continued = false)
     {
         GameSetup s;
         s.ownId = own.id;
@@ -123,6 +123,7 @@ protected:
         s.ownCode = code;
         s.time = QStringLiteral("00");
         s.roomCode = m_room;
+        s.continueFromServer = continued;
         s.ownTag = tag;
         s.opponentTag = otherTag;
         p.window = std::make_unique<GameWindow>(GameWindow::Ports{p.link, p.timers, p.dialogs, p.files, p.clock},
@@ -317,6 +318,38 @@ TEST_F(FaultEndToEnd, ASilentOpponent)
     EXPECT_EQ(sato.closed, 0);
     EXPECT_EQ(sentForm(yamada), sentForm(sato));
     EXPECT_TRUE(clubWinner().isEmpty());
+}
+
+// Yamada's program is closed in the middle of the game, while Sato is to
+// move, and started again: it signs on, sits down at its table again and
+// takes the moves from the club's copy. Sato plays on, and the game ends
+// alike on both boards and at the club.
+TEST_F(FaultEndToEnd, TheClientClosedAndStartedAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(playPairs(3));
+    ASSERT_TRUE(play(yamada, sato, {10, 10}));
+    const QList<Move> before = yamada.window->board().moves();
+    yamada.window.reset();
+    yamada.link.closeServer();
+    // The club keeps Yamada's seat; its table line shows one player left.
+    ASSERT_TRUE(waitLine(sato, [](const QString &line) {
+        return line.startsWith(u"005fight*") && line.endsWith(u":1");
+    }));
+
+    ASSERT_NO_FATAL_FAILURE(connect(yamada, kYamada, proxy.port()));
+    open(yamada, kYamada, kSato, QStringLiteral("KK"), u'$', u'\\', true);
+    // Sato is told and rebuilds his board from the same copy.
+    ASSERT_TRUE(until([&] {
+        return yamada.window->board().moveNumber() == 7 && sato.window->myTurn()
+               && sato.window->noticeText() == u"相手がトラブルで打ち継ぎしましたので、こちらも初手から並べ直します。";
+    }));
+    EXPECT_EQ(yamada.window->board().moves(), before);
+    EXPECT_EQ(sato.window->board().moveNumber(), 7);
+    EXPECT_FALSE(yamada.window->myTurn());
+    EXPECT_EQ(proxy.connections(), 2);
+    ASSERT_TRUE(play(sato, yamada, {10, 12}));
+    ASSERT_TRUE(play(yamada, sato, {11, 11}));
+    ASSERT_NO_FATAL_FAILURE(resignAndCompare());
 }
 
 class RankedFaultEndToEnd : public FaultEndToEnd {
