@@ -158,6 +158,9 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     s.orientation = room.flipBoardCodes ? Orientation::Same : Orientation::Opposite;
     s.resumeFile = game.resumeFile;
     s.continueFromServer = game.continueFromServer;
+    s.pairSeat = game.pairSeat;
+    s.pairNames = game.pairNames;
+    s.pairGrades = game.pairGrades;
     return s;
 }
 

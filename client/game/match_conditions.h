@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -52,6 +53,10 @@ struct AgreedGame {
     QString resumeFile;
     // A game broken off earlier, continued from the club's copy of its moves.
     bool continueFromServer = false;
+    // Pair go: the member's seat 'a'..'d' (null otherwise) and the four
+    // players' names and grades by seat.
+    QChar pairSeat;
+    std::array<QString, 4> pairNames, pairGrades;
     bool operator==(const AgreedGame &) const = default;
 };
 

@@ -79,6 +79,7 @@ public:
     void clearSendBroken() { m_sendBroken = false; }
     // Receive errors are ignored while a pair game is played.
     void setPairGame(bool pairGame) { m_pairGame = pairGame; }
+    bool pairGame() const { return m_pairGame; }
     // A failed send shows nothing while a stone placement is pending.
     void setPlacementPending(bool pending) { m_placementPending = pending; }
 

@@ -50,10 +50,13 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
+    m_link.setPairGame(false); // a pair game formed or watched ends with the lobby's load
 
     m_tables.resize(size_t(m_layout.tables));
     for (int t = 1; t <= m_layout.tables; ++t)
         m_tables[size_t(t - 1)].number = t;
+    for (int t = 1; t <= kPairTables; ++t)
+        m_pairTables[size_t(t - 1)].number = t;
 
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
@@ -146,6 +149,8 @@ void Lobby::noteApplication()
 void Lobby::tick()
 {
     m_tick->stop();
+    if (m_pair.reaction != 0)
+        ++m_pair.reaction;
     if (++m_tickCount % kKeepAliveTicks == 0) {
         // The keep-alive replaces this tick's poll.
         m_tickCount = 0;
@@ -153,6 +158,8 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
+    if (pairChecks())
+        return; // the game window takes over
     // A table entry to send takes this tick's place.
     if (sendTableEntry()) {
         m_tick->start();
@@ -184,8 +191,9 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
-    // The lists and counters wait while an application is being answered.
-    if (!m_link.recvIncomplete() && applicationPending == 0)
+    // A consent reply to send takes the end of the batch; the lists and
+    // counters wait while an application is being answered.
+    if (!m_link.recvIncomplete() && !sendPairReply() && applicationPending == 0)
         endOfBatch();
     m_tick->start();
 }
@@ -194,6 +202,8 @@ bool Lobby::handleLine(const QString &line)
 {
     if (collectWatchLine(line))
         return true;
+    if (handlePairLine(line))
+        return !m_left && !m_reloading;
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);
@@ -350,6 +360,8 @@ void Lobby::leaveRoom(Farewell farewell)
 {
     if (m_busy || m_left)
         return;
+    if (pairReactionRunning() && farewell == Farewell::LobbyOut)
+        return; // the partner's answer is awaited
     if (farewell == Farewell::LobbyOut)
         sendLobbyOut();
     m_room.inRankingRoom = false;
@@ -378,7 +390,11 @@ bool Lobby::requestClose()
         return true;
     if (m_busy)
         return false; // already leaving
-    if (waitState != 0) {
+    if (pairReactionRunning()) {
+        m_dialogs.inform(kWaitForReaction);
+        return false;
+    }
+    if (releaseShown()) {
         m_dialogs.inform(kReleaseFirst);
         return false;
     }
@@ -394,7 +410,13 @@ void Lobby::programEnding()
 {
     if (m_left)
         return;
-    sendLobbyOut();
+    if (pairSeated()) {
+        // A seated member is released first, as with "解 除".
+        m_pair.consentPending = false;
+        releasePairSeat();
+    } else {
+        sendLobbyOut();
+    }
     m_tick->stop();
     m_link.closeServer();
     m_left = true;

@@ -2,6 +2,7 @@
 
 #include "lobby/entrants.h"
 #include "lobby/lobby_messages.h"
+#include "lobby/pair_tables.h"
 #include "wire/client_lines.h"
 #include "wire/rooms.h"
 #include "lobby/table_rows.h"
@@ -13,18 +14,26 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <vector>
 
 namespace kobanza {
 
+class Clock;
 class Dialogs;
 class LocalFiles;
 class Link;
 class Timer;
 class Timers;
 struct Identity;
+struct NameAndGrade;
 struct RoomState;
+namespace wire::pair {
+struct ConsentAnswer;
+struct ConsentRequest;
+struct TableStatusFields;
+} // namespace wire::pair
 
 // Settings of the lobby that come from outside the identity and the room.
 struct LobbySettings {
@@ -112,7 +121,6 @@ public:
 
     // --- the general room's board sizes and pair-go tables ---
     static inline const QString kBoardSizeCaption = QStringLiteral("碁盤選択：");
-    static inline const QString kPairGoNotBuiltYet = QStringLiteral("ペア碁の画面はまだ用意されていません。");
     static constexpr int kPairTables = 2;
     // Only the general room offers other board sizes and pair go.
     bool generalRoomExtras() const { return m_layout.isGeneral(); }
@@ -120,6 +128,37 @@ public:
     // buttons "９路盤", "13路盤" and "21路盤" set 9, 13 and 21.
     int boardSize() const { return m_boardSize; }
     void chooseBoardSize(int size);
+
+    // --- the pair-go tables (lobby_pair.cpp) ---
+    static constexpr int kPairReactionTicks = 20;
+    static inline const QString kPairAskingPartner = QStringLiteral("ペア相手に同意を取ります。");
+    static inline const QString kPairConsentQuestion = QStringLiteral(
+        "さんよりペアの申し入れがあります。受けますか？。「はい」か「いいえ」を返事してください。");
+    static inline const QString kPairConsentGiven = QStringLiteral("ペアの同意が得られました｡");
+    static inline const QString kPairConsentRefused = QStringLiteral("ペアの同意が得られませんでした｡");
+    static inline const QString kPairPartnerGone =
+        QStringLiteral("既に相手が退席していますので一旦解除します。");
+    static inline const QString kPairNoReaction = QStringLiteral("相手の反応がありません。");
+    static inline const QString kPairGameStarts = QStringLiteral("４人揃いましたので対局に入ります。");
+    static inline const QString kWaitForReaction = QStringLiteral("相手から反応があるまで待って下さい。");
+    // The day of the month decides the colours of an even pair game.
+    void setClock(const Clock *clock);
+    const PairTable &pairTable(int table) const;
+    // A click on seat 0 .. 3 (a .. d) of pair table 1 or 2.
+    void clickPairSeat(int table, int seat);
+    // A click on a pair table's status button: watching its game.
+    void watchPairTable(int table);
+    // "解 除" while seated at a pair table.
+    void releasePairSeat();
+    bool pairSeated() const { return m_pair.seated; }
+    int pairSeat() const { return m_pair.seat; }     // -1: none
+    int pairTableOfMember() const { return m_pair.table; }
+    bool pairReactionRunning() const { return m_pair.reaction != 0; }
+    bool pairConsentPending() const { return m_pair.consentPending; }
+    int pairReplyPending() const { return m_pair.replyPending; }
+    // The pair game handed to the game window, as it was last started.
+    const AgreedGame &pairGame() const { return m_pairGame; }
+    static NameAndGrade SplitAtLastBlank(const QString &label);
 
     // --- rankings (lobby_rankings.cpp) ---
     static inline const QString kReleaseForRankings =
@@ -203,8 +242,11 @@ public:
     QString tableToolTip(int table) const;
     bool pointerBusy() const { return m_pointerBusy; }
     // "条件対局" and "解 除" ("退 室" hides while either is in use).
-    bool waitingButtonsShown() const { return waitState == 0 && applyState == 0; }
-    bool releaseShown() const { return waitState != 0; }
+    bool waitingButtonsShown() const
+    {
+        return waitState == 0 && applyState == 0 && !m_pair.seated && m_pair.reaction == 0;
+    }
+    bool releaseShown() const { return waitState != 0 || m_pair.seated; }
     void openWishPanel();                   // "条件対局"
     bool wishPanelShown() const { return m_wishPanelShown; }
     int wish() const { return m_wish; }
@@ -311,6 +353,7 @@ public:
 
 signals:
     void tableChanged(int table);
+    void pairTableChanged(int table);
     void entrantsChanged();
     void scoreChanged();
     void countersChanged();
@@ -384,6 +427,22 @@ private:
     void openWatchingNow();
     void stopWatchEntry(const QString &text);
 
+    // The pair-go tables (lobby_pair.cpp). handlePairLine: true when the
+    // line was one of theirs.
+    bool handlePairLine(const QString &line);
+    void applyPairStatus(const wire::pair::TableStatusFields &fields);
+    void consentRequested(const wire::pair::ConsentRequest &request);
+    void consentAnswered(const wire::pair::ConsentAnswer &answer);
+    void setPairTable(int table, const PairTable &value);
+    void takePairSeat();
+    void clearPairSeat();
+    // The end of a batch: a consent reply to send (true when one was pending).
+    bool sendPairReply();
+    // The tick's checks: the reaction time-out and the start of the game
+    // (true when the game window takes over).
+    bool pairChecks();
+    void startPairGame();
+
     void endOfBatch();
     void showRecord(const QString &recordText);
     // Newest first; a line holds at most kMaxTalkLineChars characters (the
@@ -456,6 +515,22 @@ private:
         QString savedFirst, savedSecond;
     };
     WatchEntry m_watch;
+
+    const Clock *m_clock = nullptr;
+    std::array<PairTable, kPairTables> m_pairTables{};
+    struct PairState {
+        int table = 0;            // the pair table the member acts on
+        int seat = -1;            // his seat 0 .. 3 (a .. d), -1 none
+        bool seated = false;      // the seat is his (shown)
+        int reaction = 0;         // ticks while a consent request is out (0: not running)
+        bool consentPending = false;
+        int replyPending = 0;     // 1 answered yes, 2 one batch skipped, 3 sent
+        bool partnerLeft = false;
+        QChar requesterSeat;
+        int watchTable = 0;
+    };
+    PairState m_pair;
+    AgreedGame m_pairGame;
 
     bool m_talkShown = false;
     QString m_partner;

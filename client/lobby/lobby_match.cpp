@@ -285,8 +285,10 @@ bool Lobby::sendTableEntry()
 {
     if (watchState == 1) {
         // The table of a game in progress is no game of the member's own:
-        // the file of the table he plays at stays as it is.
-        m_link.sendMessage(tableEntryLine());
+        // the file of the table he plays at stays as it is. A pair game's
+        // watcher entered its channel at the click.
+        if (!m_link.pairGame())
+            m_link.sendMessage(tableEntryLine());
         watchState = 2;
         return true;
     }
@@ -512,6 +514,10 @@ void Lobby::release()
 {
     if (!releaseShown() || m_busy || m_left)
         return;
+    if (pairSeated()) {
+        releasePairSeat(); // ignored while a consent is pending
+        return;
+    }
     giveUp({});
 }
 
