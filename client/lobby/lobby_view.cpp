@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -357,8 +358,28 @@ void LobbyView::showMatch()
     m_tables->setVisible(!answering);
 }
 
+namespace {
+
+// A seat of a pair-go table: a label that answers a click.
+class SeatLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> onClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && onClick)
+            onClick();
+        QLabel::mouseReleaseEvent(event);
+    }
+};
+
+} // namespace
+
 // The general room's board-size buttons with their caption, and its two
-// pair-go tables (their window is not built yet: the buttons say so).
+// pair-go tables: seats in red while a table gathers players, blue while it
+// plays or is processed.
 QLayout *LobbyView::generalRoomExtras()
 {
     auto *extras = new QVBoxLayout;
@@ -376,22 +397,58 @@ QLayout *LobbyView::generalRoomExtras()
     extras->addLayout(sizes);
 
     auto *pairs = new QGridLayout;
-    pairs->addWidget(new QLabel(QStringLiteral("ペア碁対局"), this), 0, 0, 1, 7);
+    pairs->addWidget(new QLabel(QStringLiteral("ペア碁対局"), this), 0, 0, 1, 8);
     for (int t = 1; t <= Lobby::kPairTables; ++t) {
         const QString n = QString::number(t);
-        pairs->addWidget(new QLabel(n, this), t, 0);
-        pairs->itemAtPosition(t, 0)->widget()->setObjectName(QStringLiteral("lblptableno") + n);
-        auto *seat = new QPushButton(QStringLiteral("空席"), this);
-        seat->setObjectName(QStringLiteral("cmdpch") + n);
-        seat->setEnabled(false);
-        seat->setToolTip(Lobby::kPairGoNotBuiltYet);
-        pairs->addWidget(seat, t, 1);
-        int column = 2;
-        for (const char *s : {"a", "b", "c", "d"}) {
-            auto *l = new QLabel(this);
-            l->setObjectName(QStringLiteral("lblpch") + QLatin1String(s) + n);
-            pairs->addWidget(l, t, column++);
+        auto *number = new QLabel(n, this);
+        number->setObjectName(QStringLiteral("lblptableno") + n);
+        pairs->addWidget(number, t, 0);
+        auto *status = new QPushButton(this);
+        status->setObjectName(QStringLiteral("cmdpch") + n);
+        connect(status, &QPushButton::clicked, this, [this, t] { m_lobby->watchPairTable(t); });
+        pairs->addWidget(status, t, 1);
+        std::array<QLabel *, 4> seats{};
+        for (int i = 0; i < 4; ++i) {
+            auto *seat = new SeatLabel(this);
+            seat->setObjectName(QStringLiteral("lblpch") + QChar(u'a' + i) + n);
+            seat->setMinimumWidth(120);
+            seat->setFrameShape(QFrame::Panel);
+            seat->setFrameShadow(QFrame::Sunken);
+            seat->onClick = [this, t, i] { m_lobby->clickPairSeat(t, i); };
+            pairs->addWidget(seat, t, 2 + i);
+            seats[size_t(i)] = seat;
         }
+        auto *spectators = new QLabel(this);
+        spectators->setObjectName(QStringLiteral("lblpkansensuu") + n);
+        pairs->addWidget(spectators, t, 6);
+        auto *moves = new QLabel(this);
+        moves->setObjectName(QStringLiteral("lblptesuu") + n);
+        pairs->addWidget(moves, t, 7);
+
+        const auto show = [this, t, status, seats, spectators, moves] {
+            const PairTable &p = m_lobby->pairTable(t);
+            status->setText(p.statusText());
+            const QString colour = QStringLiteral("color: %1;").arg(p.blue ? QStringLiteral("blue") : QStringLiteral("red"));
+            for (int i = 0; i < 4; ++i) {
+                QLabel *seat = seats[size_t(i)];
+                const bool own = m_lobby->pairSeated() && m_lobby->pairTableOfMember() == t && m_lobby->pairSeat() == i;
+                seat->setText(p.labels[size_t(i)]);
+                seat->setStyleSheet(own ? QStringLiteral("color: red;") : colour);
+                seat->setVisible(true);
+            }
+            if (p.watching) {
+                seats[0]->setText(Lobby::kWatcherLabel);
+                seats[0]->setStyleSheet(QStringLiteral("color: blue;"));
+                seats[1]->setVisible(false);
+            }
+            spectators->setText(p.spectators);
+            moves->setText(p.moves);
+        };
+        connect(m_lobby.get(), &Lobby::pairTableChanged, this, [show, t](int changed) {
+            if (changed == t)
+                show();
+        });
+        show();
     }
     extras->addLayout(pairs);
     return extras;

@@ -119,10 +119,11 @@ TEST_F(LobbyViewTest, GeneralRoomShowsBoardSizesAndPairGoTables)
             auto *b = control<QPushButton>(name);
             ASSERT_NE(b, nullptr) << name;
             EXPECT_EQ(b->text(), QStringLiteral("空席"));
-            EXPECT_FALSE(b->isEnabled());
-            EXPECT_EQ(b->toolTip(), Lobby::kPairGoNotBuiltYet);
+            EXPECT_TRUE(b->isEnabled());
+            EXPECT_TRUE(b->toolTip().isEmpty());
         }
-        for (const char *name : {"lblptableno1", "lblpcha1", "lblpchb1", "lblpchc2", "lblpchd2"})
+        for (const char *name : {"lblptableno1", "lblpcha1", "lblpchb1", "lblpchc2", "lblpchd2", "lblpkansensuu1",
+                                 "lblptesuu2"})
             EXPECT_NE(control<QLabel>(name), nullptr) << name;
     }
 }
@@ -273,6 +274,48 @@ TEST_F(LobbyViewTest, ProfileOfAnEntrant)
     EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/lobby_profile.png")));
     QTest::mouseClick(control<QPushButton>("cmdpfltojiru"), Qt::LeftButton);
     EXPECT_FALSE(control<QFrame>("picprofile")->isVisible());
+}
+
+// The pair-go tables: status lines paint the seats red or blue, a click on
+// a free seat takes it, and "解 除" replaces "退 室" while seated.
+TEST_F(LobbyViewTest, PairTablesTakeSeats)
+{
+    LobbyView &w = openWindow(QStringLiteral("gr"));
+    w.resize(1280, 900);
+    w.show();
+    w.lobby().activate();
+    w.lobby().handleLine(u"081@000:wait:a1abc00002佐藤 五段;c1abc00004伊藤 初段;:2"_qs);
+    w.lobby().handleLine(
+        u"082@031:fight:a2abc00005木村 三段;b2abc00006鈴木 ２級;c2abc00007高橋 初段;d2abc00008田中 二段;:6"_qs);
+    EXPECT_EQ(control<QPushButton>("cmdpch1")->text(), QStringLiteral("募集中"));
+    EXPECT_EQ(control<QPushButton>("cmdpch2")->text(), QStringLiteral("対局中"));
+    EXPECT_EQ(control<QLabel>("lblpcha1")->text(), QStringLiteral("佐藤 五段"));
+    EXPECT_TRUE(control<QLabel>("lblpcha1")->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_TRUE(control<QLabel>("lblpchd2")->styleSheet().contains(QStringLiteral("blue")));
+    EXPECT_EQ(control<QLabel>("lblpkansensuu2")->text(), QStringLiteral("2"));
+    EXPECT_EQ(control<QLabel>("lblptesuu2")->text(), QStringLiteral("031"));
+
+    sent();
+    QTest::mouseClick(control<QLabel>("lblpchb1"), Qt::LeftButton);
+    EXPECT_EQ(sent(), (QStringList{u"/81;山田 三段"_qs, u"/PAIRADD;b1abc00001山田 三段"_qs}));
+    EXPECT_EQ(control<QLabel>("lblpchb1")->text(), QStringLiteral("山田 三段"));
+    EXPECT_TRUE(control<QLabel>("lblpchb1")->styleSheet().contains(QStringLiteral("red")));
+    EXPECT_TRUE(control<QPushButton>("cmdkaijo")->isVisible());
+    EXPECT_FALSE(control<QPushButton>("cmdend")->isVisible());
+
+    const QString folder = QStringLiteral(KOBANZA_SCREENSHOT_DIR);
+    QDir().mkpath(folder);
+    EXPECT_TRUE(w.grab().save(folder + QStringLiteral("/lobby_pair_tables.png")));
+
+    QTest::mouseClick(control<QPushButton>("cmdkaijo"), Qt::LeftButton);
+    EXPECT_EQ(sent(), QStringList{u"/PAIRDEL;b1abc00001"_qs});
+    EXPECT_TRUE(control<QLabel>("lblpchb1")->text().isEmpty());
+    EXPECT_TRUE(control<QPushButton>("cmdend")->isVisible());
+
+    // A click on a playing table's button watches it.
+    QTest::mouseClick(control<QPushButton>("cmdpch2"), Qt::LeftButton);
+    EXPECT_EQ(control<QLabel>("lblpcha2")->text(), Lobby::kWatcherLabel);
+    EXPECT_FALSE(control<QLabel>("lblpchb2")->isVisible());
 }
 
 } // namespace
