@@ -326,6 +326,7 @@ void GameServer::detach(Session &s)
         m_checks.record(s.userId, s.peer, m_clock());
     leaveWatch(s, true);
     leaveSeat(s, !keepsSeatOnDrop(s), true);
+    leavePairGo(s);
     leaveEntrants(s);
     auto room = m_rooms.find(s.room);
     if (room != m_rooms.end())
@@ -462,10 +463,13 @@ void GameServer::handleLogin(Session &s, const QString &line)
         settleUnreported(s, login->unreportedResult);
     enterEntrants(s, false);
     sendRoomPicture(s);
+    sendPairPicture(s);
 }
 
 void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
 {
+    if (pairGo(s, line))
+        return;
     switch (line.command) {
     case wire::Command::KeepAlive:
         return;

@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "clubconfig.h"
+#include "pairgo.h"
 #include "room.h"
 #include "session.h"
 
@@ -114,6 +115,13 @@ private:
     void sendGameCopy(Session &s, const Table &t);
     bool watchLine(Session &s, const QString &line);
 
+    // pairgo.cpp: the general room's pair-go tables: entering their
+    // channels, seats, consent lines and the game lines of a pair game
+    // (true when the line was theirs); leaving them; their status lines.
+    bool pairGo(Session &s, const wire::ClientLine &line);
+    void leavePairGo(Session &s);
+    void sendPairPicture(Session &s);
+
     void enterEntrants(Session &s, bool announceToSelf);
     void leaveEntrants(Session &s);
     // `broken`: the member's line broke (he did not leave on purpose).
@@ -148,6 +156,7 @@ private:
     std::unordered_map<QTcpSocket *, std::unique_ptr<Session>> m_sessions;
     QHash<QString, int> m_perAddress;
     std::map<QString, Room> m_rooms;
+    std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
 };
 

@@ -40,6 +40,8 @@ struct Session {
 
     int seatChannel = 0;      // table where the member waits or plays (0: none)
     int watchChannel = 0;     // table the member watches (0: none)
+    int pairTable = 0;        // pair-go table 1 or 2 whose channel he entered (0: none)
+    int pairSeat = -1;        // his seat there, 0 .. 3 for a .. d (-1: none or watching)
 };
 
 } // namespace kobanza::club
