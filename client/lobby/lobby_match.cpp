@@ -512,7 +512,7 @@ void Lobby::giveUp(const QString &text)
 
 void Lobby::release()
 {
-    if (!releaseShown() || m_busy || m_left)
+    if (!releaseShown() || m_busy || m_left || pairConsentPending())
         return;
     if (pairSeated()) {
         releasePairSeat(); // ignored while a consent is pending

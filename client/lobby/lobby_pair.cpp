@@ -289,12 +289,22 @@ void Lobby::applyPairStatus(const wire::pair::TableStatusFields &fields)
         t.blue = false;
         break;
     }
-    // The member's own seat stays his while the club catches up.
-    if (pairSeated() && fields.table == m_pair.table && t.labels[size_t(m_pair.seat)].isEmpty()) {
-        t.labels[size_t(m_pair.seat)] = ownDisplay();
-        t.ids[size_t(m_pair.seat)] = m_identity.userId;
+    // The member's own seat stays his while the club catches up; taken by
+    // another member, it was never his (the club refused it).
+    bool lost = false;
+    if (pairSeated() && fields.table == m_pair.table) {
+        const QString &holder = t.ids[size_t(m_pair.seat)];
+        if (holder.isEmpty()) {
+            t.labels[size_t(m_pair.seat)] = ownDisplay();
+            t.ids[size_t(m_pair.seat)] = m_identity.userId;
+        } else if (holder != m_identity.userId) {
+            clearPairSeat();
+            lost = true;
+        }
     }
     setPairTable(fields.table, t);
+    if (lost)
+        emit matchChanged();
 }
 
 void Lobby::consentRequested(const wire::pair::ConsentRequest &request)

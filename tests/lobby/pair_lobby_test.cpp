@@ -151,6 +151,23 @@ TEST_F(PairLobbyTest, TakingAndLeavingAFreeSeat)
     EXPECT_TRUE(l.tickRunning()); // the lobby is not reloaded
 }
 
+TEST_F(PairLobbyTest, ASeatTheClubGaveAnotherIsNotHis)
+{
+    Lobby &l = openRoom();
+    l.clickPairSeat(1, 0);
+    // The club's answer to the channel entry, before it has the seat: still his.
+    receive({u"081@000:vacant::0"_qs});
+    EXPECT_TRUE(l.pairSeated());
+    EXPECT_EQ(l.pairTable(1).labels[0], u"山田 三段"_qs);
+    // Another member had it first.
+    receive({u"081@000:wait:a1abc00002佐藤 初段;b1abc00003鈴木 ２級;c1abc00004伊藤 初段;d1abc00005木村 三段;:4"_qs});
+    EXPECT_FALSE(l.pairSeated());
+    EXPECT_EQ(l.pairTable(1).labels[0], u"佐藤 初段"_qs);
+    ticks(1);
+    EXPECT_FALSE(game); // four seats, none of them his
+    EXPECT_TRUE(l.waitingButtonsShown());
+}
+
 TEST_F(PairLobbyTest, TheRequesterWaitsForThePartner)
 {
     const struct {
@@ -227,6 +244,7 @@ TEST_F(PairLobbyTest, ThePartnerConsentsAfterASkippedBatch)
     EXPECT_TRUE(l.pairConsentPending());
     l.release();
     EXPECT_TRUE(l.pairSeated());
+    EXPECT_TRUE(sent().isEmpty());
     receive({u"鈴木 二段:/DOUINOb"_qs});
     EXPECT_FALSE(l.pairConsentPending());
     // The member's own lines, echoed, are not his to answer.
