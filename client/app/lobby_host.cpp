@@ -29,6 +29,7 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     auto lobby = std::make_unique<Lobby>(app.link, app.files, app.timers, app.dialogs, app.identity, app.room,
                                          settings);
     Lobby *controller = lobby.get();
+    controller->setClock(&app.clock); // the day of the month decides an even pair game's colours
     auto window = std::make_unique<LobbyView>(std::move(lobby));
     QObject::connect(controller, &Lobby::leftRoom, &switcher, [&switcher] { switcher.returnToStart(); },
                      Qt::QueuedConnection);
