@@ -35,6 +35,9 @@ constexpr char16_t kThink[] = u"/THINK";
 constexpr char16_t kOkmatta[] = u"/OKMATTA";
 constexpr char16_t kNomatta[] = u"/NOMATTA";
 constexpr char16_t kMatta[] = u"/MATTA";
+constexpr char16_t kOktouryou[] = u"/OKTOURYOU";
+constexpr char16_t kNotouryou[] = u"/NOTOURYOU";
+constexpr char16_t kTouryou[] = u"/TOURYOU";
 constexpr char16_t kChuusiok[] = u"/END/CHUUSIOK";
 constexpr char16_t kChuusino[] = u"/CHUUSINO";
 constexpr char16_t kChuusi[] = u"/CHUUSI";
@@ -94,6 +97,9 @@ constexpr std::array kPlain{
     Plain{kOkmatta, GameCommand::UndoAccepted, Plain::Digits},
     Plain{kNomatta, GameCommand::UndoRefused, Plain::None},
     Plain{kMatta, GameCommand::Undo, Plain::Digits},
+    Plain{kOktouryou, GameCommand::PairResignYes, Plain::None},
+    Plain{kNotouryou, GameCommand::PairResignNo, Plain::None},
+    Plain{kTouryou, GameCommand::PairResign, Plain::None},
     Plain{kChuusiok, GameCommand::StopAccepted, Plain::Tag},
     Plain{kChuusino, GameCommand::StopRefused, Plain::Tag},
     Plain{kChuusi, GameCommand::Stop, Plain::None},
@@ -378,6 +384,9 @@ QString ThinkLine(int n, QChar tag) { return s(kThink) + QString::number(qBound(
 QString UndoLine(int moves) { return s(kMatta) + fixedDigits(moves, 3); }
 QString UndoAcceptedLine(int moves) { return s(kOkmatta) + fixedDigits(moves, 3); }
 QString UndoRefusedLine() { return s(kNomatta); }
+QString PairResignLine() { return s(kTouryou); }
+QString PairResignYesLine() { return s(kOktouryou); }
+QString PairResignNoLine() { return s(kNotouryou); }
 QString StopLine() { return s(kChuusi); }
 QString StopAcceptedLine(QChar tag) { return tagged(kChuusiok, tag); }
 QString StopRefusedLine(QChar tag) { return tagged(kChuusino, tag); }

@@ -46,6 +46,9 @@ enum class GameCommand {
     UndoAccepted,     // "/OKMATTA" + three digits
     UndoRefused,      // "/NOMATTA"
     Undo,             // "/MATTA" + three digits
+    PairResignYes,    // "/OKTOURYOU": pair go, the partner agrees to resign
+    PairResignNo,     // "/NOTOURYOU": pair go, the partner does not agree
+    PairResign,       // "/TOURYOU": pair go, a player asks his partner to resign
     StopAccepted,     // "/END/CHUUSIOK" tag
     StopRefused,      // "/CHUUSINO" tag
     Stop,             // "/CHUUSI"
@@ -112,6 +115,10 @@ QString ThinkLine(int n, QChar tag);
 QString UndoLine(int moves);
 QString UndoAcceptedLine(int moves);
 QString UndoRefusedLine();
+// Pair go: resigning needs the partner's word.
+QString PairResignLine();
+QString PairResignYesLine();
+QString PairResignNoLine();
 QString StopLine();
 QString StopAcceptedLine(QChar tag);
 QString StopRefusedLine(QChar tag);
