@@ -58,6 +58,9 @@ const QString kCannotContinueLoss = QStringLiteral(
     "打継ぎデータが取得できないか、打継ぎまでの時間がかかり相手が既に終了していますので打継ぎできません。"
     "終了してください。規定により貴方の負けとなります。");
 
+const QString kPairLineCut = QStringLiteral(
+    "さんの回線が切れている可能性がありますので本対局はここで終了します。「終了」を押してください。");
+
 const QString kKindOpponentStopped = QStringLiteral("相手中断");
 
 } // namespace
@@ -223,6 +226,14 @@ bool ConnectionWatch::silentOpponent()
 bool ConnectionWatch::unacknowledged()
 {
     const int t = m_ackTicks;
+    if (t == kResendTicks && m_w.m_setup.isPair()) {
+        // Pair go: the one who should answer seems cut off; the others hear
+        // of it and the game ends here.
+        const QString name = m_w.pairName(m_w.pairSuccessor());
+        m_w.send(wire::PairCutLine(name));
+        closeGame(QStringLiteral("相手方") + name + kPairLineCut);
+        return false;
+    }
     if (t == kResendTicks) {
         if (!m_echoSeen) {
             startReconnect(kNoEcho);
@@ -366,7 +377,9 @@ bool ConnectionWatch::handleConnectionLine(const wire::ConnectionLine &line)
         return true;
     }
     case ConnectionCommand::PairCut:
-        return true; // pair games are not played in this window
+        if (m_w.m_setup.isPair())
+            m_w.onPairCut(line.embedded);
+        return true;
     }
     return false;
 }

@@ -209,15 +209,20 @@ void GameWindow::start()
         startFromServer();
     } else if (!m_setup.resumeFile.isEmpty()) {
         startResumed();
-    } else if (m_firstMover) {
+    } else if (m_firstMover && (!m_setup.isPair() || pairMover(0) == m_setup.pairSeat)) {
         beginMyTurn();
     } else {
         m_myTurn = false;
-        m_turnText = kTheirTurn;
-        sendOpeningReport();
+        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
+        // In pair go the one who moves second reports the game, once.
+        if (!m_setup.isPair() || pairMover(1) == m_setup.pairSeat)
+            sendOpeningReport();
     }
     saveRunningRecord();
-    after(kGreetingTicks, [this] { sendGreeting(); });
+    const int greeting = !m_setup.isPair() ? kGreetingTicks
+                         : m_firstMover    ? kPairGreetingFirstTicks
+                                           : kPairGreetingSecondTicks;
+    after(greeting, [this] { sendGreeting(); });
     m_timer->start();
     emit changed();
 }
@@ -226,6 +231,8 @@ void GameWindow::start()
 
 QString GameWindow::caption() const
 {
+    if (m_setup.isPair())
+        return QStringLiteral("ペア碁対局画面");
     if (m_setup.roomCode == u"ra")
         return QStringLiteral("ランキング対局画面");
     if (m_setup.tournamentClass == 9)
@@ -307,7 +314,7 @@ bool GameWindow::resignEnabled() const { return m_phase == Phase::Playing && !m_
 bool GameWindow::adjournEnabled() const { return m_phase == Phase::Playing && adjournedGames() < 3; }
 bool GameWindow::anotherGameShown() const
 {
-    return m_phase == Phase::Over && !m_anotherAsked;
+    return m_phase == Phase::Over && !m_anotherAsked && !m_setup.isPair();
 }
 
 // ---------------------------------------------------------------- the tick
@@ -369,6 +376,9 @@ GameWindow::From GameWindow::classify(const QString &sender) const
         return From::Opponent;
     if (sender == ownSender() || (m_setup.ownGrade.isEmpty() && sender == m_setup.ownName))
         return From::Own;
+    // Pair go: the partner and both opponents are the game's other players.
+    if (m_setup.isPair() && !pairSeatOf(sender).isNull())
+        return From::Opponent;
     return From::Other;
 }
 
@@ -406,8 +416,11 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
     const bool over = m_phase == Phase::Over;
-    // Lines of the opponent's side must carry his tag where they have one.
-    if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
+    if (m_setup.isPair()) {
+        if (opponent && onPairLine(pairSeatOf(sender), line))
+            return;
+    } else if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
+        // Lines of the opponent's side must carry his tag where they have one.
         qCDebug(lcGame) << "wrong tag from the opponent";
         return;
     }
@@ -694,12 +707,7 @@ void GameWindow::onMove(const GameLine &line)
     }
     const GoBoard::Received r = m_board.applyReceived(*line.colour, line.code);
     if (r == GoBoard::Received::Damaged) {
-        showNotice(kDamaged);
-        send(wire::RetryLine());
-        // A stone on a taken point: the records differ, both are rebuilt.
-        const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
-        if (m && !m->isPass() && m_board.stoneAt(m->point))
-            m_watch->damagedRecord();
+        onDamagedMove(line);
         return;
     }
     if (m_adjourned && m_phase == Phase::Over) {
@@ -717,6 +725,16 @@ void GameWindow::onMove(const GameLine &line)
     beginMyTurn();
     sendAck();
     saveRunningRecord();
+}
+
+void GameWindow::onDamagedMove(const GameLine &line)
+{
+    showNotice(kDamaged);
+    send(wire::RetryLine());
+    // A stone on a taken point: the records differ, both are rebuilt.
+    const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
+    if (m && !m->isPass() && m_board.stoneAt(m->point))
+        m_watch->damagedRecord();
 }
 
 void GameWindow::onReviewStone(const GameLine &line)
@@ -928,14 +946,16 @@ void GameWindow::rebuild(int keep)
     m_lastReceivedCode.clear();
     // The turn follows from the last kept move; with none, the first mover's.
     bool mine = m_firstMover;
-    if (!m_board.moves().isEmpty())
+    if (m_setup.isPair())
+        mine = pairMover(m_board.moveNumber()) == m_setup.pairSeat;
+    else if (!m_board.moves().isEmpty())
         mine = m_board.moves().constLast().colour != m_ownColour;
     if (mine)
         beginMyTurn();
     else {
         m_myTurn = false;
         m_clock->opponentTurnStarted();
-        m_turnText = kTheirTurn;
+        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
     }
     saveRunningRecord();
 }
@@ -1052,6 +1072,10 @@ void GameWindow::resign()
 {
     if (!resignEnabled())
         return;
+    if (m_setup.isPair()) {
+        askPartnerToResign();
+        return;
+    }
     const bool ranking = m_setup.roomCode == u"ra";
     if (ranking && !m_myTurn) {
         m_ports.dialogs.inform(kResignOnOwnTurn);
@@ -1197,7 +1221,9 @@ void GameWindow::enterOver(bool offerReview)
     m_review = false;
     m_clock->stop();
     endOfGameFiles();
-    if (offerReview && !m_adjourned) {
+    if (m_setup.isPair())
+        m_turnText = QStringLiteral("「終了」をクリックしてください。");
+    else if (offerReview && !m_adjourned) {
         const bool room = m_setup.roomCode == u"sp"
                           || (m_setup.roomCode == u"gr" && (m_setup.boardSize == 19 || m_setup.boardSize == 21));
         if (room) {
@@ -1216,6 +1242,10 @@ void GameWindow::stop()
 {
     if (m_phase == Phase::Over)
         return;
+    if (m_setup.isPair()) {
+        stopPair();
+        return;
+    }
     m_stopAsked = true;
     showNotice(kStopAsking, -1);
     send(wire::StopLine());
@@ -1290,7 +1320,7 @@ void GameWindow::reviewButton()
 
 void GameWindow::requestAnotherGame()
 {
-    if (m_phase != Phase::Over || m_anotherAsked)
+    if (m_phase != Phase::Over || m_anotherAsked || m_setup.isPair())
         return;
     m_anotherAsked = true;
     send(wire::AnotherLine());
@@ -1363,7 +1393,7 @@ void GameWindow::requestPostReview()
 
 void GameWindow::nextGame()
 {
-    if (m_phase != Phase::Over)
+    if (!nextGameShown())
         return;
     if (askYesNo(kAskSave))
         emit saveRecordRequested();
@@ -1383,6 +1413,10 @@ void GameWindow::finish()
         emit saveRecordRequested();
     m_ports.files.remove(files::UnreportedResult);
     m_ports.files.remove(files::UnreportedResultName);
+    if (m_setup.isPair()) {
+        finishPair();
+        return;
+    }
     send(wire::ChannelOutLine(m_wonByAbsence ? QStringLiteral("+") : QString()));
     after(2, [this] {
         m_timer->stop();

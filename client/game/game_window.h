@@ -84,6 +84,8 @@ public:
     static constexpr int kNoticeTicks = 40;        // 20 s
     static constexpr int kShortNoticeTicks = 20;   // 10 s after the opponent passed
     static constexpr int kGreetingTicks = 10;      // 5 s
+    static constexpr int kPairGreetingFirstTicks = 2;  // pair go: 1 s on the side that moves first
+    static constexpr int kPairGreetingSecondTicks = 6; // and 3 s on the other
     static constexpr int kConfirmationTicks = 20;  // 10 s for the winner's confirmation
     static constexpr int kAnotherGameTicks = 40;   // 20 s for the answer to "/ONECE"
 
@@ -127,6 +129,10 @@ public:
     QString caption() const;
     QString ownPanelName() const;      // name and grade
     QString opponentPanelName() const;
+    // The players of each side, one a line: in pair go the member and his
+    // partner, and the two opponents in seat order (game_window_pair.cpp).
+    QString ownSidePanel() const;
+    QString otherSidePanel() const;
     QString ownColourLabel() const;    // "[黒]" / "[白]"
     QString opponentColourLabel() const;
     QString ownCaptures() const;       // "アゲハマ：" + stones taken by the player
@@ -156,6 +162,7 @@ public:
     bool adjournEnabled() const;
     bool endButtonsShown() const { return m_phase == Phase::Over; } // "終了", "次の対局"
     bool anotherGameShown() const;
+    bool nextGameShown() const { return endButtonsShown() && !m_setup.isPair(); } // "次の対局"
     bool postReviewShown() const { return m_postReviewOffered; }
 
     // The result, once the game is over by resignation, time or default.
@@ -285,6 +292,26 @@ private:
     void sendGreeting();
     void sendOpeningReport();
 
+    // Pair go (game_window_pair.cpp): four players, turns in seat order.
+    QChar pairSeatOf(const QString &sender) const; // null: not one of the other three
+    QChar pairMover(int movesPlayed) const;        // whose turn after so many moves
+    QChar pairPredecessor() const;                 // the seat whose move gives the turn to us
+    QChar pairSuccessor() const;                   // the seat that answers our moves
+    bool pairPartner(QChar seat) const;
+    QString pairName(QChar seat) const;
+    StoneColour pairColour(QChar seat) const;
+    QString pairTurnText() const;
+    bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
+    void onPairMove(QChar seat, const wire::GameLine &line);
+    void onPairPass(QChar seat);
+    void askPartnerToResign();
+    void onPairResignAsked();
+    void pairResignAnswered(bool yes);
+    void stopPair();
+    void finishPair();
+    void onPairCut(const QString &name);
+    void onDamagedMove(const wire::GameLine &line);
+
     // Adjourned and interrupted games (game_window_resume.cpp).
     void loadResumeFile();
     void startResumed();
@@ -349,6 +376,7 @@ private:
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;
     bool m_wonByAbsence = false;
+    bool m_pairResignAsked = false; // pair go: our "/TOURYOU" awaits the partner's word
 
     QString m_turnText;
     QString m_status;

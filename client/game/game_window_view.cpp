@@ -201,10 +201,10 @@ GameWindowView::~GameWindowView() = default;
 void GameWindowView::render()
 {
     GameWindow &c = *m_controller;
-    m_ownName->setText(c.ownPanelName());
+    m_ownName->setText(c.ownSidePanel());
     m_ownColour->setText(c.ownColourLabel());
     m_ownCaptures->setText(c.ownCaptures());
-    m_opponentName->setText(c.opponentPanelName());
+    m_opponentName->setText(c.otherSidePanel());
     m_opponentColour->setText(c.opponentColourLabel());
     m_opponentCaptures->setText(c.opponentCaptures());
     m_conditions->setText(c.conditionLines().join(u'\n'));
@@ -230,7 +230,7 @@ void GameWindowView::render()
     m_adjourn->setEnabled(c.adjournEnabled());
     m_review->setText(c.reviewButtonText());
     m_talkButton->setEnabled(true);
-    m_next->setVisible(c.endButtonsShown());
+    m_next->setVisible(c.nextGameShown());
     m_end->setVisible(c.endButtonsShown());
     m_record->setVisible(c.endButtonsShown());
     m_another->setVisible(c.anotherGameShown());

@@ -121,3 +121,28 @@ TEST_F(GameViewTest, EndOfGameShowsTheEndButtons)
     EXPECT_NE(window->findChild<QAction *>(u"mnusgfhozon"_qs), nullptr);
     screenshot("game_window_at_the_end");
 }
+
+// Pair go: both pairs' names, and at the end "終了" without "次の対局".
+TEST_F(GameViewTest, PairGameShowsFourNames)
+{
+    GameSetup s = window->controller().setup();
+    s.pairSeat = u'c';
+    s.ownName = u"鈴木"_qs;
+    s.ownGrade = u"初段"_qs;
+    s.pairNames = {u"山田"_qs, u"佐藤"_qs, u"鈴木"_qs, u"田中"_qs};
+    s.pairGrades = {u"三段"_qs, u"２級"_qs, u"初段"_qs, u"５級"_qs};
+    window = std::make_unique<GameWindowView>(
+        std::make_unique<GameWindow>(GameWindow::Ports{link, timers, dialogs, files, clock}, s));
+    window->controller().start();
+    window->resize(1100, 760);
+    window->show();
+    EXPECT_EQ(window->windowTitle(), u"ペア碁対局画面"_qs);
+    EXPECT_EQ(control<QLabel>("lbljibunname")->text(), u"鈴木 初段\n山田 三段"_qs);
+    EXPECT_EQ(control<QLabel>("lblaitename")->text(), u"佐藤 ２級\n田中 ５級"_qs);
+    receive(u"山田 三段:/DATA:$K0404!"_qs);
+    EXPECT_EQ(control<QLabel>("lblteban")->text(), u"相手の佐藤さんの手番です。"_qs);
+    screenshot("game_window_pair_in_play");
+    receive(u"田中 ５級:/CHUUSI"_qs);
+    EXPECT_TRUE(control<QPushButton>("cmdend")->isVisible());
+    EXPECT_FALSE(control<QPushButton>("cmdtuginotaikyoku")->isVisible());
+}
