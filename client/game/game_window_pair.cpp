@@ -302,7 +302,7 @@ void GameWindow::finishPair()
     // The seat is given up, then the link: no "/CHANNELOUT" from a pair seat.
     const int channel = m_watch->tableNumber();
     if (channel == 81 || channel == 82)
-        send(wire::PairSeatLeaveLine(m_setup.pairSeat, channel - 80, m_setup.ownId));
+        send(wire::pair::PairDelLine({m_setup.pairSeat, channel - 80, m_setup.ownId, {}}));
     m_timer->stop();
     m_ports.link.closeServer();
     emit toStart();
