@@ -326,6 +326,27 @@ void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, 
     }
 }
 
+// How many games the running club has stored, read through a read-only
+// connection: the test never creates or alters a table under the club's
+// feet (its store creates the games table with its first game).
+int storedGameCount(ClubProcess &club)
+{
+    const QString name = QStringLiteral("countcheck");
+    int count = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(club.dir.filePath(u"club.sqlite"_qs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM games")) && q.next())
+                count = q.value(0).toInt();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return count;
+}
+
 QList<GameRecordRow> storedGames(ClubProcess &club)
 {
     MemberStore store(club.dir.filePath(u"club.sqlite"_qs));
@@ -432,7 +453,7 @@ TEST(ClubCountPlay, AnUnreportedLossComesWithTheNextLogin)
         a.abort();
         if (restarted) {
             // The club counts the position before it stores the claim.
-            ASSERT_TRUE(QTest::qWaitFor([&] { return storedGames(club).size() == 1; }, 10000));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return storedGameCount(club) == 1; }, 10000));
             b.abort();
             ASSERT_TRUE(club.restart());
         }
