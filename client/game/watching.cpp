@@ -227,6 +227,19 @@ void Watching::learnPlayer(const QString &display, StoneColour colour)
     if (m_display[1 - i] == display)
         m_display[1 - i].clear();
     m_display[i] = display;
+    // In pair go the panel's player names his pair's colour.
+    if (const int seat = pairSeatOf(display); seat >= 0)
+        m_blackPair = colour == StoneColour::Black ? seat % 2 : 1 - seat % 2;
+}
+
+int Watching::pairSeatOf(const QString &display) const
+{
+    if (display.isEmpty())
+        return -1;
+    for (int seat = 0; seat < 4; ++seat)
+        if (m_setup.pairPlayers[size_t(seat)] == display)
+            return seat;
+    return -1;
 }
 
 // ---------------------------------------------------------------- orientation and moves
@@ -414,6 +427,9 @@ Watching::Who Watching::whoSent(const QString &sender) const
         return Who::Black;
     if (!sender.isEmpty() && sender == m_display[1])
         return Who::White;
+    // Pair go: the partners move for their pair's colour.
+    if (const int seat = pairSeatOf(sender); seat >= 0 && m_blackPair >= 0)
+        return seat % 2 == m_blackPair ? Who::Black : Who::White;
     return Who::Other;
 }
 
@@ -556,6 +572,8 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
         const auto m = DecodePointCode(line.code, colour, m_setup.boardSize);
         if (!m || !addMove(colour, *m))
             return;
+        if (pairSeatOf(sender) >= 0)
+            note(withoutGrade(sender) + QStringLiteral("さんの打った手です。"));
         if (m_shownCount < 0)
             redraw();
         return;

@@ -42,6 +42,9 @@ struct WatchSetup {
     // conditions and one entry per move (tag, colour letter, code).
     QString gameText;
     QString watchersText;             // the table's watchers, names separated by ";"
+    // Pair go: the four seats' players ("name grade"), seat a first; the
+    // partners of seats a and c move for one colour, b and d for the other.
+    std::array<QString, 4> pairPlayers;
     QList<wire::Entrant> members;     // the room's members, the watcher left out
     QMap<int, QString> waiting;       // channel -> name of the member waiting there
 };
@@ -173,6 +176,7 @@ private:
     StoneColour colourOf(Who who) const { return who == Who::White ? StoneColour::White : StoneColour::Black; }
     std::optional<StoneColour> colourOfSender(const QString &sender) const;
     QString playerId(Side player) const; // empty while his name is unknown
+    int pairSeatOf(const QString &display) const; // 0 .. 3; -1: not a pair player
 
     void rebuildFromText(const QString &text);
     bool readPanels(QStringView entry);
@@ -237,6 +241,7 @@ private:
     ProfilePanel m_profile;
     QString m_profileAsked; // the player whose profile was asked for
     ResultsPanel m_results;
+    int m_blackPair = -1; // pair go: 0 when seats a and c play black, 1 for b and d
     QString m_resultsAsked; // the player whose results were asked for
 };
 

@@ -9,6 +9,7 @@
 #include "signon/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/negotiation.h"
+#include "wire/pair_lines.h"
 #include "wire/watch_lines.h"
 
 #include <QLoggingCategory>
@@ -185,6 +186,10 @@ WatchSetup Lobby::watchSetup() const
             else if (label.contains(QStringLiteral("(21路")))
                 s.boardSize = 21;
         }
+    }
+    if (m_pair.watchTable >= 1 && m_pair.watchTable <= kPairTables) {
+        s.channel = wire::pair::ChannelOfTable(m_pair.watchTable);
+        s.pairPlayers = pairTable(m_pair.watchTable).labels;
     }
     for (const Entrants::Item &i : m_entrants.items())
         if (i.entrant.userId != m_identity.userId)

@@ -406,6 +406,23 @@ TEST_F(WatchingFixture, ProfileOfAPlayer)
     EXPECT_EQ(w.profilePanel().profile.items[Profile::Comment], u"よろしく"_qs);
 }
 
+// Pair go: the partners of seats a and c move for black here (the panel
+// names seat a's player as black), b and d for white; every move names
+// its mover. A move by someone outside the four is no move.
+TEST_F(WatchingFixture, PairGameTakesTheMovesOfAllFourPlayers)
+{
+    WatchSetup s = setup(u"GSS"_qs + kPanels + u":互先K6500CC"_qs);
+    s.pairPlayers = {u"山田 三段"_qs, u"佐藤 ２級"_qs, u"田中 ５級"_qs, u"高橋 二段"_qs};
+    Watching &w = open(s);
+    receive({kBlack + u"/DATA:$K1617!"_qs, kWhite + u"/DATA:\\S0316!"_qs, kOther + u"/DATA:$K1111!"_qs,
+             u"田中 ５級:/DATA:$K1010!"_qs, u"高橋 二段:/DATA:\\S0505!"_qs});
+    EXPECT_EQ(stones(), 4);
+    EXPECT_EQ(w.moveNumberText(), u"<4>"_qs);
+    EXPECT_TRUE(w.information().contains(u"田中さんの打った手です。"_qs)) << w.information().toStdString();
+    EXPECT_TRUE(w.information().contains(u"高橋さんの打った手です。"_qs));
+    EXPECT_FALSE(w.information().contains(u"見物"_qs));
+}
+
 TEST_F(WatchingFixture, ResultsOfAPlayer)
 {
     Watching &w = openGame(u"$K1616!"_qs);

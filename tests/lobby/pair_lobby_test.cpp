@@ -332,6 +332,11 @@ TEST_F(PairLobbyTest, WatchingAPairGame)
     EXPECT_TRUE(link.pairGame());
     EXPECT_EQ(l.watchState, 1);
     EXPECT_TRUE(l.pairTable(2).watching);
+    // The watching window learns the four players and the pair table's channel.
+    const WatchSetup w = l.watchSetup();
+    EXPECT_EQ(w.channel, 82);
+    EXPECT_EQ(w.pairPlayers, (std::array<QString, 4>{u"佐藤 五段"_qs, u"鈴木 ２級"_qs, u"伊藤 初段"_qs,
+                                                     u"木村 三段"_qs}));
 }
 
 TEST_F(PairLobbyTest, OtherRoomsHaveNoPairTables)
