@@ -2,6 +2,7 @@
 // players and the club: lines lost in either direction, a silent opponent,
 // the club closing the connection. Each game goes on to its end, and both
 // boards and the club's own copy of the game hold the same moves.
+#include "../lobby/club_program.h"
 #include "../server/club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
@@ -33,14 +34,8 @@ const TestMember kYamada{QStringLiteral("abc12345"), QStringLiteral("山田太�
 const TestMember kSato{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"), QStringLiteral("佐藤"), 2150,
                        QStringLiteral("pw22")};
 
-struct Player {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    QtTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
+struct Player : ClubProgram {
     FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
     int closed = 0;
 };
@@ -75,26 +70,10 @@ protected:
     {
         ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
         p.files.writeInt(files::GameInProgress, 5);
-        p.link.setServerHost(QStringLiteral("127.0.0.1"));
-        p.link.setServerPort(port);
-        p.link.connectServer();
-        QByteArray greeting;
-        ASSERT_TRUE(PumpUntil([&] {
-            QByteArray chunk;
-            p.transport.readAll(chunk);
-            greeting += chunk;
-            return greeting.contains("SelectCorner");
-        }, [] {}));
-        if (m_room == u"ra")
-            p.link.sendMessage(wire::RankingLoginLine({who.id, who.points, 0, name(who), {}, {}, {}}));
-        else
-            p.link.sendMessage(wire::RoomLoginLine(m_room, who.id, name(who), grade(who)));
+        ASSERT_TRUE(p.signOn(port, who, m_room));
     }
 
-    bool waitLine(Player &p, const QString &text)
-    {
-        return waitLine(p, [&](const QString &line) { return line.contains(text); });
-    }
+    bool waitLine(Player &p, const QString &text) { return p.waitLine(text, [] {}); }
     // Reads the player's lines itself (his window's tick stands still
     // meanwhile) until one is the line looked for.
     bool waitLine(Player &p, const std::function<bool(const QString &)> &isIt)

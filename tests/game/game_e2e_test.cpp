@@ -1,6 +1,7 @@
 // Two game windows playing through the real kobanza-club over loopback TCP:
 // moves and acknowledgements, passes, resignation, undo, stop, adjournment,
 // another game, a game lost on time, and a watcher who receives the moves.
+#include "../lobby/club_program.h"
 #include "../server/club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
@@ -38,14 +39,8 @@ const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一�
                          QStringLiteral("pw33")};
 
 // One member's program: its own data directory, a real socket, manual timers.
-struct Player {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    QtTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
+struct Player : ClubProgram {
     FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
     int countings = 0;
     std::optional<AgreedGame> another;
@@ -68,17 +63,7 @@ protected:
     void connect(Player &p, const TestMember &who)
     {
         ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
-        p.link.setServerHost(QStringLiteral("127.0.0.1"));
-        p.link.setServerPort(club.gamePort);
-        p.link.connectServer();
-        QByteArray greeting;
-        ASSERT_TRUE(until([&] {
-            QByteArray chunk;
-            p.transport.readAll(chunk);
-            greeting += chunk;
-            return greeting.contains("SelectCorner");
-        }, {}));
-        p.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + GradeOfPoints(who.points));
+        ASSERT_TRUE(p.signOn(club.gamePort, who, QStringLiteral("gr")));
     }
 
     // Both sit at table 5 and enter the game: Yamada black, Sato white.
@@ -99,17 +84,7 @@ protected:
         open(sato, kSato, kYamada, yamadaCode == u"KK" ? QStringLiteral("SS") : QStringLiteral("KK"), u'\\', u'$');
     }
 
-    bool waitLine(Player &p, const QString &text)
-    {
-        bool seen = false;
-        return until([&] {
-            p.link.poll([&](const QString &line) {
-                seen = seen || line.contains(text);
-                return true;
-            });
-            return seen;
-        }, {});
-    }
+    bool waitLine(Player &p, const QString &text) { return p.waitLine(text, [] {}); }
 
     void open(Player &p, const TestMember &own, const TestMember &other, const QString &code, QChar tag,
               QChar otherTag)

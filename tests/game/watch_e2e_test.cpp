@@ -2,6 +2,7 @@
 // TCP: he enters from his lobby, gets the club's copy of the game, and his
 // board stays the players' board move for move, from the game's start and
 // from its middle, stepped back and returned, from either side.
+#include "../lobby/club_program.h"
 #include "../server/club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
@@ -32,17 +33,9 @@ const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一�
                          QStringLiteral("pw33")};
 
 // One member's program: its own data directory, a real socket, manual timers.
-struct Program {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    QtTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
+struct Program : ClubProgram {
     FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> game;
-    Identity identity;
-    RoomState room;
     std::unique_ptr<Lobby> lobby;
     std::unique_ptr<Watching> watching;
     std::optional<WatchSetup> setup;
@@ -76,30 +69,10 @@ protected:
     void connect(Program &p, const TestMember &who)
     {
         ASSERT_TRUE(club::testing::memberCheck(club.webPort, who.id, who.password));
-        p.link.setServerHost(QStringLiteral("127.0.0.1"));
-        p.link.setServerPort(club.gamePort);
-        p.link.connectServer();
-        QByteArray greeting;
-        ASSERT_TRUE(PumpUntil([&] {
-            QByteArray chunk;
-            p.transport.readAll(chunk);
-            greeting += chunk;
-            return greeting.contains("SelectCorner");
-        }, [] {}));
-        p.link.sendMessage(QStringLiteral("gr;") + who.id + u';' + who.handle + u' ' + GradeOfPoints(who.points));
+        ASSERT_TRUE(p.signOn(club.gamePort, who, QStringLiteral("gr")));
     }
 
-    bool waitLine(Program &p, const QString &text)
-    {
-        bool seen = false;
-        return PumpUntil([&] {
-            p.link.poll([&](const QString &line) {
-                seen = seen || line.contains(text);
-                return true;
-            });
-            return seen;
-        }, [] {});
-    }
+    bool waitLine(Program &p, const QString &text) { return p.waitLine(text, [] {}); }
 
     void open(Program &p, const TestMember &own, const TestMember &other, const QString &code, QChar tag,
               QChar otherTag)
