@@ -6,6 +6,17 @@
 
 namespace kobanza::testing {
 
+FaultProxy::~FaultProxy()
+{
+    // The sockets go with this object as its children; the pairs that
+    // name them go first, and no signal of theirs reaches a pair after.
+    for (Pair *p : std::as_const(m_pairs)) {
+        p->client->disconnect();
+        p->club->disconnect();
+        delete p;
+    }
+}
+
 bool FaultProxy::listen(quint16 clubPort)
 {
     m_clubPort = clubPort;

@@ -16,6 +16,7 @@ namespace kobanza::testing {
 class FaultProxy : public QObject {
 public:
     enum class Direction { ToClub, ToClient };
+    ~FaultProxy() override;
 
     // Listens on a free loopback port and passes every connection on to the
     // club's port.
