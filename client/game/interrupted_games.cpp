@@ -205,13 +205,12 @@ std::optional<Move> ReadSavedCode(QStringView code, StoneColour colour, int boar
 
 std::optional<Move> ReadSavedEntry(QStringView entry, int boardSize)
 {
-    entry = entry.trimmed();
-    if (entry.size() != 5)
-        return std::nullopt;
-    const auto colour = ColourFromLetter(entry[0]);
-    if (!colour)
-        return std::nullopt;
-    return ReadSavedCode(entry.sliced(1), *colour, boardSize);
+    // A move-list entry, or one holding the saved pass "2000".
+    const QStringView e = entry.trimmed();
+    if (e.size() == 5 && e.sliced(1) == u"2000")
+        if (const auto colour = ColourFromLetter(e[0]))
+            return Move::pass(*colour);
+    return ParseMoveEntry(e, boardSize);
 }
 
 } // namespace kobanza
