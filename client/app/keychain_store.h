@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signon/credentials.h"
+#include "session/credentials.h"
 
 namespace kobanza {
 

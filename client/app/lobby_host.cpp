@@ -1,12 +1,12 @@
 #include "app/lobby_host.h"
 
 #include "board/window_background.h"
-#include "game/watching_host.h"
+#include "app/watching_host.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_view.h"
 #include "ports/sound.h"
-#include "signon/rankings.h"
-#include "signon/rankings_view.h"
+#include "rankings/rankings.h"
+#include "rankings/rankings_view.h"
 #include "signon/screen_layout.h"
 #include "signon/screen_probe.h"
 

@@ -12,10 +12,10 @@
 #include "app/window_switcher.h"
 #include "files/data_directory.h"
 #include "files/local_files.h"
-#include "game/game_window_host.h"
+#include "app/game_window_host.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "signon/client_settings.h"
+#include "session/client_settings.h"
 #include "signon/upgrader.h"
 
 #include <QApplication>

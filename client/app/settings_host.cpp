@@ -4,11 +4,11 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "signon/phrase_registration_view.h"
-#include "signon/profile_entry.h"
-#include "signon/profile_entry_view.h"
-#include "signon/settings_window_view.h"
-#include "signon/settings_window.h"
+#include "settings/phrase_registration_view.h"
+#include "settings/profile_entry.h"
+#include "settings/profile_entry_view.h"
+#include "settings/settings_window_view.h"
+#include "settings/settings_window.h"
 #include "wire/notice_file.h"
 
 namespace kobanza {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "signon/client_settings.h"
-#include "signon/program_state.h"
+#include "session/client_settings.h"
+#include "session/program_state.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "board/board_widget.h"
 
-#include "game/go_board.h"
+#include "board/go_board.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/go_board.h"
+#include "board/go_board.h"
 #include "wire/count_lines.h"
 
 #include <QObject>

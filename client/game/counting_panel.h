@@ -1,7 +1,7 @@
 #pragma once
 
 #include "board/board_appearance.h"
-#include "game/go_board.h"
+#include "board/go_board.h"
 
 #include <QWidget>
 

@@ -13,7 +13,7 @@
 #include "ports/dialogs.h"
 #include "ports/sound.h"
 #include "ports/timers.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/go_board.h"
-#include "game/interrupted_games.h"
+#include "board/go_board.h"
+#include "records/interrupted_games.h"
 #include "game/match_conditions.h"
 #include "wire/game_lines.h"
 

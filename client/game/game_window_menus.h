@@ -1,7 +1,7 @@
 #pragma once
 
-#include "signon/profile.h"
-#include "signon/results_panel.h"
+#include "members/profile.h"
+#include "members/results_panel.h"
 
 #include <QObject>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "game/game_window_menus_view.h"
 
 #include "game/game_window_menus.h"
-#include "signon/profile_panel_view.h"
-#include "signon/results_panel_view.h"
+#include "members/profile_panel_view.h"
+#include "members/results_panel_view.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -4,10 +4,10 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/game_records.h"
+#include "records/game_records.h"
 #include "game/game_window.h"
-#include "game/sgf_save.h"
-#include "game/sgf_writer.h"
+#include "records/sgf_save.h"
+#include "records/sgf_writer.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "wire/game_lines.h"

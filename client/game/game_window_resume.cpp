@@ -11,7 +11,7 @@
 #include "game/game_clock.h"
 #include "link/link.h"
 #include "ports/clock.h"
-#include "signon/pending_game.h"
+#include "session/pending_game.h"
 #include "wire/client_lines.h"
 #include "wire/negotiation.h"
 

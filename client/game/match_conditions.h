@@ -1,5 +1,7 @@
 #pragma once
 
+#include "session/hand_over.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -13,52 +15,6 @@ class Link;
 class LocalFiles;
 class Timer;
 class Timers;
-
-// Who the two members are and what the lobby decided before the
-// match-conditions window opens.
-struct MatchSetup {
-    enum class Role { Proposer, CounterProposer };
-    Role role = Role::Proposer;
-
-    QString ownId, ownName, ownGrade;  // the member: name and grade as his lines carry them
-    int ownPoints = 0;
-    QString opponentId, opponentName, opponentGrade;
-    int opponentPoints = 0;
-
-    int boardSize = 19;
-    bool rankingGame = false;   // ranking room: only the main time is chosen
-    bool readsHandicap = true;  // the handicap choices count (general room, or not 19 lines)
-    bool casual = false;        // decided in the lobby: not rated
-    bool teaching = false;
-
-    // What the lobby hands over: the member's own code and, for a
-    // counter-proposal, the received time and time-over codes.
-    QString ownCode;
-    QString time;
-    QString timeOver;
-
-    QChar ownTag = u'\\';       // move tags of the game protocol
-    QChar opponentTag = u'$';
-};
-
-// The conditions both members agreed; what the game window starts with.
-struct AgreedGame {
-    QString ownCode, opponentCode, komi, time, timeOver;
-    bool casual = false;
-    bool newGame = true;
-    int boardSize = 19;
-    QString opponentId, opponentName, opponentGrade;
-    QChar ownTag, opponentTag;
-    // An adjourned game played on from its file (empty: a new game).
-    QString resumeFile;
-    // A game broken off earlier, continued from the club's copy of its moves.
-    bool continueFromServer = false;
-    // Pair go: the member's seat 'a'..'d' (null otherwise) and the four
-    // players' names and grades by seat.
-    QChar pairSeat;
-    std::array<QString, 4> pairNames, pairGrades;
-    bool operator==(const AgreedGame &) const = default;
-};
 
 // The match-conditions window: one member sets the conditions of a game
 // and sends them (proposer), or changes conditions received in the lobby

@@ -1,7 +1,7 @@
 #include "game/phrase_window.h"
 
 #include "files/file_names.h"
-#include "lobby/phrases.h"
+#include "members/phrases.h"
 
 namespace kobanza {
 

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "game/go_board.h"
-#include "signon/profile.h"
-#include "signon/results_panel.h"
+#include "board/go_board.h"
+#include "members/profile.h"
+#include "members/results_panel.h"
+#include "session/hand_over.h"
 #include "wire/lobby_lines.h"
 
 #include <QMap>
@@ -26,28 +27,6 @@ class Timers;
 namespace wire {
 struct GameLine;
 }
-
-// What the lobby hands to the watching window: the table, the two players
-// as the table named them, the game so far and the room around it.
-struct WatchSetup {
-    QString ownId, ownName, ownGrade; // the watcher
-    QString roomCode;
-    int boardSize = 19;
-    int channel = 0;                  // the watched table's channel
-    bool sameDirection = false;       // the table plays with both boards drawn alike
-    bool whileWaiting = false;        // the watcher waits at a table of his own meanwhile
-    QString firstName, firstId;       // the table's first player (name without grade)
-    QString secondName, secondId;
-    // The game so far: entries separated by ":", the players' panels, the
-    // conditions and one entry per move (tag, colour letter, code).
-    QString gameText;
-    QString watchersText;             // the table's watchers, names separated by ";"
-    // Pair go: the four seats' players ("name grade"), seat a first; the
-    // partners of seats a and c move for one colour, b and d for the other.
-    std::array<QString, 4> pairPlayers;
-    QList<wire::Entrant> members;     // the room's members, the watcher left out
-    QMap<int, QString> waiting;       // channel -> name of the member waiting there
-};
 
 // The watching window ("観戦") as a controller: the watched game's board
 // seen from black's or white's side, the players with their prisoners and

@@ -2,8 +2,8 @@
 
 #include "board/board_widget.h"
 #include "game/watching.h"
-#include "signon/profile_panel_view.h"
-#include "signon/results_panel_view.h"
+#include "members/profile_panel_view.h"
+#include "members/results_panel_view.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

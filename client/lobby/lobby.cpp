@@ -4,14 +4,15 @@
 #include "files/local_files.h"
 #include "wire/client_lines.h"
 #include "wire/cp932.h"
+#include "wire/grades.h"
 #include "wire/lobby_lines.h"
 #include "link/link.h"
-#include "lobby/own_score.h"
-#include "lobby/phrases.h"
+#include "members/own_score.h"
+#include "members/phrases.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
 #include "ports/transport.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 
 #include <cmath>
 #include <optional>

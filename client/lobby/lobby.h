@@ -6,10 +6,9 @@
 #include "wire/client_lines.h"
 #include "wire/rooms.h"
 #include "lobby/table_rows.h"
-#include "signon/profile.h"
-#include "signon/rankings.h"
-#include "game/match_conditions.h"
-#include "game/watching.h"
+#include "members/profile.h"
+#include "rankings/rankings.h"
+#include "session/hand_over.h"
 
 #include <QObject>
 #include <QString>

@@ -8,7 +8,7 @@
 #include "link/link.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/handicap.h"
 #include "wire/match_codes.h"

@@ -6,7 +6,7 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/grades.h"
 #include "wire/negotiation.h"
 #include "wire/pair_lines.h"

@@ -6,11 +6,11 @@
 #include "lobby/lobby.h"
 
 #include "files/local_files.h"
-#include "game/interrupted_games.h"
+#include "records/interrupted_games.h"
 #include "link/link.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"

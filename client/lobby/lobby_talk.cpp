@@ -4,9 +4,9 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "lobby/phrases.h"
+#include "members/phrases.h"
 #include "ports/dialogs.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 
 namespace kobanza {
 

@@ -3,7 +3,7 @@
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
 #include "lobby/table_menu.h"
-#include "signon/profile_panel_view.h"
+#include "members/profile_panel_view.h"
 
 #include <tuple>
 #include <QCloseEvent>

@@ -174,48 +174,6 @@ int TableRow::spectatorCount() const
     return spectators.isEmpty() ? 0 : roundedNumber(spectators);
 }
 
-QString WaitingListName(const QString &label)
-{
-    for (QChar mark : {QChar(u'位'), QChar(u'段'), QChar(u'級')})
-        if (const qsizetype at = label.indexOf(mark); at >= 0)
-            return label.left(at + 1);
-    return label;
-}
-
-double LeadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && text[i] == u' ')
-        ++i;
-    qsizetype j = i;
-    if (j < text.size() && (text[j] == u'-' || text[j] == u'+'))
-        ++j;
-    bool digits = false, point = false;
-    for (; j < text.size(); ++j) {
-        const QChar c = text[j];
-        if (c >= u'0' && c <= u'9')
-            digits = true;
-        else if (c == u'.' && !point)
-            point = true;
-        else
-            break;
-    }
-    if (!digits)
-        return 0;
-    return text.sliced(i, j - i).toDouble();
-}
-
-bool TwoDigitKyuBefore(QStringView text, qsizetype kyu, int highest)
-{
-    if (kyu < 2)
-        return false;
-    const QChar a = text[kyu - 2], b = text[kyu - 1];
-    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
-        return false;
-    const int n = (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
-    return n >= 10 && n <= highest;
-}
-
 void ApplyTableLine(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context)
 {
     using Kind = lobbymsg::TableLine::Kind;

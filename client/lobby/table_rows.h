@@ -54,16 +54,4 @@ struct TableLineContext {
 // never given here.
 void ApplyTableLine(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context);
 
-// A waiting member's name as the watching window lists it: the label up
-// to its rank, or else its grade.
-QString WaitingListName(const QString &label);
-
-// The numeric value at the start of a text (blanks before it skipped), 0
-// when it does not start with a number; as the club's texts write numbers.
-double LeadingNumber(QStringView text);
-
-// A two-digit kyu number (10 to 20) written in the two characters before
-// position `kyu`.
-bool TwoDigitKyuBefore(QStringView text, qsizetype kyu, int highest = 20);
-
 } // namespace kobanza

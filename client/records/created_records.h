@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/record_file.h"
+#include "records/record_file.h"
 
 #include <QString>
 

@@ -2,8 +2,8 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/sgf_save.h"
-#include "game/sgf_writer.h"
+#include "records/sgf_save.h"
+#include "records/sgf_writer.h"
 #include "ports/dialogs.h"
 
 namespace kobanza {

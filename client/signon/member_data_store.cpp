@@ -4,7 +4,7 @@
 #include "files/local_files.h"
 #include "ports/dialogs.h"
 #include "signon/member_data.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/grades.h"
 #include "wire/handles.h"
 

@@ -2,11 +2,11 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/match_conditions.h"
+#include "session/hand_over.h"
 #include "link/link.h"
 #include "ports/dialogs.h"
 #include "wire/match_codes.h"
-#include "signon/pending_game.h"
+#include "session/pending_game.h"
 #include "signon/room_checks.h"
 #include "signon/room_login.h"
 

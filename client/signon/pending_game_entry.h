@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signon/pending_game.h"
+#include "session/pending_game.h"
 
 #include <QString>
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "signon/pending_game.h"
-#include "signon/program_state.h"
+#include "session/pending_game.h"
+#include "session/program_state.h"
 
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "signon/room_rules.h"
 
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/rooms.h"
 #include "wire/user_ids.h"
 

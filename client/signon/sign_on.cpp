@@ -6,7 +6,7 @@
 #include "link/web_fetch.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 #include "signon/member_data.h"
 #include "signon/notice.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/match_conditions.h"
-#include "signon/client_settings.h"
-#include "signon/program_state.h"
+#include "session/hand_over.h"
+#include "session/client_settings.h"
+#include "session/program_state.h"
 #include "signon/screen_layout.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "signon/program_state.h"
+#include "session/program_state.h"
 
 #include <QString>
 #include <functional>

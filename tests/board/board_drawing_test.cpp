@@ -2,7 +2,7 @@
 #include "board/board_renderer.h"
 #include "board/board_widget.h"
 #include "files/local_files.h"
-#include "game/go_board.h"
+#include "board/go_board.h"
 #include "gui_application.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/game_records.h"
+#include "records/game_records.h"
 #include "wire/cp932.h"
 #include "wire/match_codes.h"
 

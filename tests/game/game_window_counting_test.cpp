@@ -6,7 +6,7 @@
 #include "files/local_files.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
-#include "game/game_records.h"
+#include "records/game_records.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "link/link.h"

@@ -1,5 +1,5 @@
 #include "board_fixture.h"
-#include "game/go_board.h"
+#include "board/go_board.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/handicap.h"
+#include "board/handicap.h"
 
 #include <gtest/gtest.h>
 

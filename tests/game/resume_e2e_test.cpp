@@ -8,7 +8,7 @@
 #include "files/file_names.h"
 #include "game/game_clock.h"
 #include "game/game_window.h"
-#include "game/interrupted_games.h"
+#include "records/interrupted_games.h"
 #include "lobby/lobby.h"
 #include "printers.h"
 

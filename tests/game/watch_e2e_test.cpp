@@ -11,7 +11,7 @@
 #include "game/watching.h"
 #include "link/link.h"
 #include "lobby/lobby.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/grades.h"
 
 #include <QTemporaryDir>

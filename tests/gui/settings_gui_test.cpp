@@ -11,9 +11,9 @@
 #include "gui_application.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "signon/credentials.h"
-#include "signon/settings_window_view.h"
-#include "signon/settings_window.h"
+#include "session/credentials.h"
+#include "settings/settings_window_view.h"
+#include "settings/settings_window.h"
 
 #include <QApplication>
 #include <QCheckBox>

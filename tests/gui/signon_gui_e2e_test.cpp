@@ -12,7 +12,7 @@
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 #include "fakes.h"
 #include "gui_application.h"
 

@@ -10,7 +10,7 @@
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
 #include "fakes.h"

@@ -2,7 +2,7 @@
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
-#include "lobby/own_score.h"
+#include "members/own_score.h"
 
 namespace kobanza::testing {
 namespace {

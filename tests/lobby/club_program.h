@@ -10,7 +10,7 @@
 #include "fakes.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/grades.h"
 

@@ -5,7 +5,7 @@
 #include "wire/cp932.h"
 #include "link/link.h"
 #include "lobby/lobby.h"
-#include "signon/program_state.h"
+#include "session/program_state.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
-#include "lobby/phrases.h"
+#include "members/phrases.h"
 
 namespace kobanza::testing {
 namespace {

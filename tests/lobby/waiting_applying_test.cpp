@@ -4,7 +4,7 @@
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
-#include "game/interrupted_games.h"
+#include "records/interrupted_games.h"
 #include "printers.h"
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"

@@ -1,9 +1,9 @@
 // SGF written from game records, read back by real SGF readers: GNU Go
 // over GTP and @sabaki/sgf under node. A reader that is not installed
 // skips its checks with a message (scripts/setup installs both).
-#include "game/game_records.h"
-#include "game/go_board.h"
-#include "game/sgf_writer.h"
+#include "records/game_records.h"
+#include "board/go_board.h"
+#include "records/sgf_writer.h"
 #include "wire/cp932.h"
 
 #include <QDir>

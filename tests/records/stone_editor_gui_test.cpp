@@ -12,7 +12,7 @@
 #include "link/web_fetch.h"
 #include "records/stone_editor.h"
 #include "records/stone_editor_view.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "fakes.h"
 #include "files/local_files.h"
-#include "game/record_file.h"
+#include "records/record_file.h"
 #include "records/created_records.h"
 #include "records/stone_editor.h"
 

@@ -7,8 +7,8 @@
 #include "fakes.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "signon/chat_room.h"
-#include "signon/program_state.h"
+#include "chat/chat_room.h"
+#include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/grades.h"
 

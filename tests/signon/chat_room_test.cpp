@@ -2,9 +2,9 @@
 #include "fakes.h"
 #include "files/local_files.h"
 #include "link/link.h"
-#include "signon/chat_room.h"
-#include "signon/program_state.h"
-#include "signon/profile.h"
+#include "chat/chat_room.h"
+#include "session/program_state.h"
+#include "members/profile.h"
 #include "wire/cp932.h"
 
 #include <QTemporaryDir>

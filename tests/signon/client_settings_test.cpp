@@ -1,4 +1,4 @@
-#include "signon/client_settings.h"
+#include "session/client_settings.h"
 #include "printers.h"
 
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "wire/scramble.h"
 #include "signon/member_data.h"
 #include "signon/notice.h"
-#include "signon/pending_game.h"
+#include "session/pending_game.h"
 #include "signon/room_rules.h"
 #include "signon/screen_layout.h"
 

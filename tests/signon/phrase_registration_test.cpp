@@ -2,8 +2,8 @@
 #include "fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "lobby/phrases.h"
-#include "signon/phrase_registration.h"
+#include "members/phrases.h"
+#include "settings/phrase_registration.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

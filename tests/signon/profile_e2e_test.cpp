@@ -8,9 +8,9 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "signon/chat_room.h"
-#include "signon/profile_entry.h"
-#include "signon/program_state.h"
+#include "chat/chat_room.h"
+#include "settings/profile_entry.h"
+#include "session/program_state.h"
 #include "wire/grades.h"
 
 #include <QElapsedTimer>

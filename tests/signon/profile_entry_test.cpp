@@ -5,8 +5,8 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "signon/profile_entry.h"
-#include "signon/program_state.h"
+#include "settings/profile_entry.h"
+#include "session/program_state.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -10,8 +10,8 @@
 #include "link/link.h"
 #include "lobby/lobby.h"
 #include "memberstore.h"
-#include "signon/program_state.h"
-#include "signon/rankings.h"
+#include "session/program_state.h"
+#include "rankings/rankings.h"
 #include "wire/grades.h"
 
 #include <QElapsedTimer>

@@ -2,8 +2,8 @@
 #include "fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "signon/credentials.h"
-#include "signon/settings_window.h"
+#include "session/credentials.h"
+#include "settings/settings_window.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

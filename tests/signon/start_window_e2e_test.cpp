@@ -11,7 +11,7 @@
 #include "wire/scramble.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 #include "signon/start_window.h"
 #include "fakes.h"
 

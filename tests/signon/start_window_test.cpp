@@ -9,7 +9,7 @@
 #include "wire/scramble.h"
 #include "link/web_fetch.h"
 #include "ports/desktop.h"
-#include "signon/credentials.h"
+#include "session/credentials.h"
 #include "signon/pending_game_entry.h"
 #include "signon/start_window.h"
 #include "signon/upgrader.h"

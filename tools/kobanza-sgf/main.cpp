@@ -5,8 +5,8 @@
 // from the record's first line or from its line in the folder's index
 // "kiftl.txt". Records that cannot be read are named with the reason; the
 // exit status is 1 when any record failed, 2 for a wrong command line.
-#include "game/game_records.h"
-#include "game/sgf_writer.h"
+#include "records/game_records.h"
+#include "records/sgf_writer.h"
 #include "wire/cp932.h"
 
 #include <QCoreApplication>

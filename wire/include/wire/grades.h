@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 #include <optional>
 
 namespace kobanza {
@@ -28,5 +29,17 @@ struct NameAndGrade {
 // Splits "name grade" (e.g. "山田 15級") into the trimmed name and the grade.
 // A text without "段" or "級" is all name.
 NameAndGrade SplitNameAndGrade(const QString &text);
+
+// The numeric value at the start of a text (blanks before it skipped), 0
+// when it does not start with a number; as the club's texts write numbers.
+double LeadingNumber(QStringView text);
+
+// A two-digit kyu number (10 to 20) written in the two characters before
+// position `kyu`.
+bool TwoDigitKyuBefore(QStringView text, qsizetype kyu, int highest = 20);
+
+// A waiting member's name as the watching window lists it: the label up
+// to its rank, or else its grade.
+QString WaitingListName(const QString &label);
 
 } // namespace kobanza
