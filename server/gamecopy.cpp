@@ -14,7 +14,7 @@ namespace kobanza::club {
 wire::GameCopy CopyOfGame(const GameLog &log, const QString &firstDisplay, const QString &secondDisplay)
 {
     wire::GameCopy copy;
-    if (const auto r = wire::ParseOpeningReport(QStringLiteral("/DATA:") + log.opening)) {
+    if (const auto &r = log.opening) {
         copy.panels = r->opponentPanel + r->ownPanel;
         copy.conditions = r->handicap + r->komi + r->time + r->timeOver;
     } else {

@@ -104,12 +104,10 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         }
         return e;
     case GameCommand::OpeningReport:
-        if (const auto r = wire::ParseOpeningReport(QStringLiteral("/DATA:") + line.text)) {
-            log.opening = line.text;
-            log.handicapText = r->handicap;
-            log.komi = r->komi;
-            log.timeCode = r->time;
-        }
+        log.opening = line.opening;
+        log.handicapText = line.opening.handicap;
+        log.komi = line.opening.komi;
+        log.timeCode = line.opening.time;
         return e;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "wire/count_lines.h"
+#include "wire/game_lines.h"
 
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <optional>
-
-namespace kobanza::wire {
-struct GameLine;
-}
 
 namespace kobanza::club {
 
@@ -20,7 +17,7 @@ struct GameLog {
     QStringList moves;            // "K0404", "S0000": colour letter and code as the mover sent them
     std::array<QChar, 2> colour;  // 'K' or 'S' once the seat has moved; null before
     std::array<QChar, 2> tag;     // the seat's sender tag ('$' or '\\') once it has moved; null before
-    QString opening;              // the second mover's opening report after "/DATA:"; empty before it
+    std::optional<wire::OpeningReport> opening; // the second mover's opening report; nothing before it
     bool casual = false;          // negotiated as "/CONDITION*@"
     int boardSize = 19;           // as the players' "/FIGHT" gave it
     QString timeCode;             // from the opening report

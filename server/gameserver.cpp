@@ -830,7 +830,7 @@ void GameServer::fight(Session &s, const QString &suffix)
     t.state = Table::State::Playing;
     t.moves = 0;
     t.game.restart();
-    t.game.boardSize = wire::ParseFight(QStringLiteral("/FIGHT") + suffix).value_or(t.boardSize());
+    t.game.boardSize = wire::ParseFightArgument(suffix).value_or(t.boardSize());
     broadcastTable(room, t);
 }
 

@@ -14,7 +14,7 @@ int Table::people() const
 
 int Table::boardSize() const
 {
-    return wire::ParseFight(QStringLiteral("/FIGHT") + options).value_or(19);
+    return wire::ParseFightArgument(options).value_or(19);
 }
 
 QList<Session *> Table::everyone() const

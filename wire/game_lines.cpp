@@ -262,10 +262,11 @@ std::optional<GameLine> ParseGameText(QStringView text)
         const QStringView rest = text.sliced(QStringView(kData).size());
         if (auto move = parseMove(rest, GameCommand::Move))
             return move;
-        if (ParseOpeningReport(text)) {
+        if (auto report = ParseOpeningReportArgument(rest)) {
             GameLine line;
             line.command = GameCommand::OpeningReport;
             line.text = rest.toString();
+            line.opening = std::move(*report);
             return line;
         }
         return std::nullopt;
@@ -443,16 +444,13 @@ QString OpeningReportLine(const OpeningReport &r)
     return s(kData) + r.opponentPanel + r.ownPanel + u':' + r.handicap + r.komi + r.time + r.timeOver;
 }
 
-std::optional<OpeningReport> ParseOpeningReport(QStringView text)
+std::optional<OpeningReport> ParseOpeningReportArgument(QStringView argument)
 {
-    if (!text.startsWith(s(kData)))
-        return std::nullopt;
-    const QStringView rest = text.sliced(QStringView(kData).size());
-    const qsizetype colon = rest.lastIndexOf(u':');
+    const qsizetype colon = argument.lastIndexOf(u':');
     if (colon < 0)
         return std::nullopt;
-    const QStringView panels = rest.left(colon);
-    const QStringView conditions = rest.sliced(colon + 1);
+    const QStringView panels = argument.left(colon);
+    const QStringView conditions = argument.sliced(colon + 1);
     // The second panel starts at the second colour prefix.
     const auto isPrefix = [&](qsizetype i) {
         return i + 1 < panels.size() && (panels[i] == u'黒' || panels[i] == u'白') && panels[i + 1] == u'：';

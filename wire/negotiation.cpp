@@ -199,12 +199,13 @@ std::optional<DecisionAnswer> ParseDecisionAnswer(QStringView line)
     return a;
 }
 
-std::optional<int> ParseFight(QStringView line)
+std::optional<int> ParseFightArgument(QStringView argument)
 {
-    if (line == FightLine(19))
-        return 19;
-    for (int size : {9, 13, 21})
-        if (line == FightLine(size))
+    // The argument is what FightLine writes after its keyword, which is
+    // FightLine() alone.
+    const qsizetype keyword = FightLine().size();
+    for (int size : {19, 9, 13, 21})
+        if (QStringView(FightLine(size)).sliced(keyword) == argument)
             return size;
     return std::nullopt;
 }

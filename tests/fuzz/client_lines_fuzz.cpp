@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The game lines the club reads from players, and what a client reads
     // of them once relayed.
     (void)ParseGameText(line);
-    (void)ParseOpeningReport(line);
+    (void)ParseOpeningReportArgument(line);
     (void)ParseResultReport(line);
     if (const auto relayed = SplitRelayed(line))
         (void)ParseGameText(relayed->text);

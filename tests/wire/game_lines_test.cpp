@@ -188,16 +188,21 @@ TEST(GameLines, OpeningReport)
                           PanelText(StoneColour::White, u"ハナ"_qs, u"1級"_qs), q(u"互先"), u"K65"_qs, u"30"_qs, u"CC"_qs};
     const QString line = OpeningReportLine(r);
     EXPECT_EQ(line, q(u"/DATA:黒：ケン 3段白：ハナ 1級:互先K6530CC"));
-    const auto back = ParseOpeningReport(line);
-    ASSERT_TRUE(back);
-    EXPECT_EQ(back->opponentPanel, r.opponentPanel);
-    EXPECT_EQ(back->ownPanel, r.ownPanel);
-    EXPECT_EQ(back->handicap, r.handicap);
-    EXPECT_EQ(back->komi, r.komi);
-    EXPECT_EQ(back->time, r.time);
-    EXPECT_EQ(back->timeOver, r.timeOver);
-    EXPECT_EQ(ParseGameText(line)->command, GameCommand::OpeningReport);
-    EXPECT_FALSE(ParseOpeningReport(u"/DATA:ケン:互先K6530CC"));
+    // Read once, as a game line that carries the report.
+    const auto read = ParseGameText(line);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->command, GameCommand::OpeningReport);
+    EXPECT_EQ(read->text, q(u"黒：ケン 3段白：ハナ 1級:互先K6530CC"));
+    const OpeningReport &back = read->opening;
+    EXPECT_EQ(back.opponentPanel, r.opponentPanel);
+    EXPECT_EQ(back.ownPanel, r.ownPanel);
+    EXPECT_EQ(back.handicap, r.handicap);
+    EXPECT_EQ(back.komi, r.komi);
+    EXPECT_EQ(back.time, r.time);
+    EXPECT_EQ(back.timeOver, r.timeOver);
+    // A "/DATA:" line that is neither a move nor a report is nothing.
+    EXPECT_FALSE(ParseGameText(u"/DATA:ケン:互先K6530CC"));
+    EXPECT_FALSE(ParseOpeningReportArgument(u"ケン:互先K6530CC"));
 }
 
 // With both boards drawn alike the time field is the minutes plus one:
@@ -213,8 +218,9 @@ TEST(GameLines, OpeningReportOfBoardsDrawnAlike)
         {u"/DATA:白：ケン 3段黒：ハナ 1級:３子局(K)K001BB", u"３子局(K)", u"K00", u"1"},
     };
     for (const auto &c : cases) {
-        const auto r = ParseOpeningReport(QString::fromUtf16(c.line));
-        ASSERT_TRUE(r) << QString::fromUtf16(c.line).toStdString();
+        const auto read = ParseGameText(QString::fromUtf16(c.line));
+        ASSERT_TRUE(read && read->command == GameCommand::OpeningReport) << QString::fromUtf16(c.line).toStdString();
+        const OpeningReport *r = &read->opening;
         EXPECT_EQ(r->handicap, QString::fromUtf16(c.handicap));
         EXPECT_EQ(r->komi, QString::fromUtf16(c.komi));
         EXPECT_EQ(r->time, QString::fromUtf16(c.time));

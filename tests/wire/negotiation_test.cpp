@@ -218,9 +218,13 @@ TEST(NegotiationLines, FightAndChannelGrants)
         {9, "/FIGHT#09"}, {13, "/FIGHT#13"}, {19, "/FIGHT"}, {21, "/FIGHT#21"}};
     for (const auto &f : fights) {
         EXPECT_EQ(FightLine(f.board), QString::fromLatin1(f.line));
-        EXPECT_EQ(ParseFight(QString::fromLatin1(f.line)), f.board);
+        // The club reads the argument its recognition of the line gives.
+        const ClientLine read = RecogniseClientLine(QString::fromLatin1(f.line));
+        EXPECT_EQ(read.command, Command::Fight) << f.line;
+        EXPECT_EQ(ParseFightArgument(read.argument), f.board) << f.line;
     }
-    EXPECT_FALSE(ParseFight(u"/FIGHT#15"));
+    for (const char *bad : {"#15", "#9", "#09 ", "/FIGHT", "/FIGHT#13"})
+        EXPECT_FALSE(ParseFightArgument(QString::fromLatin1(bad))) << bad;
 
     EXPECT_EQ(ChannelGrantLine(2, 5, u"山田 三段"_qs), u"/CHANNELIN:002;005;山田 三段");
     const auto g = ParseChannelGrant(u"/CHANNELIN:002;005;山田 三段");

@@ -77,6 +77,17 @@ enum class GameCommand {
     ChatNo,           // "/CHATNO"
 };
 
+// The opening report the second mover sends once: both panels and the
+// conditions of the game.
+struct OpeningReport {
+    QString opponentPanel; // "黒：" or "白：" + name + " " + grade
+    QString ownPanel;
+    QString handicap;      // "互先", "２子局".."９子局", "３子局(K)", "３子局(S)"
+    QString komi;          // komi code
+    QString time;          // time field (time code, or minutes + 1)
+    QString timeOver;      // time-over code
+};
+
 // A game line, read once.
 struct GameLine {
     GameCommand command = GameCommand::Talk;
@@ -89,8 +100,9 @@ struct GameLine {
     QString userId;                    // end lines
     QString report;                    // end lines: what follows the user ID (result report)
     QString name;                      // "/KMSG@"/"/KCHAT@": the addressee; "/CHATYESNO": the asked player
-    QString text;                      // talk text; "/CHANNELOUT" suffix
+    QString text;                      // talk text; "/CHANNELOUT" suffix; the opening report after "/DATA:"
     bool othersMayJoin = true;         // "/HANSEIOK" without "*"
+    OpeningReport opening;             // OpeningReport: the report as read
 };
 
 // Reads the text of a game line (after the sender's ":"). Nothing for a
@@ -153,16 +165,13 @@ QString OneLine(const QString &text);
 
 // --- the opening report of the second mover ---
 
-struct OpeningReport {
-    QString opponentPanel; // "黒：" or "白：" + name + " " + grade
-    QString ownPanel;
-    QString handicap;      // "互先", "２子局".."９子局", "３子局(K)", "３子局(S)"
-    QString komi;          // komi code
-    QString time;          // time field (time code, or minutes + 1)
-    QString timeOver;      // time-over code
-};
+// "/DATA:" + the opponent's panel + the own panel + ":" + the conditions
+// (the struct is above, with the game lines that carry it).
 QString OpeningReportLine(const OpeningReport &r);
-std::optional<OpeningReport> ParseOpeningReport(QStringView text);
+// Reads the argument of the report: the text after "/DATA:" (a game line's
+// text, GameLine::text). Nothing when a panel is missing or a code is out of
+// its table.
+std::optional<OpeningReport> ParseOpeningReportArgument(QStringView argument);
 // "黒：" or "白：" + name + " " + grade.
 QString PanelText(StoneColour colour, const QString &name, const QString &grade);
 

@@ -92,8 +92,10 @@ std::optional<DecisionAnswer> ParseDecisionAnswer(QStringView line);
 // --- entering the game ---
 
 // (FightLine in client_lines.h builds "/FIGHT" and its board suffix.)
-// The board size a "/FIGHT" line names (19 without a suffix).
-std::optional<int> ParseFight(QStringView line);
+// The board size the argument of a "/FIGHT" line names (the text after the
+// keyword, as RecogniseClientLine gives it): 19 for none, 9, 13 or 21 for
+// "#09", "#13" or "#21"; nothing for any other argument.
+std::optional<int> ParseFightArgument(QStringView argument);
 
 
 // --- the club's channel grants ---
