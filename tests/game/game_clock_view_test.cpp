@@ -6,7 +6,7 @@
 #include "game/game_clock.h"
 #include "game/game_window_view.h"
 #include "gui_application.h"
-#include "sample_game.h"
+#include "sample_games.h"
 
 #include <QDir>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "files/file_names.h"
 #include "game/game_clock.h"
-#include "sample_game.h"
+#include "sample_games.h"
 #include "wire/cp932.h"
 #include "wire/game_lines.h"
 #include "wire/point_code.h"
@@ -29,15 +29,8 @@ protected:
 
     void fromOpponent(const QString &text)
     {
-        transport.queueRead(cp932::encode(kOpp + text) + "\r\n");
+        receive(kOpp + text);
         timers.advance(GameWindow::kTickMs);
-    }
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
     }
     void playOwn(BoardPoint p)
     {
@@ -55,9 +48,6 @@ protected:
     }
 
     std::unique_ptr<GameWindow> window;
-
-private:
-    int m_seen = 0;
 };
 
 TEST_F(GameClockFixture, OwnTimeOverEndsTheGameWithTheTimeOverLine)

@@ -9,6 +9,7 @@
 #include "game/phrase_window.h"
 #include "game/phrase_window_view.h"
 #include "gui_application.h"
+#include "widgets.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "session/credentials.h"
@@ -31,13 +32,6 @@
 
 namespace kobanza::testing {
 namespace {
-
-void screenshot(QWidget &w, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(KOBANZA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-}
 
 struct SettingsGui : ::testing::Test {
     void SetUp() override

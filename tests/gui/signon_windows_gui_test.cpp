@@ -1,9 +1,10 @@
 // The chat room's view offscreen: its named controls exist, the controller's
 // state is drawn, and a screenshot is written for review.
 
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "gui_application.h"
+#include "widgets.h"
 #include "link/link.h"
 #include "chat/chat_room.h"
 #include "chat/chat_room_view.h"
@@ -31,14 +32,7 @@
 namespace kobanza::testing {
 namespace {
 
-void screenshot(QWidget &w, const QString &name)
-{
-    QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-    const QString path = QStringLiteral(KOBANZA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
-    EXPECT_TRUE(w.grab().save(path)) << path.toStdString();
-}
-
-struct SignonWindows : ::testing::Test {
+struct SignonWindows : ::testing::Test, PortsOnFakes {
     void SetUp() override
     {
         ensureApplication();
@@ -48,13 +42,6 @@ struct SignonWindows : ::testing::Test {
         identity.gradeText = QStringLiteral("三段");
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     Identity identity;
     RoomState room;
 };

@@ -13,8 +13,9 @@
 #include "session/credentials.h"
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "gui_application.h"
+#include "widgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,17 +33,8 @@ using namespace kobanza::testing;
 
 namespace {
 
-struct GuiFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeHttp http;
-    FakeTimers timers;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    FakeDesktop desktop;
+struct GuiFixture : ::testing::Test, PortsOnFakes {
     FileCredentialStore credentials{files};
-    Link link{transport, dialogs, files};
     WebFetch web{http, link};
     Identity identity;
     RoomState room;
@@ -70,13 +62,7 @@ struct GuiFixture : ::testing::Test {
         return view->findChild<T *>(name);
     }
 
-    void screenshot(const QString &name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(KOBANZA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
-        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
-    }
+    void screenshot(const QString &name) { kobanza::testing::screenshot(*view, name); }
 
     void reply(const QString &body)
     {

@@ -3,7 +3,7 @@
 #include "link/greeting.h"
 #include "link/link.h"
 #include "wire/scramble.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -15,13 +15,7 @@ using Step = GreetingWatch::Step;
 
 namespace {
 
-struct GreetingFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
+struct GreetingFixture : ::testing::Test, PortsOnFakes {
     GreetingWatch watch{link, files, dialogs};
     std::map<int, Step> steps; // tick -> step, Waiting ticks left out
 

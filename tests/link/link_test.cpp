@@ -2,7 +2,7 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "wire/scramble.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,13 +12,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-struct LinkFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    Link link{transport, dialogs, files};
-
+struct LinkFixture : ::testing::Test, PortsOnFakes {
     // One polling tick; returns the messages handled.
     QStringList tick()
     {

@@ -1,7 +1,7 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,13 +11,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-struct WebFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeHttp http;
-    Link link{transport, dialogs, files};
+struct WebFixture : ::testing::Test, PortsOnFakes {
     WebFetch fetch{http, link};
     QStringList statusTexts;
 

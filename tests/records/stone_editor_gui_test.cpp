@@ -8,6 +8,7 @@
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "gui_application.h"
+#include "widgets.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "records/stone_editor.h"
@@ -61,13 +62,7 @@ struct EditorGuiTest : ::testing::Test {
         QTest::mouseClick(board, button, Qt::NoModifier, board->pixelOf(p));
     }
 
-    void screenshot(const QString &name)
-    {
-        QApplication::processEvents();
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        const QString path = QStringLiteral(KOBANZA_SCREENSHOT_DIR) + u'/' + name + QStringLiteral(".png");
-        EXPECT_TRUE(view->grab().save(path)) << path.toStdString();
-    }
+    void screenshot(const QString &name) { kobanza::testing::screenshot(*view, name); }
 };
 
 TEST_F(EditorGuiTest, NamedControlsInJapanese)

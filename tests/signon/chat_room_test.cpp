@@ -1,7 +1,5 @@
 // The chat room's rules: entrants, room and private talk, profiles, leaving.
-#include "fakes.h"
-#include "files/local_files.h"
-#include "link/link.h"
+#include "ports_on_fakes.h"
 #include "chat/chat_room.h"
 #include "session/program_state.h"
 #include "members/profile.h"
@@ -13,7 +11,7 @@
 namespace kobanza::testing {
 namespace {
 
-class ChatRoomTest : public ::testing::Test {
+class ChatRoomTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     ChatRoomTest()
     {
@@ -28,33 +26,13 @@ protected:
     // Lines the server sends, read on the next tick.
     void serverSends(const QStringList &lines)
     {
-        QByteArray bytes;
-        for (const QString &l : lines)
-            bytes += cp932::encode(l) + "\r\n";
-        transport.queueRead(bytes);
+        receive(lines);
         timers.advance(ChatRoom::kTickMs);
     }
 
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
-
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
     Identity identity;
     RoomState room;
     ChatRoom chat{link, timers, dialogs, identity, room};
-
-private:
-    int m_seen = 0;
 };
 
 const QString kEntryList = QStringLiteral(

@@ -1,6 +1,6 @@
 // The profile entry window: the file, the registration address, and what
 // counts as a registration.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
@@ -14,7 +14,7 @@
 namespace kobanza::testing {
 namespace {
 
-class ProfileEntryTest : public ::testing::Test {
+class ProfileEntryTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     ProfileEntryTest()
     {
@@ -23,13 +23,6 @@ protected:
         identity.webBase = QStringLiteral("http://club.example/");
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeHttp http;
-    Link link{transport, dialogs, files};
     WebFetch web{http, link};
     Identity identity;
     ProfileEntry entry{{web, link, files, timers, dialogs}, identity};

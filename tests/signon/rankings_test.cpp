@@ -1,6 +1,6 @@
 // The rankings window's rules: building the table, paging, search, years,
 // the menu on a name and the way back; the ranking lines themselves.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "link/link.h"
@@ -30,7 +30,7 @@ wire::RankingEntry member(int n, int points, int wins = 0, int losses = 0)
     return e;
 }
 
-class RankingsTest : public ::testing::Test {
+class RankingsTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     RankingsTest()
     {
@@ -50,25 +50,10 @@ protected:
 
     void serverSends(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        receive(line);
         timers.advance(Rankings::kTickMs);
     }
 
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
-
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     Identity identity;
     RoomState room;
     std::unique_ptr<Rankings> rankings;

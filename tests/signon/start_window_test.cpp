@@ -13,7 +13,7 @@
 #include "signon/pending_game_entry.h"
 #include "signon/start_window.h"
 #include "signon/upgrader.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -50,18 +50,9 @@ QString noticeBody(const QString &extra = {}, bool withText = true, const QStrin
     return t;
 }
 
-struct StartFixture : ::testing::Test {
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeHttp http;
+struct StartFixture : ::testing::Test, PortsOnFakes {
     FakeHttp upgradeHttp;
-    FakeTimers timers;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    FakeDesktop desktop;
     FileCredentialStore credentials{files};
-    Link link{transport, dialogs, files};
     WebFetch web{http, link};
     Identity identity;
     RoomState room;

@@ -1,13 +1,9 @@
 #pragma once
 
-// A game on fakes for the clock tests: 山田 三段 ("$", black, moving
-// first) against 佐藤 ２級 ("\"), with every port the game window takes.
-#include "fakes.h"
-#include "files/local_files.h"
+// A game on fakes: 山田 三段 ("$", black, moving first) against 佐藤 ２級
+// ("\"), with every port the game window takes.
 #include "game/game_window.h"
-#include "link/link.h"
-
-#include <QTemporaryDir>
+#include "ports_on_fakes.h"
 
 namespace kobanza::testing {
 
@@ -28,19 +24,10 @@ inline GameSetup SampleGame(const QString &time, const QString &timeOver, const 
     return s;
 }
 
-struct GamePortsOnFakes {
+// The ports on fakes, connected, as the game window takes them.
+struct GamePortsOnFakes : PortsOnFakes {
     GamePortsOnFakes() { transport.connectToHost(QStringLiteral("club"), 7000); }
     GameWindow::Ports ports() { return {link, timers, dialogs, files, clock, &sound}; }
-    void seconds(int n) { timers.advance(qint64(n) * 1000); }
-
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    FakeSound sound;
-    Link link{transport, dialogs, files};
 };
 
 } // namespace kobanza::testing
