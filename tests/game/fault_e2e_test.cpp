@@ -2,8 +2,8 @@
 // players and the club: lines lost in either direction, a silent opponent,
 // the club closing the connection. Each game goes on to its end, and both
 // boards and the club's own copy of the game hold the same moves.
-#include "../lobby/club_program.h"
-#include "../server/club_harness.h"
+#include "club_program.h"
+#include "club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
 #include "fault_proxy.h"

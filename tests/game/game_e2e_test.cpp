@@ -1,8 +1,8 @@
 // Two game windows playing through the real kobanza-club over loopback TCP:
 // moves and acknowledgements, passes, resignation, undo, stop, adjournment,
 // another game, a game lost on time, and a watcher who receives the moves.
-#include "../lobby/club_program.h"
-#include "../server/club_harness.h"
+#include "club_program.h"
+#include "club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
 #include "files/local_files.h"

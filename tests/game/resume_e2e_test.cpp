@@ -3,7 +3,7 @@
 // opponent applies from his own file of the same game, both lobbies settle
 // it and open the game windows, which replay the saved moves from both
 // files and play on.
-#include "../lobby/club_program.h"
+#include "club_program.h"
 
 #include "files/file_names.h"
 #include "game/game_clock.h"

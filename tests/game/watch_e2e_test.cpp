@@ -2,8 +2,8 @@
 // TCP: he enters from his lobby, gets the club's copy of the game, and his
 // board stays the players' board move for move, from the game's start and
 // from its middle, stepped back and returned, from either side.
-#include "../lobby/club_program.h"
-#include "../server/club_harness.h"
+#include "club_program.h"
+#include "club_harness.h"
 #include "app/qt_transport.h"
 #include "fakes.h"
 #include "files/local_files.h"

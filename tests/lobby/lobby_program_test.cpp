@@ -2,7 +2,7 @@
 // start window signs on and enters the general room, the window switcher
 // opens the lobby, and "退 室" brings the member back to the room panel.
 
-#include "../server/club_harness.h"
+#include "club_harness.h"
 
 #include "app/lobby_host.h"
 #include "lobby/lobby.h"

@@ -4,7 +4,7 @@
 // own data directory, a real socket and manual timers, and the way tests
 // let the sockets work between the manual seconds.
 
-#include "../server/club_harness.h"
+#include "club_harness.h"
 
 #include "app/qt_transport.h"
 #include "fakes.h"
