@@ -123,42 +123,46 @@ bool IsWebBaseUrl(const QString &text)
         && !url.host().isEmpty() && url.userInfo().isEmpty();
 }
 
-ParsedNotice ParseNotice(const QString &body)
+namespace {
+
+// Management address: only a plain web address is taken, as it receives
+// the members' passwords.
+void parseManagementAddress(const QString &text, ParsedNotice &n)
 {
-    ParsedNotice n;
-    NoticeValues &v = n.values;
-    QString text = body;
-
-    // Management address: only a plain web address is taken, as it
-    // receives the members' passwords.
-    if (const qsizetype k = text.indexOf(QStringLiteral("kanri")); k >= 0) {
-        const qsizetype a = text.indexOf(u';', k);
-        const qsizetype b = a >= 0 ? text.indexOf(u';', a + 1) : -1;
-        if (b > a) {
-            const QString address = text.mid(a + 1, b - a - 1).trimmed();
-            if (IsWebBaseUrl(address))
-                n.managementAddress = address;
-        }
+    const qsizetype k = text.indexOf(QStringLiteral("kanri"));
+    if (k < 0)
+        return;
+    const qsizetype a = text.indexOf(u';', k);
+    const qsizetype b = a >= 0 ? text.indexOf(u';', a + 1) : -1;
+    if (b > a) {
+        const QString address = text.mid(a + 1, b - a - 1).trimmed();
+        if (IsWebBaseUrl(address))
+            n.managementAddress = address;
     }
+}
 
-    if (const qsizetype k = text.indexOf(QStringLiteral("version")); k >= 0) {
-        const qsizetype a = text.indexOf(u':', k);
-        const qsizetype b = a >= 0 ? text.indexOf(u':', a + 1) : -1;
-        if (b > a) {
-            v.newVersion = text.mid(a + 1, b - a - 1);
-            v.versionMandatory = text.mid(b + 1, 1);
-            text = text.mid(b + 2);
-        }
+// The version line; what follows it is the rest of the file.
+void parseVersion(QString &text, NoticeValues &v)
+{
+    const qsizetype k = text.indexOf(QStringLiteral("version"));
+    if (k < 0)
+        return;
+    const qsizetype a = text.indexOf(u':', k);
+    const qsizetype b = a >= 0 ? text.indexOf(u':', a + 1) : -1;
+    if (b > a) {
+        v.newVersion = text.mid(a + 1, b - a - 1);
+        v.versionMandatory = text.mid(b + 1, 1);
+        text = text.mid(b + 2);
     }
+}
 
-    parseAddresses(text, n);
-
+void parsePortAndClock(const QString &text, NoticeValues &v)
+{
     if (const qsizetype k = text.indexOf(QStringLiteral("TOLVAR")); k >= 0 && k + 7 < text.size()) {
         // A port outside 1..65535 is ignored.
         if (const auto port = portcode::decodePort(text[k + 6], text[k + 7]))
             v.serverPort = *port;
     }
-
     if (const qsizetype k = text.indexOf(QStringLiteral("tokeishudou")); k >= 0) {
         const qsizetype semi = text.indexOf(u';', k);
         if (semi >= 0 && semi - k <= 15 && semi + 2 < text.size()) {
@@ -166,20 +170,23 @@ ParsedNotice ParseNotice(const QString &body)
             v.clockManualDigit = text[semi + 2].isDigit() ? text[semi + 2].digitValue() : 0;
         }
     }
+}
 
-    auto list = [&](const QString &keyword) -> QString {
-        const qsizetype k = text.indexOf(keyword);
-        if (k < 0)
-            return {};
-        const qsizetype from = k + 9;
-        const qsizetype semi = text.indexOf(u';', from);
-        if (from > text.size() || semi < 0)
-            return {};
-        return text.mid(from, semi - from);
-    };
-    n.jidoMiss = list(QStringLiteral("jidomiss"));
-    n.jidoGood = list(QStringLiteral("jidogood"));
+// The list after an eight-letter keyword and its separator, up to ";".
+QString keywordList(const QString &text, const QString &keyword)
+{
+    const qsizetype k = text.indexOf(keyword);
+    if (k < 0)
+        return {};
+    const qsizetype from = k + 9;
+    const qsizetype semi = text.indexOf(u';', from);
+    if (from > text.size() || semi < 0)
+        return {};
+    return text.mid(from, semi - from);
+}
 
+void parseTournament(const QString &text, NoticeValues &v)
+{
     if (const qsizetype k = text.indexOf(QStringLiteral("bansize")); k >= 0) {
         const int size = leadingNumber(text.mid(k + 8, 2));
         if (size == 9 || size == 13 || size == 19 || size == 21)
@@ -188,19 +195,6 @@ ParsedNotice ParseNotice(const QString &body)
         if (limit >= 0)
             v.tournamentLimitPoints = limit;
     }
-
-    if (const qsizetype k = text.indexOf(QStringLiteral("ROOM")); k >= 0) {
-        const QStringList fields = restOfLine(text, k).split(u';');
-        if (fields.size() >= 3) {
-            v.clubRoomCaption = fields[1];
-            const QString keyField = fields[2];
-            v.clubRoomRealName = keyField.startsWith(u'N');
-            v.clubRoomKey = keyField.right(3);
-            v.clubRoomDescription = fields.size() >= 4 ? fields[3] : QString();
-            n.hasClubRoom = true;
-        }
-    }
-
     if (const qsizetype k = text.indexOf(QStringLiteral("taikai;")); k >= 0) {
         v.tournamentEntryCode = text.mid(k + 7, 2);
         const QString limit = text.mid(k + 9, 1);
@@ -208,10 +202,31 @@ ParsedNotice ParseNotice(const QString &body)
         v.tournamentKind = text.mid(k + 10, 1);
         v.tournamentTimeCode = text.mid(k + 11, 3);
     }
+}
 
+void parseClubRoom(const QString &text, ParsedNotice &n)
+{
+    const qsizetype k = text.indexOf(QStringLiteral("ROOM"));
+    if (k < 0)
+        return;
+    const QStringList fields = restOfLine(text, k).split(u';');
+    if (fields.size() >= 3) {
+        NoticeValues &v = n.values;
+        v.clubRoomCaption = fields[1];
+        const QString keyField = fields[2];
+        v.clubRoomRealName = keyField.startsWith(u'N');
+        v.clubRoomKey = keyField.right(3);
+        v.clubRoomDescription = fields.size() >= 4 ? fields[3] : QString();
+        n.hasClubRoom = true;
+    }
+}
+
+// The notice text starts on the line after its keyword; the urgent notice
+// runs from its keyword to "！".
+void parseNoticeTexts(const QString &text, NoticeValues &v)
+{
     if (const qsizetype k = text.indexOf(QStringLiteral("表示：")); k >= 0) {
         v.hasNoticeText = true;
-        // The text starts on the line after the keyword.
         qsizetype from = k + 3;
         if (text.mid(from, 2) == QLatin1String("\r\n"))
             from += 2;
@@ -219,9 +234,6 @@ ParsedNotice ParseNotice(const QString &body)
             from += 1;
         v.noticeText = text.mid(from);
     }
-
-    parsePeriod(text, v);
-
     if (const qsizetype k = text.indexOf(QStringLiteral("急告：")); k >= 0) {
         const qsizetype end = text.indexOf(u'！', k + 3);
         if (end >= 0) {
@@ -229,6 +241,24 @@ ParsedNotice ParseNotice(const QString &body)
             v.urgentText = text.mid(k + 3, end - k - 3);
         }
     }
+}
+
+} // namespace
+
+ParsedNotice ParseNotice(const QString &body)
+{
+    ParsedNotice n;
+    QString text = body;
+    parseManagementAddress(text, n);
+    parseVersion(text, n.values);
+    parseAddresses(text, n);
+    parsePortAndClock(text, n.values);
+    n.jidoMiss = keywordList(text, QStringLiteral("jidomiss"));
+    n.jidoGood = keywordList(text, QStringLiteral("jidogood"));
+    parseTournament(text, n.values);
+    parseClubRoom(text, n);
+    parseNoticeTexts(text, n.values);
+    parsePeriod(text, n.values);
     return n;
 }
 
