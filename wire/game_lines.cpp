@@ -233,93 +233,152 @@ bool IsPlayerTag(QChar c)
     return c == QChar(kTagFirst) || c == QChar(kTagSecond);
 }
 
+namespace {
+
+// The readers of a keyword's argument: `rest` is what follows the keyword.
+
+std::optional<GameLine> readTalk(QStringView rest)
+{
+    GameLine line;
+    line.command = GameCommand::Talk;
+    if (rest.startsWith(u':') && rest.size() >= 2 && IsPlayerTag(rest[1])) {
+        line.tag = rest[1];
+        rest = rest.sliced(2);
+    }
+    line.text = rest.toString();
+    return line;
+}
+
+std::optional<GameLine> readWatcherTalk(QStringView rest) { return parseAddressed(rest, GameCommand::WatcherTalk); }
+std::optional<GameLine> readWatcherChat(QStringView rest) { return parseAddressed(rest, GameCommand::WatcherChat); }
+
+std::optional<GameLine> readComment(QStringView rest)
+{
+    GameLine line;
+    line.command = GameCommand::Comment;
+    line.text = rest.toString();
+    return line;
+}
+
+// A move, or else the opening report that rides on the same keyword.
+std::optional<GameLine> readData(QStringView rest)
+{
+    if (auto move = parseMove(rest, GameCommand::Move))
+        return move;
+    auto report = ParseOpeningReportArgument(rest);
+    if (!report)
+        return std::nullopt;
+    GameLine line;
+    line.command = GameCommand::OpeningReport;
+    line.text = rest.toString();
+    line.opening = std::move(*report);
+    return line;
+}
+
+std::optional<GameLine> readMoveAgain(QStringView rest) { return parseMove(rest, GameCommand::MoveAgain); }
+std::optional<GameLine> readReviewStone(QStringView rest) { return parseMove(rest, GameCommand::ReviewStone); }
+
+std::optional<GameLine> readErase(QStringView rest)
+{
+    const int code = numberOf(rest);
+    if (code <= 0)
+        return std::nullopt;
+    GameLine line;
+    line.command = GameCommand::Erase;
+    line.number = code;
+    return line;
+}
+
+// Bare, or with the clock: "T" or "U", the value and "!".
+std::optional<GameLine> readAck(QStringView rest)
+{
+    GameLine line;
+    line.command = GameCommand::Ack;
+    if (rest.isEmpty())
+        return line;
+    if (rest.size() < 3 || (rest[0] != u'T' && rest[0] != u'U') || !rest.endsWith(u'!'))
+        return std::nullopt;
+    line.clockKind = rest[0];
+    line.number = numberOf(rest.sliced(1, rest.size() - 2));
+    if (line.number < 0)
+        return std::nullopt;
+    return line;
+}
+
+// One or two digits (1 to 20), ":" and the tag.
+std::optional<GameLine> readThink(QStringView rest)
+{
+    const qsizetype colon = rest.indexOf(u':');
+    if (colon < 1 || colon > 2 || rest.size() != colon + 2 || !IsPlayerTag(rest[colon + 1]))
+        return std::nullopt;
+    GameLine line;
+    line.command = GameCommand::Think;
+    line.number = numberOf(rest.left(colon));
+    line.tag = rest[colon + 1];
+    if (line.number < 1 || line.number > 20)
+        return std::nullopt;
+    return line;
+}
+
+std::optional<GameLine> readPostReviewOk(QStringView rest)
+{
+    if (!rest.isEmpty() && rest != u"*")
+        return std::nullopt;
+    GameLine line;
+    line.command = GameCommand::PostReviewOk;
+    line.othersMayJoin = rest.isEmpty();
+    return line;
+}
+
+std::optional<GameLine> readChannelOut(QStringView rest)
+{
+    if (rest.size() > 1 || (rest.size() == 1 && rest != u"+" && rest != u"*"))
+        return std::nullopt;
+    GameLine line;
+    line.command = GameCommand::ChannelOut;
+    line.text = rest.toString();
+    return line;
+}
+
+std::optional<GameLine> readChatAsk(QStringView rest)
+{
+    GameLine line;
+    line.command = GameCommand::ChatAsk;
+    line.name = rest.toString();
+    return line;
+}
+
+struct Keyed {
+    const char16_t *keyword;
+    std::optional<GameLine> (*read)(QStringView rest);
+};
+
+// Tried in this order, before the plain lines. Free text comes first: what
+// follows its keyword is never read as a command.
+constexpr Keyed kBeforePlain[] = {
+    {kMsg, readTalk},          {kKmsg, readWatcherTalk},  {kKchat, readWatcherChat},
+    {kComment, readComment},   {kData, readData},         {kRdata, readMoveAgain},
+    {kKdata, readReviewStone}, {kKesi, readErase},        {kDok, readAck},
+    {kThink, readThink},       {kHanseiok, readPostReviewOk},
+};
+// Tried after "/END" and "/HANSEI".
+constexpr Keyed kAfterEnd[] = {
+    {kChannelout, readChannelOut},
+    {kChatyesno, readChatAsk},
+};
+
+std::optional<GameLine> readKeyed(QStringView text, const Keyed &k)
+{
+    return k.read(text.sliced(QStringView(k.keyword).size()));
+}
+
+} // namespace
+
 std::optional<GameLine> ParseGameText(QStringView text)
 {
-    // Free text first: what follows the keyword is never read as a command.
-    if (text.startsWith(s(kMsg))) {
-        GameLine line;
-        line.command = GameCommand::Talk;
-        QStringView rest = text.sliced(QStringView(kMsg).size());
-        if (rest.startsWith(u':') && rest.size() >= 2 && IsPlayerTag(rest[1])) {
-            line.tag = rest[1];
-            rest = rest.sliced(2);
-        }
-        line.text = rest.toString();
-        return line;
-    }
-    if (text.startsWith(s(kKmsg)))
-        return parseAddressed(text.sliced(QStringView(kKmsg).size()), GameCommand::WatcherTalk);
-    if (text.startsWith(s(kKchat)))
-        return parseAddressed(text.sliced(QStringView(kKchat).size()), GameCommand::WatcherChat);
-    if (text.startsWith(s(kComment))) {
-        GameLine line;
-        line.command = GameCommand::Comment;
-        line.text = text.sliced(QStringView(kComment).size()).toString();
-        return line;
-    }
-
-    if (text.startsWith(s(kData))) {
-        const QStringView rest = text.sliced(QStringView(kData).size());
-        if (auto move = parseMove(rest, GameCommand::Move))
-            return move;
-        if (auto report = ParseOpeningReportArgument(rest)) {
-            GameLine line;
-            line.command = GameCommand::OpeningReport;
-            line.text = rest.toString();
-            line.opening = std::move(*report);
-            return line;
-        }
-        return std::nullopt;
-    }
-    if (text.startsWith(s(kRdata)))
-        return parseMove(text.sliced(QStringView(kRdata).size()), GameCommand::MoveAgain);
-    if (text.startsWith(s(kKdata)))
-        return parseMove(text.sliced(QStringView(kKdata).size()), GameCommand::ReviewStone);
-    if (text.startsWith(s(kKesi))) {
-        const int code = numberOf(text.sliced(QStringView(kKesi).size()));
-        if (code <= 0)
-            return std::nullopt;
-        GameLine line;
-        line.command = GameCommand::Erase;
-        line.number = code;
-        return line;
-    }
-    if (text.startsWith(s(kDok))) {
-        const QStringView rest = text.sliced(QStringView(kDok).size());
-        GameLine line;
-        line.command = GameCommand::Ack;
-        if (rest.isEmpty())
-            return line;
-        if (rest.size() < 3 || (rest[0] != u'T' && rest[0] != u'U') || !rest.endsWith(u'!'))
-            return std::nullopt;
-        line.clockKind = rest[0];
-        line.number = numberOf(rest.sliced(1, rest.size() - 2));
-        if (line.number < 0)
-            return std::nullopt;
-        return line;
-    }
-    if (text.startsWith(s(kThink))) {
-        const QStringView rest = text.sliced(QStringView(kThink).size());
-        const qsizetype colon = rest.indexOf(u':');
-        if (colon < 1 || colon > 2 || rest.size() != colon + 2 || !IsPlayerTag(rest[colon + 1]))
-            return std::nullopt;
-        GameLine line;
-        line.command = GameCommand::Think;
-        line.number = numberOf(rest.left(colon));
-        line.tag = rest[colon + 1];
-        if (line.number < 1 || line.number > 20)
-            return std::nullopt;
-        return line;
-    }
-    if (text.startsWith(s(kHanseiok))) {
-        const QStringView rest = text.sliced(QStringView(kHanseiok).size());
-        if (!rest.isEmpty() && rest != u"*")
-            return std::nullopt;
-        GameLine line;
-        line.command = GameCommand::PostReviewOk;
-        line.othersMayJoin = rest.isEmpty();
-        return line;
-    }
+    for (const Keyed &k : kBeforePlain)
+        if (text.startsWith(QStringView(k.keyword)))
+            return readKeyed(text, k);
     for (const Plain &p : kPlain)
         if (text.startsWith(QStringView(p.keyword)))
             return parsePlain(text, p);
@@ -331,21 +390,9 @@ std::optional<GameLine> ParseGameText(QStringView text)
         line.command = GameCommand::PostReview;
         return line;
     }
-    if (text.startsWith(s(kChannelout))) {
-        const QStringView rest = text.sliced(QStringView(kChannelout).size());
-        if (rest.size() > 1 || (rest.size() == 1 && rest != u"+" && rest != u"*"))
-            return std::nullopt;
-        GameLine line;
-        line.command = GameCommand::ChannelOut;
-        line.text = rest.toString();
-        return line;
-    }
-    if (text.startsWith(s(kChatyesno))) {
-        GameLine line;
-        line.command = GameCommand::ChatAsk;
-        line.name = text.sliced(QStringView(kChatyesno).size()).toString();
-        return line;
-    }
+    for (const Keyed &k : kAfterEnd)
+        if (text.startsWith(QStringView(k.keyword)))
+            return readKeyed(text, k);
     if (text == s(kChatsok) || text == s(kChatkok)) {
         GameLine line;
         line.command = GameCommand::ChatAllowed;
