@@ -8,6 +8,7 @@
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
+#include "wire/table_text.h"
 #include "wire/user_ids.h"
 
 #include <QLoggingCategory>
@@ -380,102 +381,118 @@ bool MatchConditions::onDecision(const QString &line)
 
 bool MatchConditions::onRelayed(const QString &, const QString &text)
 {
-    const bool proposer = m_setup.role == MatchSetup::Role::Proposer;
+    // Each text is recognised once; what this window does not follow is
+    // left to the lobby's reading.
+    return std::visit(wire::Overloaded{
+                          [this](const wire::GameLine &line) {
+                              return line.command == wire::GameCommand::ChannelOut && onOpponentLeft();
+                          },
+                          [this](const wire::AcceptanceAcknowledged &) { return onAcknowledged(); },
+                          [this](const wire::Refusal &refusal) { return onRefusal(refusal); },
+                          [this](const wire::Acceptance &acceptance) { return onAcceptance(acceptance); },
+                          [this](const wire::Conditions &change) { return onChange(change); },
+                          [](const auto &) { return false; },
+                      },
+                      wire::RecogniseTableText(text));
+}
 
-    if (text.startsWith(wire::ChannelOutLine())) {
-        // The opponent left the table: nobody will answer any more.
-        if (m_state == State::Sent || m_state == State::CounterShown || m_state == State::AwaitingAck
-            || m_state == State::AwaitingDecision) {
-            giveUp(kNoAnswer);
-            return true;
-        }
-        return false;
-    }
-
-    if (wire::IsAcknowledge(text)) {
-        if (m_state != State::AwaitingAck)
-            return false;
-        setState(State::Entering);
-        return true;
-    }
-
-    if (const auto refusal = wire::ParseRefusal(text)) {
-        if (m_state != State::Sent)
-            return false;
-        if (proposer) {
-            if (refusal->receiver != ownReceiverField())
-                return false;
-            m_status = kRefused;
-            QString refusers = m_files.readAll(files::Refusers).value_or(QString());
-            if (!refusers.isEmpty() && !refusers.endsWith(u'\n'))
-                refusers += QStringLiteral("\r\n");
-            m_files.writeAll(files::Refusers, refusers + m_setup.opponentName + QStringLiteral("\r\n"));
-            m_leaveAfter = kProposerRefusedTicks;
-            setState(State::Refused);
-            if (refusal->hasReason)
-                m_dialogs.inform(kReasonHeading + u'\n' + refusal->reason);
-        } else {
-            m_status = kChangeRefused;
-            m_leaveAfter = kCounterRefusedTicks;
-            setState(State::Refused);
-        }
-        return true;
-    }
-
-    if (const auto acceptance = wire::ParseAcceptance(text)) {
-        if (m_state != State::Sent)
-            return false;
-        if (proposer) {
-            // The waiting member answers from his lobby and names the member.
-            if (!acceptance->fromLobby || acceptance->receiver != ownReceiverField())
-                return false;
-            if (wire::IsUserIdShape(acceptance->userId))
-                m_agreed.opponentId = acceptance->userId;
-        } else if (acceptance->fromLobby) {
-            return false;
-        }
-        if (acceptance->code == u"00") {
-            m_agreed.komi = QStringLiteral("K00"); // the member keeps the code he proposed
-        } else {
-            if (!wire::codes::FitsBoard(acceptance->code, m_setup.boardSize)) {
-                refuseAndLeave();
-                return true;
-            }
-            const bool lot = acceptance->code == u"KK" || acceptance->code == u"SS";
-            showDecided(lot ? kLotHeading : kComputerHeading, acceptance->code, acceptance->komi);
-        }
-        m_status = kAccepted;
-        m_link.sendMessage(wire::kAcknowledge);
-        setState(State::Entering);
-        return true;
-    }
-
-    if (const auto change = wire::ParseConditions(text)) {
-        if (!proposer || !change->change || m_state != State::Sent)
-            return false;
-        if (change->name != m_setup.ownName || change->grade != m_setup.ownGrade)
-            return false;
-        if (!wire::codes::FitsBoard(change->code, m_setup.boardSize)) {
-            // A handicap this board cannot take is refused at once.
-            m_link.sendMessage(wire::RefusalLine({}));
-            m_status = kRefused;
-            m_leaveAfter = kRefuseWaitTicks;
-            setState(State::Refused);
-            return true;
-        }
-        m_agreed.opponentId = change->userId;
-        m_setup.opponentPoints = change->points;
-        m_changeCode = change->code;
-        m_agreed.time = change->time;
-        m_agreed.timeOver = change->timeOver;
-        m_counterLines = {wire::codes::ProposedHandicapText(change->code), wire::codes::TimeText(change->time)};
-        if (!m_setup.rankingGame && wire::codes::HasTimeOver(change->time))
-            m_counterLines.append(wire::codes::WindowTimeOverText(change->timeOver));
-        m_status = kCounterHeading;
-        setState(State::CounterShown);
+bool MatchConditions::onOpponentLeft()
+{
+    // The opponent left the table: nobody will answer any more.
+    if (m_state == State::Sent || m_state == State::CounterShown || m_state == State::AwaitingAck
+        || m_state == State::AwaitingDecision) {
+        giveUp(kNoAnswer);
         return true;
     }
     return false;
+}
+
+bool MatchConditions::onAcknowledged()
+{
+    if (m_state != State::AwaitingAck)
+        return false;
+    setState(State::Entering);
+    return true;
+}
+
+bool MatchConditions::onRefusal(const wire::Refusal &refusal)
+{
+    if (m_state != State::Sent)
+        return false;
+    if (m_setup.role == MatchSetup::Role::CounterProposer) {
+        m_status = kChangeRefused;
+        m_leaveAfter = kCounterRefusedTicks;
+        setState(State::Refused);
+        return true;
+    }
+    if (refusal.receiver != ownReceiverField())
+        return false;
+    m_status = kRefused;
+    QString refusers = m_files.readAll(files::Refusers).value_or(QString());
+    if (!refusers.isEmpty() && !refusers.endsWith(u'\n'))
+        refusers += QStringLiteral("\r\n");
+    m_files.writeAll(files::Refusers, refusers + m_setup.opponentName + QStringLiteral("\r\n"));
+    m_leaveAfter = kProposerRefusedTicks;
+    setState(State::Refused);
+    if (refusal.hasReason)
+        m_dialogs.inform(kReasonHeading + u'\n' + refusal.reason);
+    return true;
+}
+
+bool MatchConditions::onAcceptance(const wire::Acceptance &acceptance)
+{
+    if (m_state != State::Sent)
+        return false;
+    if (m_setup.role == MatchSetup::Role::Proposer) {
+        // The waiting member answers from his lobby and names the member.
+        if (!acceptance.fromLobby || acceptance.receiver != ownReceiverField())
+            return false;
+        if (wire::IsUserIdShape(acceptance.userId))
+            m_agreed.opponentId = acceptance.userId;
+    } else if (acceptance.fromLobby) {
+        return false;
+    }
+    if (acceptance.code == u"00") {
+        m_agreed.komi = QStringLiteral("K00"); // the member keeps the code he proposed
+    } else {
+        if (!wire::codes::FitsBoard(acceptance.code, m_setup.boardSize)) {
+            refuseAndLeave();
+            return true;
+        }
+        const bool lot = acceptance.code == u"KK" || acceptance.code == u"SS";
+        showDecided(lot ? kLotHeading : kComputerHeading, acceptance.code, acceptance.komi);
+    }
+    m_status = kAccepted;
+    m_link.sendMessage(wire::kAcknowledge);
+    setState(State::Entering);
+    return true;
+}
+
+bool MatchConditions::onChange(const wire::Conditions &change)
+{
+    if (m_setup.role != MatchSetup::Role::Proposer || !change.change || m_state != State::Sent)
+        return false;
+    if (change.name != m_setup.ownName || change.grade != m_setup.ownGrade)
+        return false;
+    if (!wire::codes::FitsBoard(change.code, m_setup.boardSize)) {
+        // A handicap this board cannot take is refused at once.
+        m_link.sendMessage(wire::RefusalLine({}));
+        m_status = kRefused;
+        m_leaveAfter = kRefuseWaitTicks;
+        setState(State::Refused);
+        return true;
+    }
+    m_agreed.opponentId = change.userId;
+    m_setup.opponentPoints = change.points;
+    m_changeCode = change.code;
+    m_agreed.time = change.time;
+    m_agreed.timeOver = change.timeOver;
+    m_counterLines = {wire::codes::ProposedHandicapText(change.code), wire::codes::TimeText(change.time)};
+    if (!m_setup.rankingGame && wire::codes::HasTimeOver(change.time))
+        m_counterLines.append(wire::codes::WindowTimeOverText(change.timeOver));
+    m_status = kCounterHeading;
+    setState(State::CounterShown);
+    return true;
 }
 
 // ---------------------------------------------------------------- answers

@@ -16,6 +16,12 @@ class LocalFiles;
 class Timer;
 class Timers;
 
+namespace wire {
+struct Acceptance;
+struct Conditions;
+struct Refusal;
+} // namespace wire
+
 // The match-conditions window: one member sets the conditions of a game
 // and sends them (proposer), or changes conditions received in the lobby
 // and sends them back (counter-proposer); then it follows the answers once
@@ -138,6 +144,12 @@ private:
     QString ownReceiverField() const;
     bool onDecision(const QString &line);
     bool onRelayed(const QString &sender, const QString &text);
+    // What the opponent's table texts mean here; false: not for this window.
+    bool onOpponentLeft();
+    bool onAcknowledged();
+    bool onRefusal(const wire::Refusal &refusal);
+    bool onAcceptance(const wire::Acceptance &acceptance);
+    bool onChange(const wire::Conditions &change);
 
     Link &m_link;
     Timers &m_timers;
