@@ -34,15 +34,12 @@ wire::GameCopy CopyOfGame(const GameLog &log, const QString &firstDisplay, const
     return copy;
 }
 
-bool GameServer::answerRestoreRequest(Session &s, const QString &line)
+void GameServer::answerRestoreRequest(Session &s, int table)
 {
-    const auto table = wire::ParseRestoreRequest(line);
-    if (!table)
-        return false;
     wire::GameCopy copy;
     const auto roomIt = m_rooms.find(s.room);
     if (roomIt != m_rooms.end()) {
-        const auto tableIt = roomIt->second.tables.find(*table);
+        const auto tableIt = roomIt->second.tables.find(table);
         // Only the two players of a game in progress are given its copy;
         // anybody else learns that there is no game to continue.
         if (tableIt != roomIt->second.tables.end()) {
@@ -53,7 +50,6 @@ bool GameServer::answerRestoreRequest(Session &s, const QString &line)
         }
     }
     send(s, wire::GameCopyLine(copy));
-    return true;
 }
 
 } // namespace kobanza::club

@@ -282,40 +282,44 @@ int seatOf(const Table &t, const Session &s)
 }
 } // namespace
 
-void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
+void GameServer::observeTableLine(Session &s, Table &t, const QString &text, const wire::TableText &said)
 {
     const int seat = seatOf(t, s);
     if (seat < 0)
         return;
     if (t.state == Table::State::Negotiating) {
-        if (const auto c = wire::ParseConditions(text); c && !c->change)
+        if (const auto *c = std::get_if<wire::Conditions>(&said); c && !c->change)
             t.game.casual = c->casual;
         return;
     }
     if (t.state != Table::State::Playing)
         return;
-    if (EchoedToSender(text))
+    if (EchoedToSender(said))
         send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
-    // A move sent again after a reconnection rides inside the line.
-    const auto check = wire::ParseConnectionText(text);
-    const auto line = wire::ParseGameText(
-        check && check->command == wire::ConnectionCommand::Reconnect ? QStringView(check->embedded) : text);
-    if (!line) {
-        if (const auto count = wire::count::ParseCountText(text))
-            observeCountLine(s.room, t, seat, *count);
-        return;
-    }
-    const GameEvent e = ObserveGameLine(t.game, seat, *line);
-    if (e.movesChanged) {
-        t.moves = int(t.game.moves.size());
-        broadcastTable(m_rooms[s.room], t);
-    }
-    if (e.winner)
-        recordResult(s.room, t, *e.winner, e.kind, false);
-    else if (e.disputedClaim)
-        recordResult(s.room, t, *e.disputedClaim, e.kind, true);
-    else if (e.ended)
-        recordResult(s.room, t, -1, QString(), false);
+    const auto game = [&](const wire::GameLine &line) {
+        const GameEvent e = ObserveGameLine(t.game, seat, line);
+        if (e.movesChanged) {
+            t.moves = int(t.game.moves.size());
+            broadcastTable(m_rooms[s.room], t);
+        }
+        if (e.winner)
+            recordResult(s.room, t, *e.winner, e.kind, false);
+        else if (e.disputedClaim)
+            recordResult(s.room, t, *e.disputedClaim, e.kind, true);
+        else if (e.ended)
+            recordResult(s.room, t, -1, QString(), false);
+    };
+    std::visit(wire::Overloaded{
+                   [&](const wire::GameLine &line) { game(line); },
+                   // A move sent again after a reconnection rides inside the line.
+                   [&](const wire::Reconnection &r) {
+                       if (r.move)
+                           game(*r.move);
+                   },
+                   [&](const wire::count::CountLine &line) { observeCountLine(s.room, t, seat, line); },
+                   [](const auto &) {},
+               },
+               said);
 }
 
 void GameServer::observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line)
@@ -345,15 +349,21 @@ void GameServer::observeCountLine(const QString &room, Table &t, int seat, const
     recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
 }
 
-bool EchoedToSender(const QString &text)
+bool EchoedToSender(const wire::TableText &said)
 {
-    if (const auto check = wire::ParseConnectionText(text))
-        return check->command == wire::ConnectionCommand::Check
-               || check->command == wire::ConnectionCommand::SecondCheck;
-    const auto line = wire::ParseGameText(text);
-    return line
-           && (line->command == GameCommand::Move || line->command == GameCommand::MoveAgain
-               || line->command == GameCommand::Pass);
+    using wire::ConnectionCommand;
+    return std::visit(wire::Overloaded{
+                          [](const wire::ConnectionLine &check) {
+                              return check.command == ConnectionCommand::Check
+                                     || check.command == ConnectionCommand::SecondCheck;
+                          },
+                          [](const wire::GameLine &line) {
+                              return line.command == GameCommand::Move || line.command == GameCommand::MoveAgain
+                                     || line.command == GameCommand::Pass;
+                          },
+                          [](const auto &) { return false; },
+                      },
+                      said);
 }
 
 void GameServer::observeLeave(Session &s, Table &t)

@@ -2,6 +2,7 @@
 
 #include "wire/count_lines.h"
 #include "wire/game_lines.h"
+#include "wire/table_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -93,7 +94,7 @@ PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int los
 
 // The lines a player's client expects back from the club (its moves, its
 // passes and its connection checks): the proof that they reached the club.
-bool EchoedToSender(const QString &text);
+bool EchoedToSender(const wire::TableText &said);
 
 // The handicap field of a history record for a seat: "K1"/"S1" in an even
 // game, "K3" for the side with three stones, "S3" against them.

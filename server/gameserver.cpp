@@ -853,14 +853,36 @@ void GameServer::decide(Session &s, const wire::DecisionRequest &request)
 
 void GameServer::tableTalk(Session &s, const QString &line)
 {
-    // "/TEAIGIME": the member asks the club for the handicap.
-    if (const auto request = wire::ParseDecisionRequest(line)) {
-        decide(s, *request);
+    // What the others are sent is what the club reads.
+    const QString text = cleanText(line, m_config.maxLineBytes);
+    const wire::TableText said = wire::RecogniseTableText(text);
+    if (pairGoTalk(s, text, said))
         return;
-    }
-    if (relayNegotiation(s, line) || watchLine(s, line))
-        return;
-    answerRestoreRequest(s, line); // relayed too: the opponent rebuilds his board as well
+    const auto talk = [&] { talkAtTable(s, text, said); };
+    const auto negotiate = [&] {
+        if (!relayNegotiation(s, text))
+            talk();
+    };
+    std::visit(wire::Overloaded{
+                   // "/TEAIGIME": the member asks the club for the handicap.
+                   [&](const wire::DecisionRequest &request) { decide(s, request); },
+                   [&](const wire::Conditions &) { negotiate(); },
+                   [&](const wire::Acceptance &) { negotiate(); },
+                   [&](const wire::AcceptanceAcknowledged &) { negotiate(); },
+                   [&](const wire::Refusal &) { negotiate(); },
+                   // The watched table only; nobody is told more.
+                   [&](const wire::WatchExit &) { leaveWatch(s, true); },
+                   [&](const wire::RestoreRequest &request) {
+                       answerRestoreRequest(s, request.table);
+                       talk(); // relayed too: the opponent rebuilds his board as well
+                   },
+                   [&](const auto &) { talk(); },
+               },
+               said);
+}
+
+void GameServer::talkAtTable(Session &s, const QString &text, const wire::TableText &said)
+{
     Room &room = m_rooms[s.room];
     // A member who waits alone and watches a game meanwhile talks to that game.
     int channel = s.seatChannel;
@@ -868,9 +890,8 @@ void GameServer::tableTalk(Session &s, const QString &line)
         channel = s.watchChannel;
     if (channel == 0)
         return; // nobody to hear it
-    const QString text = cleanText(line, m_config.maxLineBytes);
     relayToTable(room.table(channel), s, text);
-    observeTableLine(s, room.table(channel), text);
+    observeTableLine(s, room.table(channel), text, said);
 }
 
 } // namespace kobanza::club

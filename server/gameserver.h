@@ -17,17 +17,12 @@ class QTcpServer;
 class QTcpSocket;
 class QTimer;
 
+#include "wire/table_text.h"
+
 namespace kobanza::wire {
 struct ClientLine;
 struct Entrant;
 } // namespace kobanza::wire
-
-namespace kobanza::wire {
-struct DecisionRequest;
-}
-namespace kobanza::wire::count {
-struct CountLine;
-}
 
 namespace kobanza::club {
 
@@ -78,10 +73,12 @@ private:
     void channelOut(Session &s, const QString &line);
     void fight(Session &s, const QString &suffix);
     void decide(Session &s, const wire::DecisionRequest &request);
+    // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
+    void talkAtTable(Session &s, const QString &text, const wire::TableText &said);
     // The game at a table (gameplay.cpp): the club's copy of the moves and
     // the results the game's own lines support.
-    void observeTableLine(Session &s, Table &t, const QString &text);
+    void observeTableLine(Session &s, Table &t, const QString &text, const wire::TableText &said);
     void observeLeave(Session &s, Table &t);
     // A verdict of the count: the club counts the game itself and settles
     // the result when both verdicts are in.
@@ -91,8 +88,8 @@ private:
     qint64 recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
                         bool contested = false);
     // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
-    // of that table's game (true when the line was one).
-    bool answerRestoreRequest(Session &s, const QString &line);
+    // of that table's game.
+    void answerRestoreRequest(Session &s, int table);
     // seatreturn.cpp: a player whose connection broke keeps his seat in a
     // running game, and takes it again when he asks for his table.
     bool keepsSeatOnDrop(const Session &s);
@@ -106,19 +103,18 @@ private:
     // member's game still kept at its table or his latest stored one.
     void settleUnreported(const Session &s, const QString &report);
     // matching.cpp: negotiation lines go to the other member at the table
-    // only (true when the line was one); the room as it stands for a
-    // member back in the lobby.
-    bool relayNegotiation(Session &s, const QString &line);
+    // only (false when they are table talk after all); the room as it
+    // stands for a member back in the lobby.
+    bool relayNegotiation(Session &s, const QString &text);
     void sendRoomPicture(Session &s);
-    // watching.cpp: the game so far and the watchers for a new watcher;
-    // "/EXITKANSEN#:" leaves the watched table only (true when the line was it).
+    // watching.cpp: the game so far and the watchers for a new watcher.
     void sendGameCopy(Session &s, const Table &t);
-    bool watchLine(Session &s, const QString &line);
 
     // pairgo.cpp: the general room's pair-go tables: entering their
     // channels, seats, consent lines and the game lines of a pair game
     // (true when the line was theirs); leaving them; their status lines.
     bool pairGo(Session &s, const wire::ClientLine &line);
+    bool pairGoTalk(Session &s, const QString &text, const wire::TableText &said);
     void leavePairGo(Session &s);
     void sendPairPicture(Session &s);
 

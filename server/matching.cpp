@@ -6,7 +6,6 @@
 #include "gameserver.h"
 
 #include "wire/lobby_lines.h"
-#include "wire/negotiation.h"
 
 #include <QLoggingCategory>
 
@@ -14,21 +13,8 @@ Q_LOGGING_CATEGORY(lcClubMatch, "kobanza.club.match")
 
 namespace kobanza::club {
 
-namespace {
-
-// The lines two members agree a game with, as the client writes them.
-bool isNegotiationLine(const QString &line)
+bool GameServer::relayNegotiation(Session &s, const QString &text)
 {
-    return wire::ParseConditions(line) || wire::ParseAcceptance(line) || wire::ParseRefusal(line)
-           || wire::IsAcknowledge(line);
-}
-
-} // namespace
-
-bool GameServer::relayNegotiation(Session &s, const QString &line)
-{
-    if (!isNegotiationLine(line))
-        return false;
     // Lines at a game, a watched game or no table are table talk as before.
     if (s.seatChannel == 0)
         return false;
@@ -40,7 +26,7 @@ bool GameServer::relayNegotiation(Session &s, const QString &line)
         qCDebug(lcClubMatch) << "a negotiation line with nobody to answer it:" << s.userId;
         return true;
     }
-    send(*other, wire::RelayedLine(s.display, line));
+    send(*other, wire::RelayedLine(s.display, text));
     return true;
 }
 

@@ -67,11 +67,6 @@ bool GameServer::pairGo(Session &s, const wire::ClientLine &line)
 {
     if (s.room != u"gr")
         return false;
-    Room &room = m_rooms[s.room];
-    const auto broadcastStatus = [&](int table) {
-        broadcast(room, statusLineOf(m_pairTables[size_t(table - 1)], table));
-    };
-
     if (line.command == wire::Command::TableEntry) {
         const auto entry = wire::ParseTableEntry(line.argument);
         const int table = entry ? pairs::TableOfChannel(entry->channel) : 0;
@@ -82,16 +77,22 @@ bool GameServer::pairGo(Session &s, const wire::ClientLine &line)
         send(s, statusLineOf(m_pairTables[size_t(table - 1)], table));
         return true;
     }
-    if (line.command == wire::Command::ChannelOut) {
+    if (line.command == wire::Command::ChannelOut)
         leavePairGo(s); // and whatever the member had besides
-        return false;
-    }
-    if (line.command != wire::Command::TableTalk)
-        return false;
-    const QString &text = line.argument;
+    return false;
+}
 
-    if (text.startsWith(QStringView(pairs::kPairAdd))) {
-        const auto add = pairs::ParsePairAdd(text);
+bool GameServer::pairGoTalk(Session &s, const QString &text, const wire::TableText &said)
+{
+    if (s.room != u"gr")
+        return false;
+    Room &room = m_rooms[s.room];
+    const auto broadcastStatus = [&](int table) {
+        broadcast(room, statusLineOf(m_pairTables[size_t(table - 1)], table));
+    };
+
+    if (const auto *taken = std::get_if<wire::PairSeatTaken>(&said)) {
+        const auto &add = taken->seat;
         if (!add || add->table != s.pairTable || s.pairSeat >= 0)
             return true; // only at the table whose channel he entered, one seat at a time
         PairGoTable &t = m_pairTables[size_t(add->table - 1)];
@@ -128,25 +129,24 @@ bool GameServer::pairGo(Session &s, const wire::ClientLine &line)
         broadcastStatus(add->table);
         return true;
     }
-    if (text.startsWith(QStringView(pairs::kPairDel))) {
+    if (std::holds_alternative<wire::PairSeatLeft>(said)) {
         leavePairGo(s);
         return true;
     }
-    if (text.startsWith(QStringView(pairs::kConsentRequest))) {
-        const auto request = pairs::ParseConsentRequest(text);
+    if (const auto *asked = std::get_if<wire::PairConsentAsked>(&said)) {
+        const auto &request = asked->request;
         if (request && s.pairTable != 0 && s.pairSeat < 0 && pairs::SeatIndex(request->seat) >= 0)
             broadcast(room, wire::RelayedLine(s.display, pairs::ConsentRequestLine({request->seat, s.display})), &s);
         return true;
     }
-    if (text.startsWith(QStringView(pairs::kConsentGiven)) || text.startsWith(QStringView(pairs::kConsentRefused))) {
-        const auto answer = pairs::ParseConsentAnswer(text);
+    if (const auto *answer = std::get_if<pairs::ConsentAnswer>(&said)) {
         // A member answers for his own seat only.
-        if (answer && s.pairSeat >= 0)
+        if (s.pairSeat >= 0)
             broadcast(room, wire::RelayedLine(s.display, pairs::ConsentAnswerLine({answer->given, pairs::SeatLetter(s.pairSeat)})),
                       &s);
         return true;
     }
-    if (text.startsWith(QStringView(pairs::kWithdrawal))) {
+    if (std::holds_alternative<wire::PairWithdrawal>(said)) {
         if (s.pairTable != 0 && s.pairSeat < 0)
             broadcast(room, wire::RelayedLine(s.display, pairs::WithdrawalLine()), &s);
         return true;
@@ -159,14 +159,12 @@ bool GameServer::pairGo(Session &s, const wire::ClientLine &line)
     const bool player = s.pairSeat >= 0;
     if (!player && !t.spectators.contains(&s))
         return false;
-    QString relayed = text.left(m_config.maxLineBytes);
-    relayed.removeIf([](QChar c) { return c.unicode() < 0x20; });
-    const QByteArray bytes = encodeLine(wire::RelayedLine(s.display, relayed));
+    const QByteArray bytes = encodeLine(wire::RelayedLine(s.display, text));
     for (Session *other : t.everyone())
         if (other != &s)
             sendBytes(*other, bytes);
     if (player && t.playing) {
-        const auto game = wire::ParseGameText(relayed);
+        const auto *game = std::get_if<wire::GameLine>(&said);
         if (game && ObserveGameLine(t.game, s.pairSeat % 2, *game).movesChanged) {
             t.moves = int(t.game.moves.size());
             broadcastStatus(s.pairTable);

@@ -1,6 +1,7 @@
 // Watchers at a table: a member who starts watching a game in progress is
 // sent the club's copy of the game and the table's watchers; a watcher who
-// waits at a table of his own meanwhile leaves only the watched table.
+// waits at a table of his own meanwhile leaves only the watched table
+// ("/EXITKANSEN#:", read in the table talk).
 #include "gamecopy.h"
 #include "gameserver.h"
 
@@ -17,14 +18,6 @@ void GameServer::sendGameCopy(Session &s, const Table &t)
         if (watcher != &s)
             names.append(watcher->display);
     send(s, wire::WatchersLine(names));
-}
-
-bool GameServer::watchLine(Session &s, const QString &line)
-{
-    if (!wire::IsExitWatching(line))
-        return false;
-    leaveWatch(s, true);
-    return true;
 }
 
 } // namespace kobanza::club
