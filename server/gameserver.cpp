@@ -7,19 +7,13 @@
 #include "wire/negotiation.h"
 #include "wire/handles.h"
 #include "wire/lobby_lines.h"
-#include "wire/portcode.h"
 #include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "rankings.h"
 
-#include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
-
-#include <sys/socket.h>
 
 namespace kobanza::club {
 
@@ -29,10 +23,6 @@ constexpr int kMaxProfileChars = 1000;
 constexpr int kMaxTalkChars = 500;
 constexpr int kMaxResumeChars = 24;
 constexpr int kMaxNonMemberNameBytes = 12;
-
-// Ports the notice file can carry when the config asks for any free port.
-constexpr int kFreePortFirst = 2400;
-constexpr int kFreePortLast = 11700;
 
 // Text a member sent that the server puts into its own lines: no line
 // breaks, bounded length.
@@ -62,11 +52,10 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_config(config)
     , m_members(members)
     , m_checks(checks)
-    , m_clock(std::move(clock))
-    , m_server(new QTcpServer(this))
+    , m_clock(clock)
+    , m_connections(config, clock, *this)
     , m_sweepTimer(new QTimer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &GameServer::accept);
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
     m_sweepTimer->start(5000);
     m_blockTimer = new QTimer(this);
@@ -74,252 +63,64 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     m_blockTimer->start(3000);
 }
 
-GameServer::~GameServer()
-{
-    for (auto &entry : m_sessions) {
-        entry.first->disconnect(this);
-        entry.first->abort();
-        entry.first->deleteLater();
-    }
-}
+GameServer::~GameServer() = default;
 
 bool GameServer::listen(QString &error)
 {
-    m_server->setListenBacklogSize(1024);
-    if (m_config.gamePort != 0) {
-        if (!portcode::encodePort(m_config.gamePort)) {
-            error = QStringLiteral("game/port %1 cannot be written into the notice file; choose another port "
-                                   "between %2 and %3")
-                        .arg(m_config.gamePort)
-                        .arg(kFreePortFirst)
-                        .arg(kFreePortLast);
-            return false;
-        }
-        if (!m_server->listen(m_config.gameAddress, quint16(m_config.gamePort))) {
-            error = QStringLiteral("game server cannot listen on %1 port %2: %3")
-                        .arg(m_config.gameAddress.toString())
-                        .arg(m_config.gamePort)
-                        .arg(m_server->errorString());
-            return false;
-        }
-        return true;
-    }
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int port = kFreePortFirst + int(QRandomGenerator::global()->bounded(kFreePortLast - kFreePortFirst));
-        if (portcode::encodePort(port) && m_server->listen(m_config.gameAddress, quint16(port)))
-            return true;
-    }
-    error = QStringLiteral("game server found no free port on %1").arg(m_config.gameAddress.toString());
-    return false;
+    return m_connections.listen(error);
 }
 
 quint16 GameServer::port() const
 {
-    return m_server->serverPort();
+    return m_connections.port();
 }
 
 QHostAddress GameServer::address() const
 {
-    return m_server->serverAddress();
+    return m_connections.address();
+}
+
+int GameServer::connectionCount() const
+{
+    return m_connections.count();
 }
 
 // ---------------------------------------------------------------- connections
 
-void GameServer::accept()
-{
-    while (m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        const QString key = MemberCheckLog::addressKey(socket->peerAddress());
-        if (int(m_sessions.size()) >= m_config.maxConnections
-            || m_perAddress.value(key) >= m_config.maxConnectionsPerAddress) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Lines are small and must not wait for the peer's delayed acknowledgement.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        // Peers that vanish without closing are found by the system's probes.
-        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-        auto session = std::make_unique<Session>();
-        session->socket = socket;
-        session->peer = socket->peerAddress();
-        session->peerKey = key;
-        session->connectedMs = session->lastLineMs = m_clock();
-        m_perAddress[key] += 1;
-        Session &s = *session;
-        m_sessions.emplace(socket, std::move(session));
-
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); },
-                Qt::QueuedConnection);
-        send(s, QString::fromUtf16(wire::kGreeting));
-    }
-}
-
-void GameServer::readFrom(QTcpSocket *socket)
-{
-    const auto found = m_sessions.find(socket);
-    if (found == m_sessions.end())
-        return;
-    Session &s = *found->second;
-    if (s.closing) {
-        socket->readAll();
-        return;
-    }
-    s.input.append(socket->readAll());
-    while (!s.closing) {
-        const qsizetype cr = s.input.indexOf('\r');
-        if (cr < 0) {
-            if (s.input.size() > m_config.maxLineBytes)
-                drop(s); // a line that never ends
-            return;
-        }
-        QByteArray bytes = s.input.left(cr);
-        s.input.remove(0, cr + 1);
-        while (bytes.startsWith('\n'))
-            bytes.remove(0, 1);
-        if (bytes.size() > m_config.maxLineBytes) {
-            drop(s);
-            return;
-        }
-        const qint64 now = m_clock();
-        if (now - s.windowStartMs >= 1000) {
-            s.windowStartMs = now;
-            s.linesInWindow = 0;
-        }
-        if (++s.linesInWindow > m_config.maxLinesPerSecond) {
-            drop(s); // flooding
-            return;
-        }
-        s.lastLineMs = now;
-        if (bytes.isEmpty())
-            continue;
-        handleLine(s, cp932::decode(bytes));
-    }
-}
-
 void GameServer::sweep()
 {
-    const qint64 now = m_clock();
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.closing)
-            continue;
-        if (!s.loggedIn && now - s.connectedMs > qint64(m_config.loginTimeoutSeconds) * 1000)
-            drop(s);
-        else if (now - s.lastLineMs > qint64(m_config.idleTimeoutSeconds) * 1000)
-            drop(s);
-    }
+    m_connections.dropSilent();
     settleInterrupted();
 }
 
 void GameServer::endBlockedSessions()
 {
+    const QList<Session *> sessions = m_connections.sessions();
     bool anyMember = false;
-    for (const auto &entry : m_sessions)
-        anyMember = anyMember || (entry.second->member && entry.second->loggedIn && !entry.second->closing);
+    for (const Session *s : sessions)
+        anyMember = anyMember || (s->member && s->loggedIn && !s->closing);
     if (!anyMember)
         return;
     const QSet<QString> blocked = m_members.blockedIds();
     if (blocked.isEmpty())
         return;
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.member && s.loggedIn && !s.closing && blocked.contains(s.userId))
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
+    for (Session *s : sessions) {
+        if (s->member && s->loggedIn && !s->closing && blocked.contains(s->userId))
+            m_connections.refuseAndClose(*s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
     }
 }
 
-QByteArray GameServer::encodeLine(const QString &line)
+void GameServer::lineFrom(Session &s, const QString &line)
 {
-    QString text = line;
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return cp932::encode(text) + "\r\n";
-}
-
-void GameServer::send(Session &s, const QString &line)
-{
-    sendBytes(s, encodeLine(line));
-}
-
-void GameServer::sendBytes(Session &s, const QByteArray &bytes)
-{
-    if (s.closing || s.socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    qsizetype done = 0;
-    if (s.socket->bytesToWrite() == 0) {
-        // Nothing queued: hand the line to the kernel at once, which spares
-        // a round through the event loop per member when a room is told.
-        const ssize_t n = ::send(int(s.socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0)
-            done = n;
-        if (done == bytes.size())
-            return;
-    }
-    if (s.socket->bytesToWrite() + bytes.size() - done > m_config.maxOutputBytes) {
-        drop(s); // the client does not read what it is sent
+    if (!s.loggedIn) {
+        handleLogin(s, line);
         return;
     }
-    s.socket->write(bytes.constData() + done, bytes.size() - done);
+    handleCommand(s, wire::RecogniseClientLine(line));
 }
 
-void GameServer::broadcast(Room &room, const QString &line, const Session *except, bool skipRefusers)
+void GameServer::leaving(Session &s)
 {
-    const QByteArray bytes = encodeLine(line);
-    const QList<Session *> targets = room.sessions; // a slow reader may be dropped meanwhile
-    for (Session *t : targets)
-        if (t != except && !(skipRefusers && t->refusesTalk))
-            sendBytes(*t, bytes);
-}
-
-void GameServer::refuseAndClose(Session &s, const QString &notice)
-{
-    send(s, notice);
-    s.closing = true;
-    QTcpSocket *socket = s.socket;
-    QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });
-    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
-}
-
-void GameServer::drop(Session &s)
-{
-    if (s.closing)
-        return;
-    s.closing = true;
-    QTcpSocket *socket = s.socket;
-    // Leave the room and close outside of whatever loop found the fault.
-    QTimer::singleShot(0, this, [this, socket] {
-        const auto found = m_sessions.find(socket);
-        if (found == m_sessions.end())
-            return;
-        detach(*found->second);
-        socket->abort();
-    });
-}
-
-void GameServer::forget(QTcpSocket *socket)
-{
-    const auto found = m_sessions.find(socket);
-    if (found == m_sessions.end())
-        return;
-    Session &s = *found->second;
-    s.closing = true;
-    detach(s);
-    if (--m_perAddress[s.peerKey] <= 0)
-        m_perAddress.remove(s.peerKey);
-    m_sessions.erase(found);
-    socket->deleteLater();
-}
-
-void GameServer::detach(Session &s)
-{
-    if (s.detached || !s.loggedIn) {
-        s.detached = true;
-        return;
-    }
-    s.detached = true;
     // A member who was in a room stays admitted from this address for the
     // window after he leaves, so that he may go on to another room.
     if (s.member)
@@ -333,6 +134,39 @@ void GameServer::detach(Session &s)
         room->second.sessions.removeAll(&s);
 }
 
+// ---------------------------------------------------------------- the context of the parts
+
+const ClubConfig &GameServer::config() const
+{
+    return m_config;
+}
+
+MemberStore &GameServer::members()
+{
+    return m_members;
+}
+
+qint64 GameServer::now() const
+{
+    return m_clock();
+}
+
+void GameServer::send(Session &to, const QString &line)
+{
+    m_connections.send(to, line);
+}
+
+void GameServer::sendToEach(const QList<Session *> &targets, const QString &line, const Session *except,
+                            bool skipRefusers)
+{
+    m_connections.sendToEach(targets, line, except, skipRefusers);
+}
+
+std::map<QString, Room> &GameServer::rooms()
+{
+    return m_rooms;
+}
+
 Session *GameServer::sessionOf(const QString &room, const QString &userId)
 {
     auto r = m_rooms.find(room);
@@ -344,22 +178,12 @@ Session *GameServer::sessionOf(const QString &room, const QString &userId)
     return nullptr;
 }
 
-Session *GameServer::liveSession(const QString &userId)
-{
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.loggedIn && !s.closing && s.userId == userId)
-            return &s;
-    }
-    return nullptr;
-}
-
 QString GameServer::allocateTempId()
 {
     for (int tries = 0; tries < 100000; ++tries) {
         const QString id = wire::TemporaryId(m_nextTempId);
         m_nextTempId = m_nextTempId >= 99999 ? 1 : m_nextTempId + 1;
-        if (!liveSession(id))
+        if (!m_connections.liveSession(id))
             return id;
     }
     return {};
@@ -367,30 +191,21 @@ QString GameServer::allocateTempId()
 
 // ---------------------------------------------------------------- lines
 
-void GameServer::handleLine(Session &s, const QString &line)
-{
-    if (!s.loggedIn) {
-        handleLogin(s, line);
-        return;
-    }
-    handleCommand(s, wire::RecogniseClientLine(line));
-}
-
 void GameServer::handleLogin(Session &s, const QString &line)
 {
     const auto login = wire::ParseLogin(line);
     if (!login || !wire::IsUserIdShape(login->userId)) {
-        drop(s); // not a client of this club
+        m_connections.drop(s); // not a client of this club
         return;
     }
     const bool nonMember = login->userId == wire::kNonMemberId || wire::IsTemporaryId(login->userId);
     QString tempIdNotice;
     if (nonMember) {
         QString id = login->userId;
-        if (id == wire::kNonMemberId || liveSession(id))
+        if (id == wire::kNonMemberId || m_connections.liveSession(id))
             id = allocateTempId();
         if (id.isEmpty()) {
-            drop(s);
+            m_connections.drop(s);
             return;
         }
         if (id != login->userId && login->room != u"ch")
@@ -409,23 +224,23 @@ void GameServer::handleLogin(Session &s, const QString &line)
     } else {
         const auto member = m_members.find(login->userId);
         if (!member || member->blocked) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
+            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
             return;
         }
         const qint64 window = qint64(m_config.memberCheckWindowSeconds) * 1000;
         if (!m_checks.passedRecently(member->userId, s.peer, m_clock(), window)) {
             // Not a restriction: a fresh sign-on passes the member check again.
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
+            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
             return;
         }
-        if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
+        if (m_connections.liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
+            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
             return;
         }
         // The admission is used up here: another login needs another
         // member check (leaving the room renews it).
         if (!m_checks.admit(member->userId, s.peer, m_clock(), window)) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
+            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
             return;
         }
         const QString grade = GradeOfPoints(member->points);
@@ -590,11 +405,9 @@ void GameServer::lobbyChat(Session &s, const QString &rest)
     send(s, full);
     if (!wasTalking) {
         // The others learn only who talks with whom, never what is said.
-        const QByteArray mark = encodeLine(wire::PrivateTalkLine(receiverId, s.userId, {}));
-        const QList<Session *> targets = room.sessions;
-        for (Session *t : targets)
-            if (t != &s && t != receiver && !t->refusesTalk)
-                sendBytes(*t, mark);
+        QList<Session *> others = room.sessions;
+        others.removeAll(receiver);
+        sendToEach(others, wire::PrivateTalkLine(receiverId, s.userId, {}), &s, true);
     }
 }
 
@@ -643,19 +456,6 @@ void GameServer::history(Session &s, const QString &id)
 
 // ---------------------------------------------------------------- tables
 
-void GameServer::broadcastTable(Room &room, const Table &table)
-{
-    broadcast(room, table.statusLine());
-}
-
-void GameServer::relayToTable(const Table &table, const Session &from, const QString &text)
-{
-    const QByteArray bytes = encodeLine(wire::RelayedLine(from.display, text));
-    for (Session *t : table.everyone())
-        if (t != &from)
-            sendBytes(*t, bytes);
-}
-
 void GameServer::tableEntry(Session &s, const QString &line)
 {
     const auto entry = wire::ParseTableEntry(line);
@@ -678,8 +478,8 @@ void GameServer::tableEntry(Session &s, const QString &line)
         s.watchChannel = entry->channel;
         grant(4);
         sendGameCopy(s, t);
-        relayToTable(t, s, QString::fromUtf16(wire::kChannelIn));
-        broadcastTable(room, t);
+        relayAt(t, s, QString::fromUtf16(wire::kChannelIn));
+        announceTable(room, t);
     };
 
     if (entry->watchWhileWaiting) {
@@ -721,7 +521,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
         }
         s.seatChannel = entry->channel;
         grant(1);
-        broadcastTable(room, t);
+        announceTable(room, t);
         return;
     }
     case Table::State::Waiting:
@@ -737,7 +537,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
         t.secondDisplay = s.display;
         s.seatChannel = entry->channel;
         grant(2);
-        broadcastTable(room, t);
+        announceTable(room, t);
         return;
     case Table::State::Negotiating:
         grant(3); // somebody applied first
@@ -758,9 +558,9 @@ void GameServer::leaveWatch(Session &s, bool announce)
     s.watchChannel = 0;
     t.spectators.removeAll(&s);
     if (announce)
-        relayToTable(t, s, wire::ChannelOutLine());
+        relayAt(t, s, wire::ChannelOutLine());
     if (t.state != Table::State::Vacant)
-        broadcastTable(room, t);
+        announceTable(room, t);
 }
 
 void GameServer::leaveSeat(Session &s, bool announce, bool broken)
@@ -774,14 +574,14 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
         return;
     observeLeave(s, t);
     if (announce)
-        relayToTable(t, s, wire::ChannelOutLine());
+        relayAt(t, s, wire::ChannelOutLine());
     if (t.state == Table::State::Playing) {
         if (t.first == &s)
             t.first = nullptr;
         if (t.second == &s)
             t.second = nullptr;
         if (t.first || t.second || (broken && keepInterrupted(t))) {
-            broadcastTable(room, t);
+            announceTable(room, t);
             return;
         }
     } else if (t.second == &s) {
@@ -790,7 +590,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
         t.secondId.clear();
         t.secondDisplay.clear();
         t.state = Table::State::Waiting;
-        broadcastTable(room, t);
+        announceTable(room, t);
         return;
     }
     // The waiting member left, or the last player: the table is free.
@@ -801,7 +601,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
             other->watchChannel = 0;
     }
     t.clear();
-    broadcastTable(room, t);
+    announceTable(room, t);
 }
 
 void GameServer::channelOut(Session &s, const QString &suffix)
@@ -810,7 +610,7 @@ void GameServer::channelOut(Session &s, const QString &suffix)
     const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
     leaveWatch(s, true);
     if (s.seatChannel != 0) {
-        relayToTable(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
+        relayAt(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
         leaveSeat(s, false);
     }
     if (backToLobby) {
@@ -831,7 +631,7 @@ void GameServer::fight(Session &s, const QString &suffix)
     t.moves = 0;
     t.game.restart();
     t.game.boardSize = wire::ParseFightArgument(suffix).value_or(t.boardSize());
-    broadcastTable(room, t);
+    announceTable(room, t);
 }
 
 void GameServer::decide(Session &s, const wire::DecisionRequest &request)
@@ -890,7 +690,7 @@ void GameServer::talkAtTable(Session &s, const QString &text, const wire::TableT
         channel = s.watchChannel;
     if (channel == 0)
         return; // nobody to hear it
-    relayToTable(room.table(channel), s, text);
+    relayAt(room.table(channel), s, text);
     observeTableLine(s, room.table(channel), text, said);
 }
 

@@ -2,22 +2,19 @@
 
 #include "clock.h"
 #include "clubconfig.h"
+#include "clubcontext.h"
+#include "connections.h"
 #include "pairgo.h"
 #include "room.h"
 #include "session.h"
+#include "wire/table_text.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
+#include <array>
 #include <map>
-#include <memory>
-#include <unordered_map>
 
-class QTcpServer;
-class QTcpSocket;
 class QTimer;
-
-#include "wire/table_text.h"
 
 namespace kobanza::wire {
 struct ClientLine;
@@ -32,7 +29,7 @@ class MemberCheckLog;
 // The club's game server: TCP connections, login lines, rooms with their
 // entrants and tables, lobby talk, profiles and table relays.
 // Lines arrive ended by CR and leave ended by CR LF, in CP932.
-class GameServer : public QObject {
+class GameServer : public QObject, private ClubContext, private Connections::Listener {
     Q_OBJECT
 public:
     GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
@@ -52,12 +49,21 @@ public:
     // looks every few seconds, as the command line is another process).
     void endBlockedSessions();
 
-    int connectionCount() const { return int(m_sessions.size()); }
+    int connectionCount() const;
 
 private:
-    void accept();
-    void readFrom(QTcpSocket *socket);
-    void handleLine(Session &s, const QString &line);
+    // Connections::Listener
+    void lineFrom(Session &s, const QString &line) override;
+    void leaving(Session &s) override;
+    // ClubContext
+    const ClubConfig &config() const override;
+    MemberStore &members() override;
+    qint64 now() const override;
+    void send(Session &to, const QString &line) override;
+    void sendToEach(const QList<Session *> &targets, const QString &line, const Session *except = nullptr,
+                    bool skipRefusers = false) override;
+    std::map<QString, Room> &rooms() override;
+
     void handleLogin(Session &s, const QString &line);
     void handleCommand(Session &s, const wire::ClientLine &line);
 
@@ -123,34 +129,18 @@ private:
     // `broken`: the member's line broke (he did not leave on purpose).
     void leaveSeat(Session &s, bool announce, bool broken = false);
     void leaveWatch(Session &s, bool announce);
-    void broadcastTable(Room &room, const Table &table);
     wire::Entrant entrantOf(const Session &s) const;
 
-    void send(Session &s, const QString &line);
-    void sendBytes(Session &s, const QByteArray &bytes);
-    void broadcast(Room &room, const QString &line, const Session *except = nullptr,
-                   bool skipRefusers = false);
-    void relayToTable(const Table &table, const Session &from, const QString &text);
     Session *sessionOf(const QString &room, const QString &userId);
-    Session *liveSession(const QString &userId);
     QString allocateTempId();
-
-    void refuseAndClose(Session &s, const QString &notice);
-    void drop(Session &s);
-    void detach(Session &s);
-    void forget(QTcpSocket *socket);
-
-    static QByteArray encodeLine(const QString &line);
 
     const ClubConfig &m_config;
     MemberStore &m_members;
     MemberCheckLog &m_checks;
     Clock m_clock;
-    QTcpServer *m_server = nullptr;
+    Connections m_connections;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;
-    std::unordered_map<QTcpSocket *, std::unique_ptr<Session>> m_sessions;
-    QHash<QString, int> m_perAddress;
     std::map<QString, Room> m_rooms;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;

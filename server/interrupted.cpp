@@ -49,7 +49,7 @@ bool GameServer::rejoinGame(Session &s, Table &t)
     t.leftAtMs[size_t(seat)] = 0;
     qCDebug(lcInterrupted) << "back at table" << t.channel << s.userId;
     send(s, wire::ChannelGrantLine(seat == 0 ? 1 : 2, t.channel, s.display));
-    broadcastTable(m_rooms[s.room], t);
+    announceTable(m_rooms[s.room], t);
     return true;
 }
 
@@ -82,7 +82,7 @@ void GameServer::settleInterrupted()
                         other->watchChannel = 0;
                 t.clear();
             }
-            broadcastTable(room, t);
+            announceTable(room, t);
         }
     }
 }

@@ -159,10 +159,7 @@ bool GameServer::pairGoTalk(Session &s, const QString &text, const wire::TableTe
     const bool player = s.pairSeat >= 0;
     if (!player && !t.spectators.contains(&s))
         return false;
-    const QByteArray bytes = encodeLine(wire::RelayedLine(s.display, text));
-    for (Session *other : t.everyone())
-        if (other != &s)
-            sendBytes(*other, bytes);
+    sendToEach(t.everyone(), wire::RelayedLine(s.display, text), &s);
     if (player && t.playing) {
         const auto *game = std::get_if<wire::GameLine>(&said);
         if (game && ObserveGameLine(t.game, s.pairSeat % 2, *game).movesChanged) {

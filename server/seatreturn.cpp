@@ -36,7 +36,7 @@ bool GameServer::returnToSeat(Session &s, Table &t)
     s.seatChannel = t.channel;
     leaveEntrants(s); // a player at his table is no entrant of the lobby
     send(s, wire::ChannelGrantLine(seat + 1, t.channel, s.display));
-    broadcastTable(m_rooms[s.room], t);
+    announceTable(m_rooms[s.room], t);
     return true;
 }
 

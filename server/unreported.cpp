@@ -78,7 +78,7 @@ void GameServer::settleUnreported(const Session &s, const QString &text)
                 t.game.over = true;
                 recordResult(room, t, 1 - seat, report->kind, false);
                 qCDebug(lcUnreported) << "an admitted loss settled the game kept at table" << channel;
-                broadcastTable(roomIt->second, t);
+                announceTable(roomIt->second, t);
             }
             return;
         }
