@@ -37,8 +37,8 @@ wire::GameCopy CopyOfGame(const GameLog &log, const QString &firstDisplay, const
 void GameServer::answerRestoreRequest(Session &s, int table)
 {
     wire::GameCopy copy;
-    const auto roomIt = m_rooms.find(s.room);
-    if (roomIt != m_rooms.end()) {
+    const auto roomIt = rooms().find(s.room);
+    if (roomIt != rooms().end()) {
         const auto tableIt = roomIt->second.tables.find(table);
         // Only the two players of a game in progress are given its copy;
         // anybody else learns that there is no game to continue.

@@ -300,7 +300,7 @@ void GameServer::observeTableLine(Session &s, Table &t, const QString &text, con
         const GameEvent e = ObserveGameLine(t.game, seat, line);
         if (e.movesChanged) {
             t.moves = int(t.game.moves.size());
-            announceTable(m_rooms[s.room], t);
+            announceTable(roomOf(s), t);
         }
         if (e.winner)
             recordResult(s.room, t, *e.winner, e.kind, false);

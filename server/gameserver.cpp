@@ -10,7 +10,7 @@
 #include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
-#include "rankings.h"
+#include "membertext.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -19,30 +19,8 @@ namespace kobanza::club {
 
 namespace {
 
-constexpr int kMaxProfileChars = 1000;
-constexpr int kMaxTalkChars = 500;
 constexpr int kMaxResumeChars = 24;
 constexpr int kMaxNonMemberNameBytes = 12;
-
-// Text a member sent that the server puts into its own lines: no line
-// breaks, bounded length.
-// At most maxChars characters; breaks become blanks and other control
-// characters (NUL, VT, ESC, DEL, C1) are removed.
-QString cleanText(const QString &text, int maxChars)
-{
-    QString out = text.left(maxChars);
-    out.replace(u'\r', u' ');
-    out.replace(u'\n', u' ');
-    out.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
-    return out;
-}
-
-// The text after the client's own name: "name:text" -> "text".
-QString afterClaimedName(const QString &body)
-{
-    const qsizetype colon = body.indexOf(u':');
-    return colon < 0 ? body : body.mid(colon + 1);
-}
 
 } // namespace
 
@@ -54,6 +32,8 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_checks(checks)
     , m_clock(clock)
     , m_connections(config, clock, *this)
+    , m_lobby(*this)
+    , m_desk(*this)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -128,10 +108,7 @@ void GameServer::leaving(Session &s)
     leaveWatch(s, true);
     leaveSeat(s, !keepsSeatOnDrop(s), true);
     leavePairGo(s);
-    leaveEntrants(s);
-    auto room = m_rooms.find(s.room);
-    if (room != m_rooms.end())
-        room->second.sessions.removeAll(&s);
+    m_lobby.leave(s);
 }
 
 // ---------------------------------------------------------------- the context of the parts
@@ -164,18 +141,7 @@ void GameServer::sendToEach(const QList<Session *> &targets, const QString &line
 
 std::map<QString, Room> &GameServer::rooms()
 {
-    return m_rooms;
-}
-
-Session *GameServer::sessionOf(const QString &room, const QString &userId)
-{
-    auto r = m_rooms.find(room);
-    if (r == m_rooms.end())
-        return nullptr;
-    for (Session *s : r->second.sessions)
-        if (s->userId == userId && !s->closing)
-            return s;
-    return nullptr;
+    return m_lobby.rooms();
 }
 
 QString GameServer::allocateTempId()
@@ -259,11 +225,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
     s.room = login->room;
     s.refusesTalk = login->refusesTalk && login->room != u"ch";
 
-    auto roomIt = m_rooms.find(s.room);
-    if (roomIt == m_rooms.end())
-        roomIt = m_rooms.emplace(s.room, Room::make(s.room)).first;
-    Room &room = roomIt->second;
-    room.sessions.append(&s);
+    m_lobby.join(s);
 
     if (!tempIdNotice.isEmpty())
         send(s, tempIdNotice);
@@ -276,8 +238,8 @@ void GameServer::handleLogin(Session &s, const QString &line)
     }
     if (s.member && s.room == u"ra" && !login->unreportedResult.isEmpty())
         settleUnreported(s, login->unreportedResult);
-    enterEntrants(s, false);
-    sendRoomPicture(s);
+    m_lobby.enterEntrants(s, false);
+    m_lobby.sendPicture(s);
     sendPairPicture(s);
 }
 
@@ -289,21 +251,21 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     case wire::Command::KeepAlive:
         return;
     case wire::Command::LobbyChat:
-        return lobbyChat(s, line.argument);
+        return m_lobby.talk(s, line.argument);
     case wire::Command::ChatEnd:
-        return chatEnd(s, line.argument);
+        return m_lobby.endTalk(s, line.argument);
     case wire::Command::LobbyOut:
         return lobbyOut(s);
     case wire::Command::LobbyIn:
-        return lobbyIn(s, line.argument);
+        return m_lobby.lobbyIn(s, line.argument);
     case wire::Command::Profile:
-        return profile(s, line.argument);
+        return m_desk.setProfile(s, line.argument);
     case wire::Command::ProfileRequest:
-        return profileRequest(s, line.argument);
+        return m_desk.sendProfile(s, line.argument);
     case wire::Command::History:
-        return history(s, line.argument);
+        return m_desk.sendHistory(s, line.argument);
     case wire::Command::Results:
-        return send(s, ResultsAnswerFor(m_members.find(line.argument.left(8))));
+        return m_desk.sendResults(s, line.argument);
     case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
     case wire::Command::ChannelOut:
@@ -311,7 +273,7 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     case wire::Command::Fight:
         return fight(s, line.argument);
     case wire::Command::Ranking:
-        return ranking(s, line.argument);
+        return m_desk.sendRanking(s, line.argument);
     case wire::Command::TableEntry:
         return tableEntry(s, line.argument);
     case wire::Command::TableTalk:
@@ -319,139 +281,16 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     }
 }
 
-// ---------------------------------------------------------------- entrants
-
-wire::Entrant GameServer::entrantOf(const Session &s) const
-{
-    wire::Entrant e;
-    e.userId = s.userId;
-    if (s.refusesTalk)
-        e.mark = u'\\';
-    else if (s.talking)
-        e.mark = u'C';
-    e.name = s.display;
-    return e;
-}
-
-void GameServer::enterEntrants(Session &s, bool announceToSelf)
-{
-    if (s.inEntrants)
-        return;
-    Room &room = m_rooms[s.room];
-    s.inEntrants = true;
-    room.entrants.append(&s);
-    broadcast(room, wire::EntrantArrivedLine(entrantOf(s)), announceToSelf ? nullptr : &s);
-}
-
-void GameServer::leaveEntrants(Session &s)
-{
-    if (!s.inEntrants)
-        return;
-    Room &room = m_rooms[s.room];
-    s.inEntrants = false;
-    room.entrants.removeAll(&s);
-    broadcast(room, wire::LobbyOutLine(s.userId));
-}
-
 void GameServer::lobbyOut(Session &s)
 {
-    leaveEntrants(s);
+    m_lobby.leaveEntrants(s);
     leaveWatch(s, true);
     // A waiting member keeps his table: he may watch a game while he waits.
     if (s.seatChannel != 0) {
-        Table &t = m_rooms[s.room].table(s.seatChannel);
+        Table &t = roomOf(s).table(s.seatChannel);
         if (!(t.state == Table::State::Waiting && t.first == &s))
             leaveSeat(s, true);
     }
-}
-
-void GameServer::lobbyIn(Session &s, const QString &rest)
-{
-    // "@" ID name ["\"] " " grade: only the refusal mark is taken from the client.
-    if (s.room != u"ch")
-        s.refusesTalk = rest.mid(9).contains(u'\\');
-    s.talking = false;
-    enterEntrants(s, true);
-}
-
-// ---------------------------------------------------------------- talk
-
-void GameServer::lobbyChat(Session &s, const QString &rest)
-{
-    if (!s.member)
-        return; // members only
-    Room &room = m_rooms[s.room];
-    const bool chatRoom = s.room == u"ch";
-    if (!rest.startsWith(u'@')) {
-        const QString text = cleanText(afterClaimedName(rest), kMaxTalkChars);
-        broadcast(room, wire::RoomTalkLine(s.talkName + u':' + text), nullptr, !chatRoom);
-        return;
-    }
-    const QString receiverId = rest.mid(1, 8);
-    Session *receiver = sessionOf(s.room, receiverId);
-    if (!receiver || receiver == &s || (receiver->refusesTalk && !chatRoom))
-        return;
-    // The lobby puts its own ID after the receiver's; the chat room does not.
-    const QString body = (!chatRoom && rest.mid(9, 8) == s.userId) ? rest.mid(17) : rest.mid(9);
-    const QString text = cleanText(afterClaimedName(body), kMaxTalkChars);
-    const bool wasTalking = s.talking && receiver->talking;
-    s.talking = receiver->talking = true;
-    if (chatRoom) {
-        send(*receiver, wire::ChatRoomPrivateTalkLine(receiverId, s.talkName + u':' + text));
-        return;
-    }
-    const QString full = wire::PrivateTalkLine(receiverId, s.userId, s.talkName + u':' + text);
-    send(*receiver, full);
-    send(s, full);
-    if (!wasTalking) {
-        // The others learn only who talks with whom, never what is said.
-        QList<Session *> others = room.sessions;
-        others.removeAll(receiver);
-        sendToEach(others, wire::PrivateTalkLine(receiverId, s.userId, {}), &s, true);
-    }
-}
-
-void GameServer::chatEnd(Session &s, const QString &rest)
-{
-    s.talking = false;
-    if (!rest.startsWith(u'@'))
-        return;
-    const QString receiverId = rest.mid(1, 8);
-    Session *receiver = sessionOf(s.room, receiverId);
-    if (!receiver || receiver == &s)
-        return;
-    const QString line = wire::TalkEndLine(receiverId, s.userId);
-    if (s.room == u"ch")
-        send(*receiver, line);
-    else
-        broadcast(m_rooms[s.room], line, &s, true);
-}
-
-// ---------------------------------------------------------------- profiles
-
-void GameServer::profile(Session &s, const QString &text)
-{
-    if (s.member)
-        m_members.setProfile(s.userId, cleanText(text, kMaxProfileChars));
-}
-
-void GameServer::profileRequest(Session &s, const QString &id)
-{
-    const auto member = m_members.find(id.left(8));
-    const QString text = member && !member->blocked ? member->profile : QStringLiteral(";;;;;");
-    send(s, wire::ProfileReplyLine(text));
-}
-
-void GameServer::ranking(Session &s, const QString &line)
-{
-    if (const auto request = wire::ParseRankingRequest(line))
-        send(s, RankingAnswerFor(m_members.list(), *request, QDateTime::fromMSecsSinceEpoch(m_clock()).date().year()));
-}
-
-void GameServer::history(Session &s, const QString &id)
-{
-    const auto member = m_members.find(id.left(8));
-    send(s, wire::HistoryReplyLine(member ? member->history : QString()));
 }
 
 // ---------------------------------------------------------------- tables
@@ -459,7 +298,7 @@ void GameServer::history(Session &s, const QString &id)
 void GameServer::tableEntry(Session &s, const QString &line)
 {
     const auto entry = wire::ParseTableEntry(line);
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     if (!entry)
         return;
     if (!room.acceptsChannel(entry->channel)) {
@@ -515,7 +354,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
             if (t.options.size() == 6) // the points are the server's, right-aligned
                 t.options = t.options.left(2) + QStringLiteral("%1").arg(s.points, 4);
         } else {
-            QString opponent = cleanText(entry->options, kMaxResumeChars);
+            QString opponent = CleanMemberText(entry->options, kMaxResumeChars);
             opponent.remove(QRegularExpression(QStringLiteral("[:;@*%#()]")));
             t.resumeOpponent = opponent;
         }
@@ -553,7 +392,7 @@ void GameServer::leaveWatch(Session &s, bool announce)
 {
     if (s.watchChannel == 0)
         return;
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     Table &t = room.table(s.watchChannel);
     s.watchChannel = 0;
     t.spectators.removeAll(&s);
@@ -567,7 +406,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
 {
     if (s.seatChannel == 0)
         return;
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     Table &t = room.table(s.seatChannel);
     s.seatChannel = 0;
     if (t.first != &s && t.second != &s)
@@ -610,12 +449,12 @@ void GameServer::channelOut(Session &s, const QString &suffix)
     const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
     leaveWatch(s, true);
     if (s.seatChannel != 0) {
-        relayAt(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
+        relayAt(roomOf(s).table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
         leaveSeat(s, false);
     }
     if (backToLobby) {
-        enterEntrants(s, true);
-        sendRoomPicture(s); // his lobby is loaded afresh
+        m_lobby.enterEntrants(s, true);
+        m_lobby.sendPicture(s); // his lobby is loaded afresh
     }
 }
 
@@ -623,7 +462,7 @@ void GameServer::fight(Session &s, const QString &suffix)
 {
     if (s.seatChannel == 0)
         return;
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     Table &t = room.table(s.seatChannel);
     if (t.state != Table::State::Negotiating || !t.first || !t.second)
         return;
@@ -641,7 +480,7 @@ void GameServer::decide(Session &s, const wire::DecisionRequest &request)
     int otherPoints = wire::ClampPoints(request.otherPoints);
     int boardSize = 19;
     if (s.seatChannel != 0) {
-        const Table &t = m_rooms[s.room].table(s.seatChannel);
+        const Table &t = roomOf(s).table(s.seatChannel);
         const Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
         if (other)
             otherPoints = other->points;
@@ -654,7 +493,7 @@ void GameServer::decide(Session &s, const wire::DecisionRequest &request)
 void GameServer::tableTalk(Session &s, const QString &line)
 {
     // What the others are sent is what the club reads.
-    const QString text = cleanText(line, m_config.maxLineBytes);
+    const QString text = CleanMemberText(line, m_config.maxLineBytes);
     const wire::TableText said = wire::RecogniseTableText(text);
     if (pairGoTalk(s, text, said))
         return;
@@ -683,7 +522,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
 
 void GameServer::talkAtTable(Session &s, const QString &text, const wire::TableText &said)
 {
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     // A member who waits alone and watches a game meanwhile talks to that game.
     int channel = s.seatChannel;
     if (channel == 0 || (s.watchChannel != 0 && room.table(channel).people() < 2))

@@ -4,8 +4,10 @@
 #include "clubconfig.h"
 #include "clubcontext.h"
 #include "connections.h"
+#include "memberdesk.h"
 #include "pairgo.h"
 #include "room.h"
+#include "roomlobby.h"
 #include "session.h"
 #include "wire/table_text.h"
 
@@ -67,14 +69,7 @@ private:
     void handleLogin(Session &s, const QString &line);
     void handleCommand(Session &s, const wire::ClientLine &line);
 
-    void lobbyChat(Session &s, const QString &rest);
-    void chatEnd(Session &s, const QString &rest);
     void lobbyOut(Session &s);
-    void lobbyIn(Session &s, const QString &rest);
-    void profile(Session &s, const QString &text);
-    void profileRequest(Session &s, const QString &id);
-    void history(Session &s, const QString &id);
-    void ranking(Session &s, const QString &line); // rankings.cpp computes the answer
     void tableEntry(Session &s, const QString &line);
     void channelOut(Session &s, const QString &line);
     void fight(Session &s, const QString &suffix);
@@ -109,10 +104,8 @@ private:
     // member's game still kept at its table or his latest stored one.
     void settleUnreported(const Session &s, const QString &report);
     // matching.cpp: negotiation lines go to the other member at the table
-    // only (false when they are table talk after all); the room as it
-    // stands for a member back in the lobby.
+    // only (false when they are table talk after all).
     bool relayNegotiation(Session &s, const QString &text);
-    void sendRoomPicture(Session &s);
     // watching.cpp: the game so far and the watchers for a new watcher.
     void sendGameCopy(Session &s, const Table &t);
 
@@ -124,14 +117,10 @@ private:
     void leavePairGo(Session &s);
     void sendPairPicture(Session &s);
 
-    void enterEntrants(Session &s, bool announceToSelf);
-    void leaveEntrants(Session &s);
     // `broken`: the member's line broke (he did not leave on purpose).
     void leaveSeat(Session &s, bool announce, bool broken = false);
     void leaveWatch(Session &s, bool announce);
-    wire::Entrant entrantOf(const Session &s) const;
 
-    Session *sessionOf(const QString &room, const QString &userId);
     QString allocateTempId();
 
     const ClubConfig &m_config;
@@ -141,7 +130,8 @@ private:
     Connections m_connections;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;
-    std::map<QString, Room> m_rooms;
+    RoomLobby m_lobby;
+    MemberDesk m_desk;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
 };

@@ -49,14 +49,14 @@ bool GameServer::rejoinGame(Session &s, Table &t)
     t.leftAtMs[size_t(seat)] = 0;
     qCDebug(lcInterrupted) << "back at table" << t.channel << s.userId;
     send(s, wire::ChannelGrantLine(seat == 0 ? 1 : 2, t.channel, s.display));
-    announceTable(m_rooms[s.room], t);
+    announceTable(roomOf(s), t);
     return true;
 }
 
 void GameServer::settleInterrupted()
 {
     const qint64 now = m_clock();
-    for (auto &[code, room] : m_rooms) {
+    for (auto &[code, room] : rooms()) {
         for (auto &[channel, t] : room.tables) {
             if (!keepInterrupted(t))
                 continue;

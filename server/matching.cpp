@@ -18,7 +18,7 @@ bool GameServer::relayNegotiation(Session &s, const QString &text)
     // Lines at a game, a watched game or no table are table talk as before.
     if (s.seatChannel == 0)
         return false;
-    const Table &t = m_rooms[s.room].table(s.seatChannel);
+    const Table &t = roomOf(s).table(s.seatChannel);
     if (t.state == Table::State::Playing)
         return false;
     Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
@@ -28,18 +28,6 @@ bool GameServer::relayNegotiation(Session &s, const QString &text)
     }
     send(*other, wire::RelayedLine(s.display, text));
     return true;
-}
-
-void GameServer::sendRoomPicture(Session &s)
-{
-    Room &room = m_rooms[s.room];
-    QList<wire::Entrant> entrants;
-    for (const Session *e : room.entrants)
-        entrants.append(entrantOf(*e));
-    send(s, wire::EntrantListLine(entrants));
-    for (const auto &[channel, t] : room.tables)
-        if (t.state != Table::State::Vacant)
-            send(s, t.statusLine());
 }
 
 } // namespace kobanza::club

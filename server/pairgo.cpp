@@ -86,7 +86,7 @@ bool GameServer::pairGoTalk(Session &s, const QString &text, const wire::TableTe
 {
     if (s.room != u"gr")
         return false;
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     const auto broadcastStatus = [&](int table) {
         broadcast(room, statusLineOf(m_pairTables[size_t(table - 1)], table));
     };
@@ -194,7 +194,7 @@ void GameServer::leavePairGo(Session &s)
             t.spectators.clear();
         }
     }
-    Room &room = m_rooms[s.room];
+    Room &room = roomOf(s);
     if (seat >= 0)
         broadcast(room, pairs::PairDelLine({pairs::SeatLetter(seat), table, s.userId, {}}));
     broadcast(room, statusLineOf(t, table));

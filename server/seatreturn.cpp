@@ -11,8 +11,8 @@ bool GameServer::keepsSeatOnDrop(const Session &s)
 {
     if (s.seatChannel == 0)
         return false;
-    const auto room = m_rooms.find(s.room);
-    if (room == m_rooms.end())
+    const auto room = rooms().find(s.room);
+    if (room == rooms().end())
         return false;
     const auto table = room->second.tables.find(s.seatChannel);
     if (table == room->second.tables.end())
@@ -34,9 +34,9 @@ bool GameServer::returnToSeat(Session &s, Table &t)
     t.game.left[seat] = false;
     t.leftAtMs[size_t(seat)] = 0; // back in time: the game is not settled
     s.seatChannel = t.channel;
-    leaveEntrants(s); // a player at his table is no entrant of the lobby
+    m_lobby.leaveEntrants(s); // a player at his table is no entrant of the lobby
     send(s, wire::ChannelGrantLine(seat + 1, t.channel, s.display));
-    announceTable(m_rooms[s.room], t);
+    announceTable(roomOf(s), t);
     return true;
 }
 

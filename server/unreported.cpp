@@ -65,8 +65,8 @@ void GameServer::settleUnreported(const Session &s, const QString &text)
     const QString room = QStringLiteral("ra");
 
     // The game is still kept at its table while its players may come back.
-    auto roomIt = m_rooms.find(room);
-    if (roomIt != m_rooms.end()) {
+    auto roomIt = rooms().find(room);
+    if (roomIt != rooms().end()) {
         for (auto &[channel, t] : roomIt->second.tables) {
             const int seat = seatOfId(t.firstId, t.secondId, s.userId);
             if (seat < 0 || !keepInterrupted(t))
