@@ -34,6 +34,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_connections(config, clock, *this)
     , m_lobby(*this)
     , m_desk(*this)
+    , m_watching(*this)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -105,7 +106,7 @@ void GameServer::leaving(Session &s)
     // window after he leaves, so that he may go on to another room.
     if (s.member)
         m_checks.record(s.userId, s.peer, m_clock());
-    leaveWatch(s, true);
+    m_watching.leave(s, true);
     leaveSeat(s, !keepsSeatOnDrop(s), true);
     leavePairGo(s);
     m_lobby.leave(s);
@@ -284,7 +285,7 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
 void GameServer::lobbyOut(Session &s)
 {
     m_lobby.leaveEntrants(s);
-    leaveWatch(s, true);
+    m_watching.leave(s, true);
     // A waiting member keeps his table: he may watch a game while he waits.
     if (s.seatChannel != 0) {
         Table &t = roomOf(s).table(s.seatChannel);
@@ -309,17 +310,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
     const auto grant = [&](int code) {
         send(s, wire::ChannelGrantLine(code, entry->channel, s.display));
     };
-    const auto watch = [&] {
-        if (s.watchChannel == entry->channel)
-            return;
-        leaveWatch(s, true);
-        t.spectators.append(&s);
-        s.watchChannel = entry->channel;
-        grant(4);
-        sendGameCopy(s, t);
-        relayAt(t, s, QString::fromUtf16(wire::kChannelIn));
-        announceTable(room, t);
-    };
+    const auto watch = [&] { m_watching.watch(s, room, t); };
 
     if (entry->watchWhileWaiting) {
         if (t.state == Table::State::Playing && s.seatChannel != entry->channel)
@@ -338,7 +329,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
             grant(3);
             return;
         }
-        leaveWatch(s, true);
+        m_watching.leave(s, true);
         leaveSeat(s, true);
         t.clear();
         t.state = Table::State::Waiting;
@@ -368,7 +359,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
             grant(3);
             return;
         }
-        leaveWatch(s, true);
+        m_watching.leave(s, true);
         leaveSeat(s, true);
         t.state = Table::State::Negotiating;
         t.second = &s;
@@ -386,20 +377,6 @@ void GameServer::tableEntry(Session &s, const QString &line)
             watch();
         return;
     }
-}
-
-void GameServer::leaveWatch(Session &s, bool announce)
-{
-    if (s.watchChannel == 0)
-        return;
-    Room &room = roomOf(s);
-    Table &t = room.table(s.watchChannel);
-    s.watchChannel = 0;
-    t.spectators.removeAll(&s);
-    if (announce)
-        relayAt(t, s, wire::ChannelOutLine());
-    if (t.state != Table::State::Vacant)
-        announceTable(room, t);
 }
 
 void GameServer::leaveSeat(Session &s, bool announce, bool broken)
@@ -447,7 +424,7 @@ void GameServer::channelOut(Session &s, const QString &suffix)
 {
     // "%": a watcher back to the lobby after a finished ranking game.
     const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
-    leaveWatch(s, true);
+    m_watching.leave(s, true);
     if (s.seatChannel != 0) {
         relayAt(roomOf(s).table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
         leaveSeat(s, false);
@@ -510,9 +487,9 @@ void GameServer::tableTalk(Session &s, const QString &line)
                    [&](const wire::AcceptanceAcknowledged &) { negotiate(); },
                    [&](const wire::Refusal &) { negotiate(); },
                    // The watched table only; nobody is told more.
-                   [&](const wire::WatchExit &) { leaveWatch(s, true); },
+                   [&](const wire::WatchExit &) { m_watching.leave(s, true); },
                    [&](const wire::RestoreRequest &request) {
-                       answerRestoreRequest(s, request.table);
+                       m_watching.answerRestoreRequest(s, request.table);
                        talk(); // relayed too: the opponent rebuilds his board as well
                    },
                    [&](const auto &) { talk(); },

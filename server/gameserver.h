@@ -9,6 +9,7 @@
 #include "room.h"
 #include "roomlobby.h"
 #include "session.h"
+#include "watching.h"
 #include "wire/table_text.h"
 
 #include <QObject>
@@ -88,9 +89,6 @@ private:
     // The stored game's row id (-1 when it could not be stored).
     qint64 recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
                         bool contested = false);
-    // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
-    // of that table's game.
-    void answerRestoreRequest(Session &s, int table);
     // seatreturn.cpp: a player whose connection broke keeps his seat in a
     // running game, and takes it again when he asks for his table.
     bool keepsSeatOnDrop(const Session &s);
@@ -106,8 +104,6 @@ private:
     // matching.cpp: negotiation lines go to the other member at the table
     // only (false when they are table talk after all).
     bool relayNegotiation(Session &s, const QString &text);
-    // watching.cpp: the game so far and the watchers for a new watcher.
-    void sendGameCopy(Session &s, const Table &t);
 
     // pairgo.cpp: the general room's pair-go tables: entering their
     // channels, seats, consent lines and the game lines of a pair game
@@ -119,7 +115,6 @@ private:
 
     // `broken`: the member's line broke (he did not leave on purpose).
     void leaveSeat(Session &s, bool announce, bool broken = false);
-    void leaveWatch(Session &s, bool announce);
 
     QString allocateTempId();
 
@@ -132,6 +127,7 @@ private:
     QTimer *m_blockTimer = nullptr;
     RoomLobby m_lobby;
     MemberDesk m_desk;
+    Watching m_watching;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
 };

@@ -41,7 +41,7 @@ bool GameServer::rejoinGame(Session &s, Table &t)
         seat = 1;
     if (seat < 0)
         return false;
-    leaveWatch(s, true);
+    m_watching.leave(s, true);
     leaveSeat(s, true);
     (seat == 0 ? t.first : t.second) = &s;
     s.seatChannel = t.channel;

@@ -29,7 +29,7 @@ bool GameServer::returnToSeat(Session &s, Table &t)
     const int seat = !t.first && s.userId == t.firstId ? 0 : !t.second && s.userId == t.secondId ? 1 : -1;
     if (seat < 0)
         return false;
-    leaveWatch(s, true);
+    m_watching.leave(s, true);
     (seat == 0 ? t.first : t.second) = &s;
     t.game.left[seat] = false;
     t.leftAtMs[size_t(seat)] = 0; // back in time: the game is not settled
