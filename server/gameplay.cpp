@@ -1,21 +1,10 @@
 #include "gameplay.h"
 
-#include "counting.h"
-#include "gameserver.h"
-#include "memberstore.h"
-#include "session.h"
 #include "wire/connection_lines.h"
 #include "wire/game_lines.h"
-#include "wire/handicap_stones.h"
-#include "wire/lobby_lines.h"
-#include "wire/negotiation.h"
 
-#include <QDateTime>
-#include <QLoggingCategory>
 
 namespace kobanza::club {
-
-Q_LOGGING_CATEGORY(lcPlay, "kobanza.club.game")
 
 void GameLog::restart()
 {
@@ -273,80 +262,9 @@ QString HandicapField(const GameLog &log, int seat)
     return colour + QStringLiteral("1");
 }
 
-// ---------------------------------------------------------------- the server's side
-
-namespace {
-int seatOf(const Table &t, const Session &s)
+bool RatedGame(const QString &room, const GameLog &log)
 {
-    return t.first == &s ? 0 : t.second == &s ? 1 : -1;
-}
-} // namespace
-
-void GameServer::observeTableLine(Session &s, Table &t, const QString &text, const wire::TableText &said)
-{
-    const int seat = seatOf(t, s);
-    if (seat < 0)
-        return;
-    if (t.state == Table::State::Negotiating) {
-        if (const auto *c = std::get_if<wire::Conditions>(&said); c && !c->change)
-            t.game.casual = c->casual;
-        return;
-    }
-    if (t.state != Table::State::Playing)
-        return;
-    if (EchoedToSender(said))
-        send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
-    const auto game = [&](const wire::GameLine &line) {
-        const GameEvent e = ObserveGameLine(t.game, seat, line);
-        if (e.movesChanged) {
-            t.moves = int(t.game.moves.size());
-            announceTable(roomOf(s), t);
-        }
-        if (e.winner)
-            recordResult(s.room, t, *e.winner, e.kind, false);
-        else if (e.disputedClaim)
-            recordResult(s.room, t, *e.disputedClaim, e.kind, true);
-        else if (e.ended)
-            recordResult(s.room, t, -1, QString(), false);
-    };
-    std::visit(wire::Overloaded{
-                   [&](const wire::GameLine &line) { game(line); },
-                   // A move sent again after a reconnection rides inside the line.
-                   [&](const wire::Reconnection &r) {
-                       if (r.move)
-                           game(*r.move);
-                   },
-                   [&](const wire::count::CountLine &line) { observeCountLine(s.room, t, seat, line); },
-                   [](const auto &) {},
-               },
-               said);
-}
-
-void GameServer::observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line)
-{
-    GameLog &log = t.game;
-    if (!ObserveCountLine(log, seat, seat == 0 ? t.firstId : t.secondId, line))
-        return;
-    if (!log.clubCounted) {
-        // The club counts the position itself, once, with the players' engine.
-        log.clubCounted = true;
-        const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
-        const bool sameDirection = room == u"gr" && t.sameDirection;
-        log.clubCount = CountFinalPosition(
-            RebuildFinalPosition(log.moves, log.boardSize, stones, !sameDirection), log.komi);
-    }
-    const CountSettlement c = SettleCount(log);
-    if (!log.over) {
-        // One verdict so far: kept as a lone claim until the other comes.
-        log.storedRow = recordResult(room, t, c.winner.value_or(-1), c.kind, true);
-        return;
-    }
-    if (c.contested && c.manipulator && ratedGame(room, t)) {
-        const QString id = *c.manipulator == 0 ? t.firstId : t.secondId;
-        if (!m_members.addManipulation(id))
-            qCWarning(lcPlay) << "a count against the engine could not be noted for" << id;
-    }
-    recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
+    return room == u"ra" && !log.casual && log.moves.size() > 10;
 }
 
 bool EchoedToSender(const wire::TableText &said)
@@ -364,89 +282,6 @@ bool EchoedToSender(const wire::TableText &said)
                           [](const auto &) { return false; },
                       },
                       said);
-}
-
-void GameServer::observeLeave(Session &s, Table &t)
-{
-    const int seat = seatOf(t, s);
-    if (seat >= 0 && t.state == Table::State::Playing) {
-        ObserveLeave(t.game, seat);
-        if (!t.game.over)
-            t.leftAtMs[size_t(seat)] = m_clock();
-    }
-}
-
-bool GameServer::ratedGame(const QString &room, const Table &t) const
-{
-    return room == u"ra" && !t.game.casual && t.game.moves.size() > 10;
-}
-
-qint64 GameServer::recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
-                                bool contested)
-{
-    GameRecordRow row;
-    row.room = room;
-    row.channel = t.channel;
-    row.firstId = t.firstId;
-    row.secondId = t.secondId;
-    row.moves = t.game.moves.join(u':');
-    row.kind = kind;
-    row.disputed = disputed;
-    row.contested = contested;
-    if (t.game.clubCount)
-        row.clubCount = t.game.clubCount->line;
-    row.playedAtMs = m_clock();
-    row.firstDisplay = t.firstDisplay;
-    row.secondDisplay = t.secondDisplay;
-    for (const QChar c : t.game.colour)
-        row.colours += c.isNull() ? QChar(u' ') : c;
-    row.timeCode = t.game.timeCode;
-    row.handicapText = t.game.handicapText;
-    row.komi = t.game.komi;
-    row.casual = t.game.casual;
-    if (winner >= 0)
-        row.winnerId = winner == 0 ? t.firstId : t.secondId;
-    const bool rated = ratedGame(room, t) && winner >= 0 && !disputed && !contested;
-    if (rated) {
-        const int loser = 1 - winner;
-        const QString winnerId = winner == 0 ? t.firstId : t.secondId;
-        const QString loserId = loser == 0 ? t.firstId : t.secondId;
-        const auto w = m_members.find(winnerId);
-        const auto l = m_members.find(loserId);
-        if (w && l) {
-            const PointsChange p = PointsFor(t.game, winner, w->points, l->points, kind);
-            const QDate today = QDateTime::fromMSecsSinceEpoch(row.playedAtMs).date();
-            const auto record = [&](bool won, int seat, int points, const QString &opponentDisplay) {
-                wire::ResultReport r;
-                r.won = won;
-                r.points = points;
-                r.year = today.year() % 100;
-                r.month = today.month();
-                r.day = today.day();
-                r.weekday = today.dayOfWeek() % 7 + 1;
-                r.handicap = HandicapField(t.game, seat);
-                r.komi = (t.game.komi.isEmpty() ? QStringLiteral("K0") : t.game.komi.left(2));
-                r.kind = kind;
-                r.opponent = opponentDisplay;
-                return wire::ResultReportText(r);
-            };
-            const QString winnerDisplay = winner == 0 ? t.firstDisplay : t.secondDisplay;
-            const QString loserDisplay = loser == 0 ? t.firstDisplay : t.secondDisplay;
-            row.pointsMoved = true;
-            m_members.recordRatedResult(winnerId, p.gain, record(true, winner, p.gain, loserDisplay), loserId,
-                                        p.loss, record(false, loser, p.loss, winnerDisplay));
-        }
-    }
-    // A game stored with a lone claim is brought up to date, not stored twice.
-    if (t.game.storedRow >= 0) {
-        if (!m_members.updateGame(t.game.storedRow, row))
-            qCWarning(lcPlay) << "a game could not be brought up to date";
-        return t.game.storedRow;
-    }
-    const qint64 id = m_members.recordGame(row);
-    if (id < 0)
-        qCWarning(lcPlay) << "a game could not be stored";
-    return id;
 }
 
 } // namespace kobanza::club

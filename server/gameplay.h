@@ -84,6 +84,10 @@ std::optional<int> SeatOfColour(const GameLog &log, QChar colour);
 // The player in `seat` left the table while the game went on.
 void ObserveLeave(GameLog &log, int seat);
 
+// A game whose result moves points: a ranking-room game of more than ten
+// moves, not casual.
+bool RatedGame(const QString &room, const GameLog &log);
+
 // The points a result moves: the winner's gain and the loser's loss, from
 // the club's own knowledge of the game (colours, time code, points).
 struct PointsChange {

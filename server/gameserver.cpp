@@ -35,6 +35,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_lobby(*this)
     , m_desk(*this)
     , m_watching(*this)
+    , m_referee(*this)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -238,7 +239,7 @@ void GameServer::handleLogin(Session &s, const QString &line)
                                        .arg(m_members.manipulations(s.userId))));
     }
     if (s.member && s.room == u"ra" && !login->unreportedResult.isEmpty())
-        settleUnreported(s, login->unreportedResult);
+        m_referee.settleUnreported(s, login->unreportedResult);
     m_lobby.enterEntrants(s, false);
     m_lobby.sendPicture(s);
     sendPairPicture(s);
@@ -388,7 +389,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
     s.seatChannel = 0;
     if (t.first != &s && t.second != &s)
         return;
-    observeLeave(s, t);
+    m_referee.observeLeave(s, t);
     if (announce)
         relayAt(t, s, wire::ChannelOutLine());
     if (t.state == Table::State::Playing) {
@@ -507,7 +508,7 @@ void GameServer::talkAtTable(Session &s, const QString &text, const wire::TableT
     if (channel == 0)
         return; // nobody to hear it
     relayAt(room.table(channel), s, text);
-    observeTableLine(s, room.table(channel), text, said);
+    m_referee.observe(s, room.table(channel), text, said);
 }
 
 } // namespace kobanza::club

@@ -6,6 +6,7 @@
 #include "connections.h"
 #include "memberdesk.h"
 #include "pairgo.h"
+#include "referee.h"
 #include "room.h"
 #include "roomlobby.h"
 #include "session.h"
@@ -78,17 +79,6 @@ private:
     // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
     void talkAtTable(Session &s, const QString &text, const wire::TableText &said);
-    // The game at a table (gameplay.cpp): the club's copy of the moves and
-    // the results the game's own lines support.
-    void observeTableLine(Session &s, Table &t, const QString &text, const wire::TableText &said);
-    void observeLeave(Session &s, Table &t);
-    // A verdict of the count: the club counts the game itself and settles
-    // the result when both verdicts are in.
-    void observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line);
-    bool ratedGame(const QString &room, const Table &t) const;
-    // The stored game's row id (-1 when it could not be stored).
-    qint64 recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
-                        bool contested = false);
     // seatreturn.cpp: a player whose connection broke keeps his seat in a
     // running game, and takes it again when he asks for his table.
     bool keepsSeatOnDrop(const Session &s);
@@ -98,9 +88,6 @@ private:
     bool rejoinGame(Session &s, Table &t);
     bool keepInterrupted(const Table &t) const;
     void settleInterrupted();
-    // unreported.cpp: the result a ranking login brings along, for the
-    // member's game still kept at its table or his latest stored one.
-    void settleUnreported(const Session &s, const QString &report);
     // matching.cpp: negotiation lines go to the other member at the table
     // only (false when they are table talk after all).
     bool relayNegotiation(Session &s, const QString &text);
@@ -128,6 +115,7 @@ private:
     RoomLobby m_lobby;
     MemberDesk m_desk;
     Watching m_watching;
+    Referee m_referee;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
 };

@@ -69,12 +69,12 @@ void GameServer::settleInterrupted()
             // The player who stayed wins a rated game; otherwise the game
             // is stored without a result.
             const int stayed = (gone == 0 ? t.second : t.first) ? 1 - gone : -1;
-            const bool rated = code == u"ra" && !t.game.casual && t.game.moves.size() > 10;
+            const bool rated = RatedGame(code, t.game);
             t.game.over = true;
             if (rated && stayed >= 0)
-                recordResult(code, t, stayed, wire::resultkind::OpponentStopped, false);
+                m_referee.recordResult(code, t, stayed, wire::resultkind::OpponentStopped, false);
             else
-                recordResult(code, t, -1, QString(), false);
+                m_referee.recordResult(code, t, -1, QString(), false);
             qCDebug(lcInterrupted) << "settled the game left at table" << channel;
             if (stayed < 0) {
                 for (Session *other : t.everyone())
