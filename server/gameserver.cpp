@@ -36,6 +36,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_desk(*this)
     , m_watching(*this)
     , m_referee(*this)
+    , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -72,7 +73,7 @@ int GameServer::connectionCount() const
 void GameServer::sweep()
 {
     m_connections.dropSilent();
-    settleInterrupted();
+    m_seatReturn.settleInterrupted();
 }
 
 void GameServer::endBlockedSessions()
@@ -108,7 +109,7 @@ void GameServer::leaving(Session &s)
     if (s.member)
         m_checks.record(s.userId, s.peer, m_clock());
     m_watching.leave(s, true);
-    leaveSeat(s, !keepsSeatOnDrop(s), true);
+    leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
     leavePairGo(s);
     m_lobby.leave(s);
 }
@@ -318,7 +319,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
             watch();
         return;
     }
-    if (returnToSeat(s, t))
+    if (m_seatReturn.returnToSeat(s, t))
         return;
     if (s.seatChannel == entry->channel) { // asked again for his own table
         grant(t.first == &s ? 1 : 2);
@@ -374,8 +375,7 @@ void GameServer::tableEntry(Session &s, const QString &line)
         grant(3); // somebody applied first
         return;
     case Table::State::Playing:
-        if (!rejoinGame(s, t))
-            watch();
+        watch();
         return;
     }
 }
@@ -390,6 +390,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
     if (t.first != &s && t.second != &s)
         return;
     m_referee.observeLeave(s, t);
+    m_seatReturn.noteLeaving(s, t);
     if (announce)
         relayAt(t, s, wire::ChannelOutLine());
     if (t.state == Table::State::Playing) {
@@ -397,7 +398,7 @@ void GameServer::leaveSeat(Session &s, bool announce, bool broken)
             t.first = nullptr;
         if (t.second == &s)
             t.second = nullptr;
-        if (t.first || t.second || (broken && keepInterrupted(t))) {
+        if (t.first || t.second || (broken && t.gameGoesOn())) {
             announceTable(room, t);
             return;
         }

@@ -9,6 +9,7 @@
 #include "referee.h"
 #include "room.h"
 #include "roomlobby.h"
+#include "seatreturn.h"
 #include "session.h"
 #include "watching.h"
 #include "wire/table_text.h"
@@ -79,15 +80,6 @@ private:
     // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
     void talkAtTable(Session &s, const QString &text, const wire::TableText &said);
-    // seatreturn.cpp: a player whose connection broke keeps his seat in a
-    // running game, and takes it again when he asks for his table.
-    bool keepsSeatOnDrop(const Session &s);
-    bool returnToSeat(Session &s, Table &t);
-    // Interrupted games (interrupted.cpp): a player back at his table takes
-    // his seat again; a game a player left is kept for a while, then settled.
-    bool rejoinGame(Session &s, Table &t);
-    bool keepInterrupted(const Table &t) const;
-    void settleInterrupted();
     // matching.cpp: negotiation lines go to the other member at the table
     // only (false when they are table talk after all).
     bool relayNegotiation(Session &s, const QString &text);
@@ -116,6 +108,7 @@ private:
     MemberDesk m_desk;
     Watching m_watching;
     Referee m_referee;
+    SeatReturn m_seatReturn;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
 };

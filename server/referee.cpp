@@ -145,11 +145,8 @@ void Referee::observeCount(const QString &room, Table &t, int seat, const wire::
 void Referee::observeLeave(Session &s, Table &t)
 {
     const int seat = seatOf(t, s);
-    if (seat >= 0 && t.state == Table::State::Playing) {
+    if (seat >= 0 && t.state == Table::State::Playing)
         ObserveLeave(t.game, seat);
-        if (!t.game.over)
-            t.leftAtMs[size_t(seat)] = m_club.now();
-    }
 }
 
 qint64 Referee::recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,

@@ -23,7 +23,8 @@ public:
     // What the member said at the table, as recognised (`text` as it was
     // relayed). Nothing happens for anybody but the table's two players.
     void observe(Session &s, Table &t, const QString &text, const wire::TableText &said);
-    // The member leaves his seat while the game goes on.
+    // The member leaves his seat while the game goes on (SeatReturn notes
+    // when).
     void observeLeave(Session &s, Table &t);
 
     // Stores the game at the table with this result: the winner's seat
