@@ -3,7 +3,6 @@
 #include "wire/client_lines.h"
 #include "wire/cp932.h"
 #include "wire/grades.h"
-#include "wire/handicap.h"
 #include "wire/negotiation.h"
 #include "wire/handles.h"
 #include "wire/lobby_lines.h"
@@ -12,14 +11,12 @@
 #include "memberstore.h"
 #include "membertext.h"
 
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace kobanza::club {
 
 namespace {
 
-constexpr int kMaxResumeChars = 24;
 constexpr int kMaxNonMemberNameBytes = 12;
 
 } // namespace
@@ -37,6 +34,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_watching(*this)
     , m_referee(*this)
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
+    , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -109,7 +107,7 @@ void GameServer::leaving(Session &s)
     if (s.member)
         m_checks.record(s.userId, s.peer, m_clock());
     m_watching.leave(s, true);
-    leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
+    m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
     leavePairGo(s);
     m_lobby.leave(s);
 }
@@ -272,13 +270,13 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
     case wire::Command::ChannelOut:
-        return channelOut(s, line.argument);
+        return m_seating.channelOut(s, line.argument);
     case wire::Command::Fight:
-        return fight(s, line.argument);
+        return m_seating.fight(s, line.argument);
     case wire::Command::Ranking:
         return m_desk.sendRanking(s, line.argument);
     case wire::Command::TableEntry:
-        return tableEntry(s, line.argument);
+        return m_seating.enter(s, line.argument);
     case wire::Command::TableTalk:
         return tableTalk(s, line.argument);
     }
@@ -288,186 +286,10 @@ void GameServer::lobbyOut(Session &s)
 {
     m_lobby.leaveEntrants(s);
     m_watching.leave(s, true);
-    // A waiting member keeps his table: he may watch a game while he waits.
-    if (s.seatChannel != 0) {
-        Table &t = roomOf(s).table(s.seatChannel);
-        if (!(t.state == Table::State::Waiting && t.first == &s))
-            leaveSeat(s, true);
-    }
+    m_seating.leaveUnlessWaiting(s);
 }
 
-// ---------------------------------------------------------------- tables
-
-void GameServer::tableEntry(Session &s, const QString &line)
-{
-    const auto entry = wire::ParseTableEntry(line);
-    Room &room = roomOf(s);
-    if (!entry)
-        return;
-    if (!room.acceptsChannel(entry->channel)) {
-        send(s, wire::ChannelErrorLine(s.display)); // no such table in his room
-        return;
-    }
-    Table &t = room.table(entry->channel);
-    const auto grant = [&](int code) {
-        send(s, wire::ChannelGrantLine(code, entry->channel, s.display));
-    };
-    const auto watch = [&] { m_watching.watch(s, room, t); };
-
-    if (entry->watchWhileWaiting) {
-        if (t.state == Table::State::Playing && s.seatChannel != entry->channel)
-            watch();
-        return;
-    }
-    if (m_seatReturn.returnToSeat(s, t))
-        return;
-    if (s.seatChannel == entry->channel) { // asked again for his own table
-        grant(t.first == &s ? 1 : 2);
-        return;
-    }
-    switch (t.state) {
-    case Table::State::Vacant: {
-        if (!s.member) {
-            grant(3);
-            return;
-        }
-        m_watching.leave(s, true);
-        leaveSeat(s, true);
-        t.clear();
-        t.state = Table::State::Waiting;
-        t.first = &s;
-        t.firstId = s.userId;
-        t.firstDisplay = s.display;
-        t.firstPoints = s.points;
-        t.sameDirection = entry->sameDirection;
-        static const QRegularExpression plainOption(
-            QStringLiteral("^(#09|#13|#21|%6|%[1245][ 0-9]{4})$"));
-        if (entry->options.isEmpty() || plainOption.match(entry->options).hasMatch()) {
-            t.options = entry->options;
-            if (t.options.size() == 6) // the points are the server's, right-aligned
-                t.options = t.options.left(2) + QStringLiteral("%1").arg(s.points, 4);
-        } else {
-            QString opponent = CleanMemberText(entry->options, kMaxResumeChars);
-            opponent.remove(QRegularExpression(QStringLiteral("[:;@*%#()]")));
-            t.resumeOpponent = opponent;
-        }
-        s.seatChannel = entry->channel;
-        grant(1);
-        announceTable(room, t);
-        return;
-    }
-    case Table::State::Waiting:
-        if (!s.member || t.first == nullptr) {
-            grant(3);
-            return;
-        }
-        m_watching.leave(s, true);
-        leaveSeat(s, true);
-        t.state = Table::State::Negotiating;
-        t.second = &s;
-        t.secondId = s.userId;
-        t.secondDisplay = s.display;
-        s.seatChannel = entry->channel;
-        grant(2);
-        announceTable(room, t);
-        return;
-    case Table::State::Negotiating:
-        grant(3); // somebody applied first
-        return;
-    case Table::State::Playing:
-        watch();
-        return;
-    }
-}
-
-void GameServer::leaveSeat(Session &s, bool announce, bool broken)
-{
-    if (s.seatChannel == 0)
-        return;
-    Room &room = roomOf(s);
-    Table &t = room.table(s.seatChannel);
-    s.seatChannel = 0;
-    if (t.first != &s && t.second != &s)
-        return;
-    m_referee.observeLeave(s, t);
-    m_seatReturn.noteLeaving(s, t);
-    if (announce)
-        relayAt(t, s, wire::ChannelOutLine());
-    if (t.state == Table::State::Playing) {
-        if (t.first == &s)
-            t.first = nullptr;
-        if (t.second == &s)
-            t.second = nullptr;
-        if (t.first || t.second || (broken && t.gameGoesOn())) {
-            announceTable(room, t);
-            return;
-        }
-    } else if (t.second == &s) {
-        // The applicant gave up: the waiting member waits again.
-        t.second = nullptr;
-        t.secondId.clear();
-        t.secondDisplay.clear();
-        t.state = Table::State::Waiting;
-        announceTable(room, t);
-        return;
-    }
-    // The waiting member left, or the last player: the table is free.
-    for (Session *other : t.everyone()) {
-        if (other->seatChannel == t.channel)
-            other->seatChannel = 0;
-        if (other->watchChannel == t.channel)
-            other->watchChannel = 0;
-    }
-    t.clear();
-    announceTable(room, t);
-}
-
-void GameServer::channelOut(Session &s, const QString &suffix)
-{
-    // "%": a watcher back to the lobby after a finished ranking game.
-    const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
-    m_watching.leave(s, true);
-    if (s.seatChannel != 0) {
-        relayAt(roomOf(s).table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
-        leaveSeat(s, false);
-    }
-    if (backToLobby) {
-        m_lobby.enterEntrants(s, true);
-        m_lobby.sendPicture(s); // his lobby is loaded afresh
-    }
-}
-
-void GameServer::fight(Session &s, const QString &suffix)
-{
-    if (s.seatChannel == 0)
-        return;
-    Room &room = roomOf(s);
-    Table &t = room.table(s.seatChannel);
-    if (t.state != Table::State::Negotiating || !t.first || !t.second)
-        return;
-    t.state = Table::State::Playing;
-    t.moves = 0;
-    t.game.restart();
-    t.game.boardSize = wire::ParseFightArgument(suffix).value_or(t.boardSize());
-    announceTable(room, t);
-}
-
-void GameServer::decide(Session &s, const wire::DecisionRequest &request)
-{
-    // The club's own points of both members where it knows them; the
-    // other's points as written only before the two sit at one table.
-    int otherPoints = wire::ClampPoints(request.otherPoints);
-    int boardSize = 19;
-    if (s.seatChannel != 0) {
-        const Table &t = roomOf(s).table(s.seatChannel);
-        const Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
-        if (other)
-            otherPoints = other->points;
-        boardSize = t.boardSize();
-    }
-    const wire::handicap::Decision d = wire::handicap::DecideByPoints(s.points, otherPoints, boardSize);
-    send(s, wire::DecisionAnswerLine({d.codes.own, d.codes.other, d.komi}));
-}
+// ---------------------------------------------------------------- table talk
 
 void GameServer::tableTalk(Session &s, const QString &line)
 {
@@ -476,14 +298,14 @@ void GameServer::tableTalk(Session &s, const QString &line)
     const wire::TableText said = wire::RecogniseTableText(text);
     if (pairGoTalk(s, text, said))
         return;
-    const auto talk = [&] { talkAtTable(s, text, said); };
+    const auto talk = [&] { m_seating.talk(s, text, said); };
     const auto negotiate = [&] {
-        if (!relayNegotiation(s, text))
+        if (!m_seating.relayNegotiation(s, text))
             talk();
     };
     std::visit(wire::Overloaded{
                    // "/TEAIGIME": the member asks the club for the handicap.
-                   [&](const wire::DecisionRequest &request) { decide(s, request); },
+                   [&](const wire::DecisionRequest &request) { m_seating.decide(s, request); },
                    [&](const wire::Conditions &) { negotiate(); },
                    [&](const wire::Acceptance &) { negotiate(); },
                    [&](const wire::AcceptanceAcknowledged &) { negotiate(); },
@@ -497,19 +319,6 @@ void GameServer::tableTalk(Session &s, const QString &line)
                    [&](const auto &) { talk(); },
                },
                said);
-}
-
-void GameServer::talkAtTable(Session &s, const QString &text, const wire::TableText &said)
-{
-    Room &room = roomOf(s);
-    // A member who waits alone and watches a game meanwhile talks to that game.
-    int channel = s.seatChannel;
-    if (channel == 0 || (s.watchChannel != 0 && room.table(channel).people() < 2))
-        channel = s.watchChannel;
-    if (channel == 0)
-        return; // nobody to hear it
-    relayAt(room.table(channel), s, text);
-    m_referee.observe(s, room.table(channel), text, said);
 }
 
 } // namespace kobanza::club

@@ -9,6 +9,7 @@
 #include "referee.h"
 #include "room.h"
 #include "roomlobby.h"
+#include "seating.h"
 #include "seatreturn.h"
 #include "session.h"
 #include "watching.h"
@@ -73,16 +74,8 @@ private:
     void handleCommand(Session &s, const wire::ClientLine &line);
 
     void lobbyOut(Session &s);
-    void tableEntry(Session &s, const QString &line);
-    void channelOut(Session &s, const QString &line);
-    void fight(Session &s, const QString &suffix);
-    void decide(Session &s, const wire::DecisionRequest &request);
     // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
-    void talkAtTable(Session &s, const QString &text, const wire::TableText &said);
-    // matching.cpp: negotiation lines go to the other member at the table
-    // only (false when they are table talk after all).
-    bool relayNegotiation(Session &s, const QString &text);
 
     // pairgo.cpp: the general room's pair-go tables: entering their
     // channels, seats, consent lines and the game lines of a pair game
@@ -92,9 +85,6 @@ private:
     void leavePairGo(Session &s);
     void sendPairPicture(Session &s);
 
-    // `broken`: the member's line broke (he did not leave on purpose).
-    void leaveSeat(Session &s, bool announce, bool broken = false);
-
     QString allocateTempId();
 
     const ClubConfig &m_config;
@@ -102,15 +92,16 @@ private:
     MemberCheckLog &m_checks;
     Clock m_clock;
     Connections m_connections;
-    QTimer *m_sweepTimer = nullptr;
-    QTimer *m_blockTimer = nullptr;
     RoomLobby m_lobby;
     MemberDesk m_desk;
     Watching m_watching;
     Referee m_referee;
     SeatReturn m_seatReturn;
+    Seating m_seating;
     std::array<PairGoTable, 2> m_pairTables{};
     int m_nextTempId = 1;
+    QTimer *m_sweepTimer = nullptr;
+    QTimer *m_blockTimer = nullptr;
 };
 
 } // namespace kobanza::club
