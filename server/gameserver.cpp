@@ -35,6 +35,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_referee(*this)
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
+    , m_pairGo(*this)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -108,7 +109,7 @@ void GameServer::leaving(Session &s)
         m_checks.record(s.userId, s.peer, m_clock());
     m_watching.leave(s, true);
     m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
-    leavePairGo(s);
+    m_pairGo.leave(s);
     m_lobby.leave(s);
 }
 
@@ -241,13 +242,11 @@ void GameServer::handleLogin(Session &s, const QString &line)
         m_referee.settleUnreported(s, login->unreportedResult);
     m_lobby.enterEntrants(s, false);
     m_lobby.sendPicture(s);
-    sendPairPicture(s);
+    m_pairGo.sendPicture(s);
 }
 
 void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
 {
-    if (pairGo(s, line))
-        return;
     switch (line.command) {
     case wire::Command::KeepAlive:
         return;
@@ -270,13 +269,14 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
     case wire::Command::ChannelOut:
+        m_pairGo.leave(s); // and whatever the member had besides
         return m_seating.channelOut(s, line.argument);
     case wire::Command::Fight:
         return m_seating.fight(s, line.argument);
     case wire::Command::Ranking:
         return m_desk.sendRanking(s, line.argument);
     case wire::Command::TableEntry:
-        return m_seating.enter(s, line.argument);
+        return tableEntry(s, line.argument);
     case wire::Command::TableTalk:
         return tableTalk(s, line.argument);
     }
@@ -289,6 +289,14 @@ void GameServer::lobbyOut(Session &s)
     m_seating.leaveUnlessWaiting(s);
 }
 
+void GameServer::tableEntry(Session &s, const QString &line)
+{
+    const auto entry = wire::ParseTableEntry(line);
+    if (!entry || m_pairGo.enter(s, *entry))
+        return;
+    m_seating.enter(s, *entry);
+}
+
 // ---------------------------------------------------------------- table talk
 
 void GameServer::tableTalk(Session &s, const QString &line)
@@ -296,7 +304,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
     // What the others are sent is what the club reads.
     const QString text = CleanMemberText(line, m_config.maxLineBytes);
     const wire::TableText said = wire::RecogniseTableText(text);
-    if (pairGoTalk(s, text, said))
+    if (m_pairGo.talk(s, text, said))
         return;
     const auto talk = [&] { m_seating.talk(s, text, said); };
     const auto negotiate = [&] {

@@ -74,16 +74,10 @@ private:
     void handleCommand(Session &s, const wire::ClientLine &line);
 
     void lobbyOut(Session &s);
+    // A table entry: a pair table's, or one of the room's tables.
+    void tableEntry(Session &s, const QString &line);
     // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
-
-    // pairgo.cpp: the general room's pair-go tables: entering their
-    // channels, seats, consent lines and the game lines of a pair game
-    // (true when the line was theirs); leaving them; their status lines.
-    bool pairGo(Session &s, const wire::ClientLine &line);
-    bool pairGoTalk(Session &s, const QString &text, const wire::TableText &said);
-    void leavePairGo(Session &s);
-    void sendPairPicture(Session &s);
 
     QString allocateTempId();
 
@@ -98,7 +92,7 @@ private:
     Referee m_referee;
     SeatReturn m_seatReturn;
     Seating m_seating;
-    std::array<PairGoTable, 2> m_pairTables{};
+    PairGo m_pairGo;
     int m_nextTempId = 1;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;

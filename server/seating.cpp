@@ -55,31 +55,28 @@ void Seating::grant(Session &s, const Table &t, int code)
     m_club.send(s, wire::ChannelGrantLine(code, t.channel, s.display));
 }
 
-void Seating::enter(Session &s, const QString &line)
+void Seating::enter(Session &s, const wire::TableEntry &entry)
 {
-    const auto entry = wire::ParseTableEntry(line);
     Room &room = m_club.roomOf(s);
-    if (!entry)
-        return;
-    if (!room.acceptsChannel(entry->channel)) {
+    if (!room.acceptsChannel(entry.channel)) {
         m_club.send(s, wire::ChannelErrorLine(s.display)); // no such table in his room
         return;
     }
-    Table &t = room.table(entry->channel);
-    if (entry->watchWhileWaiting) {
-        if (t.state == Table::State::Playing && s.seatChannel != entry->channel)
+    Table &t = room.table(entry.channel);
+    if (entry.watchWhileWaiting) {
+        if (t.state == Table::State::Playing && s.seatChannel != entry.channel)
             m_watching.watch(s, room, t);
         return;
     }
     if (m_seatReturn.returnToSeat(s, t))
         return;
-    if (s.seatChannel == entry->channel) { // asked again for his own table
+    if (s.seatChannel == entry.channel) { // asked again for his own table
         grant(s, t, t.first == &s ? 1 : 2);
         return;
     }
     switch (t.state) {
     case Table::State::Vacant:
-        return sitToWait(s, room, t, *entry);
+        return sitToWait(s, room, t, entry);
     case Table::State::Waiting:
         return apply(s, room, t);
     case Table::State::Negotiating:

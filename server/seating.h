@@ -29,7 +29,7 @@ public:
 
     // A table entry ("/" or "#" + channel ...): wait, apply, come back to
     // one's game, or watch. Granted by "/CHANNELIN:" and a code.
-    void enter(Session &s, const QString &line);
+    void enter(Session &s, const wire::TableEntry &entry);
     // The member gives his seat up; with `announce` the others at the
     // table are told. `broken`: his line broke (he did not leave on purpose).
     void leaveSeat(Session &s, bool announce, bool broken = false);
