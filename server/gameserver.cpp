@@ -1,25 +1,14 @@
 #include "gameserver.h"
 
-#include "wire/client_lines.h"
-#include "wire/cp932.h"
-#include "wire/grades.h"
-#include "wire/negotiation.h"
-#include "wire/handles.h"
-#include "wire/lobby_lines.h"
-#include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
 #include "membertext.h"
+#include "wire/client_lines.h"
+#include "wire/lobby_lines.h"
 
 #include <QTimer>
 
 namespace kobanza::club {
-
-namespace {
-
-constexpr int kMaxNonMemberNameBytes = 12;
-
-} // namespace
 
 GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
                        Clock clock, QObject *parent)
@@ -36,6 +25,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
     , m_pairGo(*this)
+    , m_signOn(*this, checks, m_connections)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -146,100 +136,21 @@ std::map<QString, Room> &GameServer::rooms()
     return m_lobby.rooms();
 }
 
-QString GameServer::allocateTempId()
-{
-    for (int tries = 0; tries < 100000; ++tries) {
-        const QString id = wire::TemporaryId(m_nextTempId);
-        m_nextTempId = m_nextTempId >= 99999 ? 1 : m_nextTempId + 1;
-        if (!m_connections.liveSession(id))
-            return id;
-    }
-    return {};
-}
-
 // ---------------------------------------------------------------- lines
 
 void GameServer::handleLogin(Session &s, const QString &line)
 {
-    const auto login = wire::ParseLogin(line);
-    if (!login || !wire::IsUserIdShape(login->userId)) {
-        m_connections.drop(s); // not a client of this club
-        return;
-    }
-    const bool nonMember = login->userId == wire::kNonMemberId || wire::IsTemporaryId(login->userId);
-    QString tempIdNotice;
-    if (nonMember) {
-        QString id = login->userId;
-        if (id == wire::kNonMemberId || m_connections.liveSession(id))
-            id = allocateTempId();
-        if (id.isEmpty()) {
-            m_connections.drop(s);
-            return;
-        }
-        if (id != login->userId && login->room != u"ch")
-            tempIdNotice = wire::AccountNoticeLine(
-                {login->room == u"ra" ? wire::AccountNotice::Kind::RankingRoomId : wire::AccountNotice::Kind::GeneralRoomId,
-                 id});
-        QString name = wire::CleanGuestName(login->name, kMaxNonMemberNameBytes);
-        if (m_members.nameHoldsHandle(name))
-            name = QStringLiteral("ゲスト"); // a guest never passes for a member
-        const QString grade = IsGradeName(login->grade) ? login->grade : QString();
-        s.userId = id;
-        s.member = false;
-        s.talkName = name;
-        s.display = name + u' ' + grade;
-        s.points = 0;
-    } else {
-        const auto member = m_members.find(login->userId);
-        if (!member || member->blocked) {
-            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
-            return;
-        }
-        const qint64 window = qint64(m_config.memberCheckWindowSeconds) * 1000;
-        if (!m_checks.passedRecently(member->userId, s.peer, m_clock(), window)) {
-            // Not a restriction: a fresh sign-on passes the member check again.
-            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
-            return;
-        }
-        if (m_connections.liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
-            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
-            return;
-        }
-        // The admission is used up here: another login needs another
-        // member check (leaving the room renews it).
-        if (!m_checks.admit(member->userId, s.peer, m_clock(), window)) {
-            m_connections.refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
-            return;
-        }
-        const QString grade = GradeOfPoints(member->points);
-        s.userId = member->userId;
-        s.member = true;
-        s.points = qBound(0, member->points, 9999);
-        if (login->room == u"ra") {
-            s.talkName = member->handle + grade;
-            s.display = s.talkName + u' ' + QString::number(m_members.rankOf(member->userId)) + u'位';
-        } else {
-            s.talkName = member->handle;
-            s.display = member->handle + u' ' + grade;
-        }
-    }
-    s.loggedIn = true;
-    s.room = login->room;
-    s.refusesTalk = login->refusesTalk && login->room != u"ch";
-
+    const auto admission = m_signOn.admit(s, line);
+    if (!admission)
+        return; // refused or dropped
     m_lobby.join(s);
-
-    if (!tempIdNotice.isEmpty())
-        send(s, tempIdNotice);
+    if (!admission->notice.isEmpty())
+        send(s, admission->notice);
     if (s.member && s.room == u"ra") {
-        const auto member = m_members.find(s.userId);
-        const QString grade = GradeOfPoints(member->points);
-        send(s, wire::OwnScoreLine(member->handle + u' ' + grade, s.points, m_members.rankOf(s.userId),
-                                   QStringLiteral("%1:%2:0:%3").arg(member->wins).arg(member->losses)
-                                       .arg(m_members.manipulations(s.userId))));
+        m_signOn.sendOwnScore(s);
+        if (!admission->login.unreportedResult.isEmpty())
+            m_referee.settleUnreported(s, admission->login.unreportedResult);
     }
-    if (s.member && s.room == u"ra" && !login->unreportedResult.isEmpty())
-        m_referee.settleUnreported(s, login->unreportedResult);
     m_lobby.enterEntrants(s, false);
     m_lobby.sendPicture(s);
     m_pairGo.sendPicture(s);

@@ -12,19 +12,17 @@
 #include "seating.h"
 #include "seatreturn.h"
 #include "session.h"
+#include "signon.h"
 #include "watching.h"
-#include "wire/table_text.h"
 
 #include <QObject>
 #include <QString>
-#include <array>
 #include <map>
 
 class QTimer;
 
 namespace kobanza::wire {
 struct ClientLine;
-struct Entrant;
 } // namespace kobanza::wire
 
 namespace kobanza::club {
@@ -35,6 +33,12 @@ class MemberCheckLog;
 // The club's game server: TCP connections, login lines, rooms with their
 // entrants and tables, lobby talk, profiles and table relays.
 // Lines arrive ended by CR and leave ended by CR LF, in CP932.
+//
+// A thin facade: it recognises each line once and routes it to the part
+// that owns what it is about (the connections, sign-on, the rooms and their
+// lobbies, the member desk, the seats of the tables, watching, the table
+// referee, seat return after a drop, the pair-go tables). The parts reach
+// the server through ClubContext, which it implements.
 class GameServer : public QObject, private ClubContext, private Connections::Listener {
     Q_OBJECT
 public:
@@ -79,8 +83,6 @@ private:
     // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
 
-    QString allocateTempId();
-
     const ClubConfig &m_config;
     MemberStore &m_members;
     MemberCheckLog &m_checks;
@@ -93,7 +95,7 @@ private:
     SeatReturn m_seatReturn;
     Seating m_seating;
     PairGo m_pairGo;
-    int m_nextTempId = 1;
+    SignOn m_signOn;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;
 };
