@@ -50,41 +50,71 @@ void claimWin(GameLog &log, int seat, const QString &kind, GameEvent &e)
 
 } // namespace
 
+namespace {
+
+// The colour letter a line carries ("K", "S"); null without one.
+QChar letterOf(const wire::GameLine &line)
+{
+    return line.colour ? ColourLetter(*line.colour) : QChar();
+}
+
+// A move (or a move sent again) of the seat's colour.
+void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
+{
+    if (log.over || log.counting())
+        return;
+    const QChar letter = letterOf(line);
+    log.colour[seat] = letter;
+    log.tag[seat] = line.tag;
+    // A move sent again because its acknowledgement was lost (as "/RDATA",
+    // or as "/DATA" after a reconnection) is the same move: it repeats the
+    // last entry, and nobody moves twice in a row.
+    if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
+        return;
+    log.moves.append(letter + line.code);
+    e.movesChanged = true;
+}
+
+// A pass, entered with the seat's colour once it is known ("?" before).
+void observePass(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
+{
+    if (log.over || log.counting())
+        return;
+    log.tag[seat] = line.tag;
+    QChar passer = log.colour[seat];
+    if (passer.isNull() && !log.colour[other(seat)].isNull())
+        passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
+    const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
+    // A pass sent again is no second pass: the seat's own pass is still
+    // the last entry.
+    if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
+        return;
+    log.moves.append(entry);
+    e.movesChanged = true;
+}
+
+// The conditions of the game, as the second mover reports them.
+void observeOpening(GameLog &log, const wire::OpeningReport &report)
+{
+    log.opening = report;
+    log.handicapText = report.handicap;
+    log.komi = report.komi;
+    log.timeCode = report.time;
+}
+
+} // namespace
+
 GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
 {
     GameEvent e;
-    const QChar letter = line.colour ? ColourLetter(*line.colour) : QChar();
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain:
-        if (log.over || log.counting())
-            return e;
-        log.colour[seat] = letter;
-        log.tag[seat] = line.tag;
-        // A move sent again because its acknowledgement was lost (as
-        // "/RDATA", or as "/DATA" after a reconnection) is the same move:
-        // it repeats the last entry, and nobody moves twice in a row.
-        if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
-            return e;
-        log.moves.append(letter + line.code);
-        e.movesChanged = true;
+        observeMove(log, seat, line, e);
         return e;
-    case GameCommand::Pass: {
-        if (log.over || log.counting())
-            return e;
-        log.tag[seat] = line.tag;
-        QChar passer = log.colour[seat];
-        if (passer.isNull() && !log.colour[other(seat)].isNull())
-            passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
-        const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
-        // A pass sent again is no second pass: the seat's own pass is
-        // still the last entry.
-        if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
-            return e;
-        log.moves.append(entry);
-        e.movesChanged = true;
+    case GameCommand::Pass:
+        observePass(log, seat, line, e);
         return e;
-    }
     case GameCommand::UndoAccepted:
         // The player who accepts takes the moves back on his board too.
         if (!log.over && !log.counting() && line.number > 0 && line.number <= log.moves.size()) {
@@ -93,19 +123,16 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         }
         return e;
     case GameCommand::OpeningReport:
-        log.opening = line.opening;
-        log.handicapText = line.opening.handicap;
-        log.komi = line.opening.komi;
-        log.timeCode = line.opening.time;
+        observeOpening(log, line.opening);
         return e;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:
         if (line.colour)
-            log.colour[seat] = letter;
+            log.colour[seat] = letterOf(line);
         admitLoss(log, seat, wire::resultkind::Resignation, e);
         return e;
     case GameCommand::TimeOver:
-        log.colour[seat] = letter;
+        log.colour[seat] = letterOf(line);
         admitLoss(log, seat, wire::resultkind::Time, e);
         return e;
     case GameCommand::ResignConfirmed:
