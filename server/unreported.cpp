@@ -8,7 +8,6 @@
 #include "referee.h"
 
 #include "clubcontext.h"
-
 #include "memberstore.h"
 #include "session.h"
 #include "wire/count_lines.h"
