@@ -5,7 +5,6 @@
 #include "gamecopy.h"
 
 #include "gameplay.h"
-#include "gameserver.h"
 #include "wire/game_copy.h"
 #include "wire/game_lines.h"
 
@@ -32,28 +31,6 @@ wire::GameCopy CopyOfGame(const GameLog &log, const QString &firstDisplay, const
         copy.entries.append({tag, *colour, entry.sliced(1)});
     }
     return copy;
-}
-
-bool GameServer::answerRestoreRequest(Session &s, const QString &line)
-{
-    const auto table = wire::ParseRestoreRequest(line);
-    if (!table)
-        return false;
-    wire::GameCopy copy;
-    const auto roomIt = m_rooms.find(s.room);
-    if (roomIt != m_rooms.end()) {
-        const auto tableIt = roomIt->second.tables.find(*table);
-        // Only the two players of a game in progress are given its copy;
-        // anybody else learns that there is no game to continue.
-        if (tableIt != roomIt->second.tables.end()) {
-            const Table &t = tableIt->second;
-            const bool player = !s.userId.isEmpty() && (s.userId == t.firstId || s.userId == t.secondId);
-            if (player && t.state == Table::State::Playing && !t.game.over)
-                copy = CopyOfGame(t.game, t.firstDisplay, t.secondDisplay);
-        }
-    }
-    send(s, wire::GameCopyLine(copy));
-    return true;
 }
 
 } // namespace kobanza::club

@@ -1,21 +1,10 @@
 #include "gameplay.h"
 
-#include "counting.h"
-#include "gameserver.h"
-#include "memberstore.h"
-#include "session.h"
 #include "wire/connection_lines.h"
 #include "wire/game_lines.h"
-#include "wire/handicap_stones.h"
-#include "wire/lobby_lines.h"
-#include "wire/negotiation.h"
 
-#include <QDateTime>
-#include <QLoggingCategory>
 
 namespace kobanza::club {
-
-Q_LOGGING_CATEGORY(lcPlay, "kobanza.club.game")
 
 void GameLog::restart()
 {
@@ -61,41 +50,71 @@ void claimWin(GameLog &log, int seat, const QString &kind, GameEvent &e)
 
 } // namespace
 
+namespace {
+
+// The colour letter a line carries ("K", "S"); null without one.
+QChar letterOf(const wire::GameLine &line)
+{
+    return line.colour ? ColourLetter(*line.colour) : QChar();
+}
+
+// A move (or a move sent again) of the seat's colour.
+void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
+{
+    if (log.over || log.counting())
+        return;
+    const QChar letter = letterOf(line);
+    log.colour[seat] = letter;
+    log.tag[seat] = line.tag;
+    // A move sent again because its acknowledgement was lost (as "/RDATA",
+    // or as "/DATA" after a reconnection) is the same move: it repeats the
+    // last entry, and nobody moves twice in a row.
+    if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
+        return;
+    log.moves.append(letter + line.code);
+    e.movesChanged = true;
+}
+
+// A pass, entered with the seat's colour once it is known ("?" before).
+void observePass(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
+{
+    if (log.over || log.counting())
+        return;
+    log.tag[seat] = line.tag;
+    QChar passer = log.colour[seat];
+    if (passer.isNull() && !log.colour[other(seat)].isNull())
+        passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
+    const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
+    // A pass sent again is no second pass: the seat's own pass is still
+    // the last entry.
+    if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
+        return;
+    log.moves.append(entry);
+    e.movesChanged = true;
+}
+
+// The conditions of the game, as the second mover reports them.
+void observeOpening(GameLog &log, const wire::OpeningReport &report)
+{
+    log.opening = report;
+    log.handicapText = report.handicap;
+    log.komi = report.komi;
+    log.timeCode = report.time;
+}
+
+} // namespace
+
 GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
 {
     GameEvent e;
-    const QChar letter = line.colour ? ColourLetter(*line.colour) : QChar();
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain:
-        if (log.over || log.counting())
-            return e;
-        log.colour[seat] = letter;
-        log.tag[seat] = line.tag;
-        // A move sent again because its acknowledgement was lost (as
-        // "/RDATA", or as "/DATA" after a reconnection) is the same move:
-        // it repeats the last entry, and nobody moves twice in a row.
-        if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
-            return e;
-        log.moves.append(letter + line.code);
-        e.movesChanged = true;
+        observeMove(log, seat, line, e);
         return e;
-    case GameCommand::Pass: {
-        if (log.over || log.counting())
-            return e;
-        log.tag[seat] = line.tag;
-        QChar passer = log.colour[seat];
-        if (passer.isNull() && !log.colour[other(seat)].isNull())
-            passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
-        const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
-        // A pass sent again is no second pass: the seat's own pass is
-        // still the last entry.
-        if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
-            return e;
-        log.moves.append(entry);
-        e.movesChanged = true;
+    case GameCommand::Pass:
+        observePass(log, seat, line, e);
         return e;
-    }
     case GameCommand::UndoAccepted:
         // The player who accepts takes the moves back on his board too.
         if (!log.over && !log.counting() && line.number > 0 && line.number <= log.moves.size()) {
@@ -104,19 +123,16 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
         }
         return e;
     case GameCommand::OpeningReport:
-        log.opening = line.opening;
-        log.handicapText = line.opening.handicap;
-        log.komi = line.opening.komi;
-        log.timeCode = line.opening.time;
+        observeOpening(log, line.opening);
         return e;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:
         if (line.colour)
-            log.colour[seat] = letter;
+            log.colour[seat] = letterOf(line);
         admitLoss(log, seat, wire::resultkind::Resignation, e);
         return e;
     case GameCommand::TimeOver:
-        log.colour[seat] = letter;
+        log.colour[seat] = letterOf(line);
         admitLoss(log, seat, wire::resultkind::Time, e);
         return e;
     case GameCommand::ResignConfirmed:
@@ -273,170 +289,26 @@ QString HandicapField(const GameLog &log, int seat)
     return colour + QStringLiteral("1");
 }
 
-// ---------------------------------------------------------------- the server's side
-
-namespace {
-int seatOf(const Table &t, const Session &s)
+bool RatedGame(const QString &room, const GameLog &log)
 {
-    return t.first == &s ? 0 : t.second == &s ? 1 : -1;
-}
-} // namespace
-
-void GameServer::observeTableLine(Session &s, Table &t, const QString &text)
-{
-    const int seat = seatOf(t, s);
-    if (seat < 0)
-        return;
-    if (t.state == Table::State::Negotiating) {
-        if (const auto c = wire::ParseConditions(text); c && !c->change)
-            t.game.casual = c->casual;
-        return;
-    }
-    if (t.state != Table::State::Playing)
-        return;
-    if (EchoedToSender(text))
-        send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
-    // A move sent again after a reconnection rides inside the line.
-    const auto check = wire::ParseConnectionText(text);
-    const auto line = wire::ParseGameText(
-        check && check->command == wire::ConnectionCommand::Reconnect ? QStringView(check->embedded) : text);
-    if (!line) {
-        if (const auto count = wire::count::ParseCountText(text))
-            observeCountLine(s.room, t, seat, *count);
-        return;
-    }
-    const GameEvent e = ObserveGameLine(t.game, seat, *line);
-    if (e.movesChanged) {
-        t.moves = int(t.game.moves.size());
-        broadcastTable(m_rooms[s.room], t);
-    }
-    if (e.winner)
-        recordResult(s.room, t, *e.winner, e.kind, false);
-    else if (e.disputedClaim)
-        recordResult(s.room, t, *e.disputedClaim, e.kind, true);
-    else if (e.ended)
-        recordResult(s.room, t, -1, QString(), false);
+    return room == u"ra" && !log.casual && log.moves.size() > 10;
 }
 
-void GameServer::observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line)
+bool EchoedToSender(const wire::TableText &said)
 {
-    GameLog &log = t.game;
-    if (!ObserveCountLine(log, seat, seat == 0 ? t.firstId : t.secondId, line))
-        return;
-    if (!log.clubCounted) {
-        // The club counts the position itself, once, with the players' engine.
-        log.clubCounted = true;
-        const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
-        const bool sameDirection = room == u"gr" && t.sameDirection;
-        log.clubCount = CountFinalPosition(
-            RebuildFinalPosition(log.moves, log.boardSize, stones, !sameDirection), log.komi);
-    }
-    const CountSettlement c = SettleCount(log);
-    if (!log.over) {
-        // One verdict so far: kept as a lone claim until the other comes.
-        log.storedRow = recordResult(room, t, c.winner.value_or(-1), c.kind, true);
-        return;
-    }
-    if (c.contested && c.manipulator && ratedGame(room, t)) {
-        const QString id = *c.manipulator == 0 ? t.firstId : t.secondId;
-        if (!m_members.addManipulation(id))
-            qCWarning(lcPlay) << "a count against the engine could not be noted for" << id;
-    }
-    recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
-}
-
-bool EchoedToSender(const QString &text)
-{
-    if (const auto check = wire::ParseConnectionText(text))
-        return check->command == wire::ConnectionCommand::Check
-               || check->command == wire::ConnectionCommand::SecondCheck;
-    const auto line = wire::ParseGameText(text);
-    return line
-           && (line->command == GameCommand::Move || line->command == GameCommand::MoveAgain
-               || line->command == GameCommand::Pass);
-}
-
-void GameServer::observeLeave(Session &s, Table &t)
-{
-    const int seat = seatOf(t, s);
-    if (seat >= 0 && t.state == Table::State::Playing) {
-        ObserveLeave(t.game, seat);
-        if (!t.game.over)
-            t.leftAtMs[size_t(seat)] = m_clock();
-    }
-}
-
-bool GameServer::ratedGame(const QString &room, const Table &t) const
-{
-    return room == u"ra" && !t.game.casual && t.game.moves.size() > 10;
-}
-
-qint64 GameServer::recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
-                                bool contested)
-{
-    GameRecordRow row;
-    row.room = room;
-    row.channel = t.channel;
-    row.firstId = t.firstId;
-    row.secondId = t.secondId;
-    row.moves = t.game.moves.join(u':');
-    row.kind = kind;
-    row.disputed = disputed;
-    row.contested = contested;
-    if (t.game.clubCount)
-        row.clubCount = t.game.clubCount->line;
-    row.playedAtMs = m_clock();
-    row.firstDisplay = t.firstDisplay;
-    row.secondDisplay = t.secondDisplay;
-    for (const QChar c : t.game.colour)
-        row.colours += c.isNull() ? QChar(u' ') : c;
-    row.timeCode = t.game.timeCode;
-    row.handicapText = t.game.handicapText;
-    row.komi = t.game.komi;
-    row.casual = t.game.casual;
-    if (winner >= 0)
-        row.winnerId = winner == 0 ? t.firstId : t.secondId;
-    const bool rated = ratedGame(room, t) && winner >= 0 && !disputed && !contested;
-    if (rated) {
-        const int loser = 1 - winner;
-        const QString winnerId = winner == 0 ? t.firstId : t.secondId;
-        const QString loserId = loser == 0 ? t.firstId : t.secondId;
-        const auto w = m_members.find(winnerId);
-        const auto l = m_members.find(loserId);
-        if (w && l) {
-            const PointsChange p = PointsFor(t.game, winner, w->points, l->points, kind);
-            const QDate today = QDateTime::fromMSecsSinceEpoch(row.playedAtMs).date();
-            const auto record = [&](bool won, int seat, int points, const QString &opponentDisplay) {
-                wire::ResultReport r;
-                r.won = won;
-                r.points = points;
-                r.year = today.year() % 100;
-                r.month = today.month();
-                r.day = today.day();
-                r.weekday = today.dayOfWeek() % 7 + 1;
-                r.handicap = HandicapField(t.game, seat);
-                r.komi = (t.game.komi.isEmpty() ? QStringLiteral("K0") : t.game.komi.left(2));
-                r.kind = kind;
-                r.opponent = opponentDisplay;
-                return wire::ResultReportText(r);
-            };
-            const QString winnerDisplay = winner == 0 ? t.firstDisplay : t.secondDisplay;
-            const QString loserDisplay = loser == 0 ? t.firstDisplay : t.secondDisplay;
-            row.pointsMoved = true;
-            m_members.recordRatedResult(winnerId, p.gain, record(true, winner, p.gain, loserDisplay), loserId,
-                                        p.loss, record(false, loser, p.loss, winnerDisplay));
-        }
-    }
-    // A game stored with a lone claim is brought up to date, not stored twice.
-    if (t.game.storedRow >= 0) {
-        if (!m_members.updateGame(t.game.storedRow, row))
-            qCWarning(lcPlay) << "a game could not be brought up to date";
-        return t.game.storedRow;
-    }
-    const qint64 id = m_members.recordGame(row);
-    if (id < 0)
-        qCWarning(lcPlay) << "a game could not be stored";
-    return id;
+    using wire::ConnectionCommand;
+    return std::visit(wire::Overloaded{
+                          [](const wire::ConnectionLine &check) {
+                              return check.command == ConnectionCommand::Check
+                                     || check.command == ConnectionCommand::SecondCheck;
+                          },
+                          [](const wire::GameLine &line) {
+                              return line.command == GameCommand::Move || line.command == GameCommand::MoveAgain
+                                     || line.command == GameCommand::Pass;
+                          },
+                          [](const auto &) { return false; },
+                      },
+                      said);
 }
 
 } // namespace kobanza::club

@@ -2,6 +2,7 @@
 
 #include "wire/count_lines.h"
 #include "wire/game_lines.h"
+#include "wire/table_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,10 @@ std::optional<int> SeatOfColour(const GameLog &log, QChar colour);
 // The player in `seat` left the table while the game went on.
 void ObserveLeave(GameLog &log, int seat);
 
+// A game whose result moves points: a ranking-room game of more than ten
+// moves, not casual.
+bool RatedGame(const QString &room, const GameLog &log);
+
 // The points a result moves: the winner's gain and the loser's loss, from
 // the club's own knowledge of the game (colours, time code, points).
 struct PointsChange {
@@ -93,7 +98,7 @@ PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int los
 
 // The lines a player's client expects back from the club (its moves, its
 // passes and its connection checks): the proof that they reached the club.
-bool EchoedToSender(const QString &text);
+bool EchoedToSender(const wire::TableText &said);
 
 // The handicap field of a history record for a seat: "K1"/"S1" in an even
 // game, "K3" for the side with three stones, "S3" against them.

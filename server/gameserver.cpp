@@ -1,60 +1,14 @@
 #include "gameserver.h"
 
-#include "wire/client_lines.h"
-#include "wire/cp932.h"
-#include "wire/grades.h"
-#include "wire/handicap.h"
-#include "wire/negotiation.h"
-#include "wire/handles.h"
-#include "wire/lobby_lines.h"
-#include "wire/portcode.h"
-#include "wire/user_ids.h"
 #include "membercheck.h"
 #include "memberstore.h"
-#include "rankings.h"
+#include "membertext.h"
+#include "wire/client_lines.h"
+#include "wire/lobby_lines.h"
 
-#include <QRandomGenerator>
-#include <QRegularExpression>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTimer>
 
-#include <sys/socket.h>
-
 namespace kobanza::club {
-
-namespace {
-
-constexpr int kMaxProfileChars = 1000;
-constexpr int kMaxTalkChars = 500;
-constexpr int kMaxResumeChars = 24;
-constexpr int kMaxNonMemberNameBytes = 12;
-
-// Ports the notice file can carry when the config asks for any free port.
-constexpr int kFreePortFirst = 2400;
-constexpr int kFreePortLast = 11700;
-
-// Text a member sent that the server puts into its own lines: no line
-// breaks, bounded length.
-// At most maxChars characters; breaks become blanks and other control
-// characters (NUL, VT, ESC, DEL, C1) are removed.
-QString cleanText(const QString &text, int maxChars)
-{
-    QString out = text.left(maxChars);
-    out.replace(u'\r', u' ');
-    out.replace(u'\n', u' ');
-    out.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
-    return out;
-}
-
-// The text after the client's own name: "name:text" -> "text".
-QString afterClaimedName(const QString &body)
-{
-    const qsizetype colon = body.indexOf(u':');
-    return colon < 0 ? body : body.mid(colon + 1);
-}
-
-} // namespace
 
 GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
                        Clock clock, QObject *parent)
@@ -62,11 +16,18 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_config(config)
     , m_members(members)
     , m_checks(checks)
-    , m_clock(std::move(clock))
-    , m_server(new QTcpServer(this))
+    , m_clock(clock)
+    , m_connections(config, clock, *this)
+    , m_lobby(*this)
+    , m_desk(*this)
+    , m_watching(*this)
+    , m_referee(*this)
+    , m_seatReturn(*this, m_lobby, m_watching, m_referee)
+    , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
+    , m_pairGo(*this)
+    , m_signOn(*this, checks, m_connections)
     , m_sweepTimer(new QTimer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &GameServer::accept);
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
     m_sweepTimer->start(5000);
     m_blockTimer = new QTimer(this);
@@ -74,300 +35,54 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     m_blockTimer->start(3000);
 }
 
-GameServer::~GameServer()
-{
-    for (auto &entry : m_sessions) {
-        entry.first->disconnect(this);
-        entry.first->abort();
-        entry.first->deleteLater();
-    }
-}
+GameServer::~GameServer() = default;
 
 bool GameServer::listen(QString &error)
 {
-    m_server->setListenBacklogSize(1024);
-    if (m_config.gamePort != 0) {
-        if (!portcode::encodePort(m_config.gamePort)) {
-            error = QStringLiteral("game/port %1 cannot be written into the notice file; choose another port "
-                                   "between %2 and %3")
-                        .arg(m_config.gamePort)
-                        .arg(kFreePortFirst)
-                        .arg(kFreePortLast);
-            return false;
-        }
-        if (!m_server->listen(m_config.gameAddress, quint16(m_config.gamePort))) {
-            error = QStringLiteral("game server cannot listen on %1 port %2: %3")
-                        .arg(m_config.gameAddress.toString())
-                        .arg(m_config.gamePort)
-                        .arg(m_server->errorString());
-            return false;
-        }
-        return true;
-    }
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const int port = kFreePortFirst + int(QRandomGenerator::global()->bounded(kFreePortLast - kFreePortFirst));
-        if (portcode::encodePort(port) && m_server->listen(m_config.gameAddress, quint16(port)))
-            return true;
-    }
-    error = QStringLiteral("game server found no free port on %1").arg(m_config.gameAddress.toString());
-    return false;
+    return m_connections.listen(error);
 }
 
 quint16 GameServer::port() const
 {
-    return m_server->serverPort();
+    return m_connections.port();
 }
 
 QHostAddress GameServer::address() const
 {
-    return m_server->serverAddress();
+    return m_connections.address();
+}
+
+int GameServer::connectionCount() const
+{
+    return m_connections.count();
 }
 
 // ---------------------------------------------------------------- connections
 
-void GameServer::accept()
-{
-    while (m_server->hasPendingConnections()) {
-        QTcpSocket *socket = m_server->nextPendingConnection();
-        const QString key = MemberCheckLog::addressKey(socket->peerAddress());
-        if (int(m_sessions.size()) >= m_config.maxConnections
-            || m_perAddress.value(key) >= m_config.maxConnectionsPerAddress) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        // Lines are small and must not wait for the peer's delayed acknowledgement.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        // Peers that vanish without closing are found by the system's probes.
-        socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-        auto session = std::make_unique<Session>();
-        session->socket = socket;
-        session->peer = socket->peerAddress();
-        session->peerKey = key;
-        session->connectedMs = session->lastLineMs = m_clock();
-        m_perAddress[key] += 1;
-        Session &s = *session;
-        m_sessions.emplace(socket, std::move(session));
-
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { forget(socket); },
-                Qt::QueuedConnection);
-        send(s, QString::fromUtf16(wire::kGreeting));
-    }
-}
-
-void GameServer::readFrom(QTcpSocket *socket)
-{
-    const auto found = m_sessions.find(socket);
-    if (found == m_sessions.end())
-        return;
-    Session &s = *found->second;
-    if (s.closing) {
-        socket->readAll();
-        return;
-    }
-    s.input.append(socket->readAll());
-    while (!s.closing) {
-        const qsizetype cr = s.input.indexOf('\r');
-        if (cr < 0) {
-            if (s.input.size() > m_config.maxLineBytes)
-                drop(s); // a line that never ends
-            return;
-        }
-        QByteArray bytes = s.input.left(cr);
-        s.input.remove(0, cr + 1);
-        while (bytes.startsWith('\n'))
-            bytes.remove(0, 1);
-        if (bytes.size() > m_config.maxLineBytes) {
-            drop(s);
-            return;
-        }
-        const qint64 now = m_clock();
-        if (now - s.windowStartMs >= 1000) {
-            s.windowStartMs = now;
-            s.linesInWindow = 0;
-        }
-        if (++s.linesInWindow > m_config.maxLinesPerSecond) {
-            drop(s); // flooding
-            return;
-        }
-        s.lastLineMs = now;
-        if (bytes.isEmpty())
-            continue;
-        handleLine(s, cp932::decode(bytes));
-    }
-}
-
 void GameServer::sweep()
 {
-    const qint64 now = m_clock();
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.closing)
-            continue;
-        if (!s.loggedIn && now - s.connectedMs > qint64(m_config.loginTimeoutSeconds) * 1000)
-            drop(s);
-        else if (now - s.lastLineMs > qint64(m_config.idleTimeoutSeconds) * 1000)
-            drop(s);
-    }
-    settleInterrupted();
+    m_connections.dropSilent();
+    m_seatReturn.settleInterrupted();
 }
 
 void GameServer::endBlockedSessions()
 {
+    const QList<Session *> sessions = m_connections.sessions();
     bool anyMember = false;
-    for (const auto &entry : m_sessions)
-        anyMember = anyMember || (entry.second->member && entry.second->loggedIn && !entry.second->closing);
+    for (const Session *s : sessions)
+        anyMember = anyMember || (s->member && s->loggedIn && !s->closing);
     if (!anyMember)
         return;
     const QSet<QString> blocked = m_members.blockedIds();
     if (blocked.isEmpty())
         return;
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.member && s.loggedIn && !s.closing && blocked.contains(s.userId))
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
+    for (Session *s : sessions) {
+        if (s->member && s->loggedIn && !s->closing && blocked.contains(s->userId))
+            m_connections.refuseAndClose(*s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
     }
 }
 
-QByteArray GameServer::encodeLine(const QString &line)
-{
-    QString text = line;
-    text.replace(u'\r', u' ');
-    text.replace(u'\n', u' ');
-    return cp932::encode(text) + "\r\n";
-}
-
-void GameServer::send(Session &s, const QString &line)
-{
-    sendBytes(s, encodeLine(line));
-}
-
-void GameServer::sendBytes(Session &s, const QByteArray &bytes)
-{
-    if (s.closing || s.socket->state() != QAbstractSocket::ConnectedState)
-        return;
-    qsizetype done = 0;
-    if (s.socket->bytesToWrite() == 0) {
-        // Nothing queued: hand the line to the kernel at once, which spares
-        // a round through the event loop per member when a room is told.
-        const ssize_t n = ::send(int(s.socket->socketDescriptor()), bytes.constData(), size_t(bytes.size()),
-                                 MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n > 0)
-            done = n;
-        if (done == bytes.size())
-            return;
-    }
-    if (s.socket->bytesToWrite() + bytes.size() - done > m_config.maxOutputBytes) {
-        drop(s); // the client does not read what it is sent
-        return;
-    }
-    s.socket->write(bytes.constData() + done, bytes.size() - done);
-}
-
-void GameServer::broadcast(Room &room, const QString &line, const Session *except, bool skipRefusers)
-{
-    const QByteArray bytes = encodeLine(line);
-    const QList<Session *> targets = room.sessions; // a slow reader may be dropped meanwhile
-    for (Session *t : targets)
-        if (t != except && !(skipRefusers && t->refusesTalk))
-            sendBytes(*t, bytes);
-}
-
-void GameServer::refuseAndClose(Session &s, const QString &notice)
-{
-    send(s, notice);
-    s.closing = true;
-    QTcpSocket *socket = s.socket;
-    QTimer::singleShot(0, socket, [socket] { socket->disconnectFromHost(); });
-    QTimer::singleShot(5000, socket, [socket] { socket->abort(); });
-}
-
-void GameServer::drop(Session &s)
-{
-    if (s.closing)
-        return;
-    s.closing = true;
-    QTcpSocket *socket = s.socket;
-    // Leave the room and close outside of whatever loop found the fault.
-    QTimer::singleShot(0, this, [this, socket] {
-        const auto found = m_sessions.find(socket);
-        if (found == m_sessions.end())
-            return;
-        detach(*found->second);
-        socket->abort();
-    });
-}
-
-void GameServer::forget(QTcpSocket *socket)
-{
-    const auto found = m_sessions.find(socket);
-    if (found == m_sessions.end())
-        return;
-    Session &s = *found->second;
-    s.closing = true;
-    detach(s);
-    if (--m_perAddress[s.peerKey] <= 0)
-        m_perAddress.remove(s.peerKey);
-    m_sessions.erase(found);
-    socket->deleteLater();
-}
-
-void GameServer::detach(Session &s)
-{
-    if (s.detached || !s.loggedIn) {
-        s.detached = true;
-        return;
-    }
-    s.detached = true;
-    // A member who was in a room stays admitted from this address for the
-    // window after he leaves, so that he may go on to another room.
-    if (s.member)
-        m_checks.record(s.userId, s.peer, m_clock());
-    leaveWatch(s, true);
-    leaveSeat(s, !keepsSeatOnDrop(s), true);
-    leavePairGo(s);
-    leaveEntrants(s);
-    auto room = m_rooms.find(s.room);
-    if (room != m_rooms.end())
-        room->second.sessions.removeAll(&s);
-}
-
-Session *GameServer::sessionOf(const QString &room, const QString &userId)
-{
-    auto r = m_rooms.find(room);
-    if (r == m_rooms.end())
-        return nullptr;
-    for (Session *s : r->second.sessions)
-        if (s->userId == userId && !s->closing)
-            return s;
-    return nullptr;
-}
-
-Session *GameServer::liveSession(const QString &userId)
-{
-    for (auto &entry : m_sessions) {
-        Session &s = *entry.second;
-        if (s.loggedIn && !s.closing && s.userId == userId)
-            return &s;
-    }
-    return nullptr;
-}
-
-QString GameServer::allocateTempId()
-{
-    for (int tries = 0; tries < 100000; ++tries) {
-        const QString id = wire::TemporaryId(m_nextTempId);
-        m_nextTempId = m_nextTempId >= 99999 ? 1 : m_nextTempId + 1;
-        if (!liveSession(id))
-            return id;
-    }
-    return {};
-}
-
-// ---------------------------------------------------------------- lines
-
-void GameServer::handleLine(Session &s, const QString &line)
+void GameServer::lineFrom(Session &s, const QString &line)
 {
     if (!s.loggedIn) {
         handleLogin(s, line);
@@ -376,127 +91,101 @@ void GameServer::handleLine(Session &s, const QString &line)
     handleCommand(s, wire::RecogniseClientLine(line));
 }
 
+void GameServer::leaving(Session &s)
+{
+    // A member who was in a room stays admitted from this address for the
+    // window after he leaves, so that he may go on to another room.
+    if (s.member)
+        m_checks.record(s.userId, s.peer, m_clock());
+    m_watching.leave(s, true);
+    m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
+    m_pairGo.leave(s);
+    m_lobby.leave(s);
+}
+
+// ---------------------------------------------------------------- the context of the parts
+
+const ClubConfig &GameServer::config() const
+{
+    return m_config;
+}
+
+MemberStore &GameServer::members()
+{
+    return m_members;
+}
+
+qint64 GameServer::now() const
+{
+    return m_clock();
+}
+
+void GameServer::send(Session &to, const QString &line)
+{
+    m_connections.send(to, line);
+}
+
+void GameServer::sendToEach(const QList<Session *> &targets, const QString &line, const Session *except,
+                            bool skipRefusers)
+{
+    m_connections.sendToEach(targets, line, except, skipRefusers);
+}
+
+std::map<QString, Room> &GameServer::rooms()
+{
+    return m_lobby.rooms();
+}
+
+// ---------------------------------------------------------------- lines
+
 void GameServer::handleLogin(Session &s, const QString &line)
 {
-    const auto login = wire::ParseLogin(line);
-    if (!login || !wire::IsUserIdShape(login->userId)) {
-        drop(s); // not a client of this club
-        return;
-    }
-    const bool nonMember = login->userId == wire::kNonMemberId || wire::IsTemporaryId(login->userId);
-    QString tempIdNotice;
-    if (nonMember) {
-        QString id = login->userId;
-        if (id == wire::kNonMemberId || liveSession(id))
-            id = allocateTempId();
-        if (id.isEmpty()) {
-            drop(s);
-            return;
-        }
-        if (id != login->userId && login->room != u"ch")
-            tempIdNotice = wire::AccountNoticeLine(
-                {login->room == u"ra" ? wire::AccountNotice::Kind::RankingRoomId : wire::AccountNotice::Kind::GeneralRoomId,
-                 id});
-        QString name = wire::CleanGuestName(login->name, kMaxNonMemberNameBytes);
-        if (m_members.nameHoldsHandle(name))
-            name = QStringLiteral("ゲスト"); // a guest never passes for a member
-        const QString grade = IsGradeName(login->grade) ? login->grade : QString();
-        s.userId = id;
-        s.member = false;
-        s.talkName = name;
-        s.display = name + u' ' + grade;
-        s.points = 0;
-    } else {
-        const auto member = m_members.find(login->userId);
-        if (!member || member->blocked) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::IdDeleted, {}}));
-            return;
-        }
-        const qint64 window = qint64(m_config.memberCheckWindowSeconds) * 1000;
-        if (!m_checks.passedRecently(member->userId, s.peer, m_clock(), window)) {
-            // Not a restriction: a fresh sign-on passes the member check again.
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
-            return;
-        }
-        if (liveSession(member->userId) && member->userId != m_config.exemptStaffId) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::DuplicateLogin, {}}));
-            return;
-        }
-        // The admission is used up here: another login needs another
-        // member check (leaving the room renews it).
-        if (!m_checks.admit(member->userId, s.peer, m_clock(), window)) {
-            refuseAndClose(s, wire::AccountNoticeLine({wire::AccountNotice::Kind::SignOnAgain, {}}));
-            return;
-        }
-        const QString grade = GradeOfPoints(member->points);
-        s.userId = member->userId;
-        s.member = true;
-        s.points = qBound(0, member->points, 9999);
-        if (login->room == u"ra") {
-            s.talkName = member->handle + grade;
-            s.display = s.talkName + u' ' + QString::number(m_members.rankOf(member->userId)) + u'位';
-        } else {
-            s.talkName = member->handle;
-            s.display = member->handle + u' ' + grade;
-        }
-    }
-    s.loggedIn = true;
-    s.room = login->room;
-    s.refusesTalk = login->refusesTalk && login->room != u"ch";
-
-    auto roomIt = m_rooms.find(s.room);
-    if (roomIt == m_rooms.end())
-        roomIt = m_rooms.emplace(s.room, Room::make(s.room)).first;
-    Room &room = roomIt->second;
-    room.sessions.append(&s);
-
-    if (!tempIdNotice.isEmpty())
-        send(s, tempIdNotice);
+    const auto admission = m_signOn.admit(s, line);
+    if (!admission)
+        return; // refused or dropped
+    m_lobby.join(s);
+    if (!admission->notice.isEmpty())
+        send(s, admission->notice);
     if (s.member && s.room == u"ra") {
-        const auto member = m_members.find(s.userId);
-        const QString grade = GradeOfPoints(member->points);
-        send(s, wire::OwnScoreLine(member->handle + u' ' + grade, s.points, m_members.rankOf(s.userId),
-                                   QStringLiteral("%1:%2:0:%3").arg(member->wins).arg(member->losses)
-                                       .arg(m_members.manipulations(s.userId))));
+        m_signOn.sendOwnScore(s);
+        if (!admission->login.unreportedResult.isEmpty())
+            m_referee.settleUnreported(s, admission->login.unreportedResult);
     }
-    if (s.member && s.room == u"ra" && !login->unreportedResult.isEmpty())
-        settleUnreported(s, login->unreportedResult);
-    enterEntrants(s, false);
-    sendRoomPicture(s);
-    sendPairPicture(s);
+    m_lobby.enterEntrants(s, false);
+    m_lobby.sendPicture(s);
+    m_pairGo.sendPicture(s);
 }
 
 void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
 {
-    if (pairGo(s, line))
-        return;
     switch (line.command) {
     case wire::Command::KeepAlive:
         return;
     case wire::Command::LobbyChat:
-        return lobbyChat(s, line.argument);
+        return m_lobby.talk(s, line.argument);
     case wire::Command::ChatEnd:
-        return chatEnd(s, line.argument);
+        return m_lobby.endTalk(s, line.argument);
     case wire::Command::LobbyOut:
         return lobbyOut(s);
     case wire::Command::LobbyIn:
-        return lobbyIn(s, line.argument);
+        return m_lobby.lobbyIn(s, line.argument);
     case wire::Command::Profile:
-        return profile(s, line.argument);
+        return m_desk.setProfile(s, line.argument);
     case wire::Command::ProfileRequest:
-        return profileRequest(s, line.argument);
+        return m_desk.sendProfile(s, line.argument);
     case wire::Command::History:
-        return history(s, line.argument);
+        return m_desk.sendHistory(s, line.argument);
     case wire::Command::Results:
-        return send(s, ResultsAnswerFor(m_members.find(line.argument.left(8))));
+        return m_desk.sendResults(s, line.argument);
     case wire::Command::DeleteTempId:
         return; // temporary IDs live only as long as their connection
     case wire::Command::ChannelOut:
-        return channelOut(s, line.argument);
+        m_pairGo.leave(s); // and whatever the member had besides
+        return m_seating.channelOut(s, line.argument);
     case wire::Command::Fight:
-        return fight(s, line.argument);
+        return m_seating.fight(s, line.argument);
     case wire::Command::Ranking:
-        return ranking(s, line.argument);
+        return m_desk.sendRanking(s, line.argument);
     case wire::Command::TableEntry:
         return tableEntry(s, line.argument);
     case wire::Command::TableTalk:
@@ -504,373 +193,51 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
     }
 }
 
-// ---------------------------------------------------------------- entrants
-
-wire::Entrant GameServer::entrantOf(const Session &s) const
-{
-    wire::Entrant e;
-    e.userId = s.userId;
-    if (s.refusesTalk)
-        e.mark = u'\\';
-    else if (s.talking)
-        e.mark = u'C';
-    e.name = s.display;
-    return e;
-}
-
-void GameServer::enterEntrants(Session &s, bool announceToSelf)
-{
-    if (s.inEntrants)
-        return;
-    Room &room = m_rooms[s.room];
-    s.inEntrants = true;
-    room.entrants.append(&s);
-    broadcast(room, wire::EntrantArrivedLine(entrantOf(s)), announceToSelf ? nullptr : &s);
-}
-
-void GameServer::leaveEntrants(Session &s)
-{
-    if (!s.inEntrants)
-        return;
-    Room &room = m_rooms[s.room];
-    s.inEntrants = false;
-    room.entrants.removeAll(&s);
-    broadcast(room, wire::LobbyOutLine(s.userId));
-}
-
 void GameServer::lobbyOut(Session &s)
 {
-    leaveEntrants(s);
-    leaveWatch(s, true);
-    // A waiting member keeps his table: he may watch a game while he waits.
-    if (s.seatChannel != 0) {
-        Table &t = m_rooms[s.room].table(s.seatChannel);
-        if (!(t.state == Table::State::Waiting && t.first == &s))
-            leaveSeat(s, true);
-    }
-}
-
-void GameServer::lobbyIn(Session &s, const QString &rest)
-{
-    // "@" ID name ["\"] " " grade: only the refusal mark is taken from the client.
-    if (s.room != u"ch")
-        s.refusesTalk = rest.mid(9).contains(u'\\');
-    s.talking = false;
-    enterEntrants(s, true);
-}
-
-// ---------------------------------------------------------------- talk
-
-void GameServer::lobbyChat(Session &s, const QString &rest)
-{
-    if (!s.member)
-        return; // members only
-    Room &room = m_rooms[s.room];
-    const bool chatRoom = s.room == u"ch";
-    if (!rest.startsWith(u'@')) {
-        const QString text = cleanText(afterClaimedName(rest), kMaxTalkChars);
-        broadcast(room, wire::RoomTalkLine(s.talkName + u':' + text), nullptr, !chatRoom);
-        return;
-    }
-    const QString receiverId = rest.mid(1, 8);
-    Session *receiver = sessionOf(s.room, receiverId);
-    if (!receiver || receiver == &s || (receiver->refusesTalk && !chatRoom))
-        return;
-    // The lobby puts its own ID after the receiver's; the chat room does not.
-    const QString body = (!chatRoom && rest.mid(9, 8) == s.userId) ? rest.mid(17) : rest.mid(9);
-    const QString text = cleanText(afterClaimedName(body), kMaxTalkChars);
-    const bool wasTalking = s.talking && receiver->talking;
-    s.talking = receiver->talking = true;
-    if (chatRoom) {
-        send(*receiver, wire::ChatRoomPrivateTalkLine(receiverId, s.talkName + u':' + text));
-        return;
-    }
-    const QString full = wire::PrivateTalkLine(receiverId, s.userId, s.talkName + u':' + text);
-    send(*receiver, full);
-    send(s, full);
-    if (!wasTalking) {
-        // The others learn only who talks with whom, never what is said.
-        const QByteArray mark = encodeLine(wire::PrivateTalkLine(receiverId, s.userId, {}));
-        const QList<Session *> targets = room.sessions;
-        for (Session *t : targets)
-            if (t != &s && t != receiver && !t->refusesTalk)
-                sendBytes(*t, mark);
-    }
-}
-
-void GameServer::chatEnd(Session &s, const QString &rest)
-{
-    s.talking = false;
-    if (!rest.startsWith(u'@'))
-        return;
-    const QString receiverId = rest.mid(1, 8);
-    Session *receiver = sessionOf(s.room, receiverId);
-    if (!receiver || receiver == &s)
-        return;
-    const QString line = wire::TalkEndLine(receiverId, s.userId);
-    if (s.room == u"ch")
-        send(*receiver, line);
-    else
-        broadcast(m_rooms[s.room], line, &s, true);
-}
-
-// ---------------------------------------------------------------- profiles
-
-void GameServer::profile(Session &s, const QString &text)
-{
-    if (s.member)
-        m_members.setProfile(s.userId, cleanText(text, kMaxProfileChars));
-}
-
-void GameServer::profileRequest(Session &s, const QString &id)
-{
-    const auto member = m_members.find(id.left(8));
-    const QString text = member && !member->blocked ? member->profile : QStringLiteral(";;;;;");
-    send(s, wire::ProfileReplyLine(text));
-}
-
-void GameServer::ranking(Session &s, const QString &line)
-{
-    if (const auto request = wire::ParseRankingRequest(line))
-        send(s, RankingAnswerFor(m_members.list(), *request, QDateTime::fromMSecsSinceEpoch(m_clock()).date().year()));
-}
-
-void GameServer::history(Session &s, const QString &id)
-{
-    const auto member = m_members.find(id.left(8));
-    send(s, wire::HistoryReplyLine(member ? member->history : QString()));
-}
-
-// ---------------------------------------------------------------- tables
-
-void GameServer::broadcastTable(Room &room, const Table &table)
-{
-    broadcast(room, table.statusLine());
-}
-
-void GameServer::relayToTable(const Table &table, const Session &from, const QString &text)
-{
-    const QByteArray bytes = encodeLine(wire::RelayedLine(from.display, text));
-    for (Session *t : table.everyone())
-        if (t != &from)
-            sendBytes(*t, bytes);
+    m_lobby.leaveEntrants(s);
+    m_watching.leave(s, true);
+    m_seating.leaveUnlessWaiting(s);
 }
 
 void GameServer::tableEntry(Session &s, const QString &line)
 {
     const auto entry = wire::ParseTableEntry(line);
-    Room &room = m_rooms[s.room];
-    if (!entry)
+    if (!entry || m_pairGo.enter(s, *entry))
         return;
-    if (!room.acceptsChannel(entry->channel)) {
-        send(s, wire::ChannelErrorLine(s.display)); // no such table in his room
-        return;
-    }
-    Table &t = room.table(entry->channel);
-    const auto grant = [&](int code) {
-        send(s, wire::ChannelGrantLine(code, entry->channel, s.display));
-    };
-    const auto watch = [&] {
-        if (s.watchChannel == entry->channel)
-            return;
-        leaveWatch(s, true);
-        t.spectators.append(&s);
-        s.watchChannel = entry->channel;
-        grant(4);
-        sendGameCopy(s, t);
-        relayToTable(t, s, QString::fromUtf16(wire::kChannelIn));
-        broadcastTable(room, t);
-    };
-
-    if (entry->watchWhileWaiting) {
-        if (t.state == Table::State::Playing && s.seatChannel != entry->channel)
-            watch();
-        return;
-    }
-    if (returnToSeat(s, t))
-        return;
-    if (s.seatChannel == entry->channel) { // asked again for his own table
-        grant(t.first == &s ? 1 : 2);
-        return;
-    }
-    switch (t.state) {
-    case Table::State::Vacant: {
-        if (!s.member) {
-            grant(3);
-            return;
-        }
-        leaveWatch(s, true);
-        leaveSeat(s, true);
-        t.clear();
-        t.state = Table::State::Waiting;
-        t.first = &s;
-        t.firstId = s.userId;
-        t.firstDisplay = s.display;
-        t.firstPoints = s.points;
-        t.sameDirection = entry->sameDirection;
-        static const QRegularExpression plainOption(
-            QStringLiteral("^(#09|#13|#21|%6|%[1245][ 0-9]{4})$"));
-        if (entry->options.isEmpty() || plainOption.match(entry->options).hasMatch()) {
-            t.options = entry->options;
-            if (t.options.size() == 6) // the points are the server's, right-aligned
-                t.options = t.options.left(2) + QStringLiteral("%1").arg(s.points, 4);
-        } else {
-            QString opponent = cleanText(entry->options, kMaxResumeChars);
-            opponent.remove(QRegularExpression(QStringLiteral("[:;@*%#()]")));
-            t.resumeOpponent = opponent;
-        }
-        s.seatChannel = entry->channel;
-        grant(1);
-        broadcastTable(room, t);
-        return;
-    }
-    case Table::State::Waiting:
-        if (!s.member || t.first == nullptr) {
-            grant(3);
-            return;
-        }
-        leaveWatch(s, true);
-        leaveSeat(s, true);
-        t.state = Table::State::Negotiating;
-        t.second = &s;
-        t.secondId = s.userId;
-        t.secondDisplay = s.display;
-        s.seatChannel = entry->channel;
-        grant(2);
-        broadcastTable(room, t);
-        return;
-    case Table::State::Negotiating:
-        grant(3); // somebody applied first
-        return;
-    case Table::State::Playing:
-        if (!rejoinGame(s, t))
-            watch();
-        return;
-    }
+    m_seating.enter(s, *entry);
 }
 
-void GameServer::leaveWatch(Session &s, bool announce)
-{
-    if (s.watchChannel == 0)
-        return;
-    Room &room = m_rooms[s.room];
-    Table &t = room.table(s.watchChannel);
-    s.watchChannel = 0;
-    t.spectators.removeAll(&s);
-    if (announce)
-        relayToTable(t, s, wire::ChannelOutLine());
-    if (t.state != Table::State::Vacant)
-        broadcastTable(room, t);
-}
-
-void GameServer::leaveSeat(Session &s, bool announce, bool broken)
-{
-    if (s.seatChannel == 0)
-        return;
-    Room &room = m_rooms[s.room];
-    Table &t = room.table(s.seatChannel);
-    s.seatChannel = 0;
-    if (t.first != &s && t.second != &s)
-        return;
-    observeLeave(s, t);
-    if (announce)
-        relayToTable(t, s, wire::ChannelOutLine());
-    if (t.state == Table::State::Playing) {
-        if (t.first == &s)
-            t.first = nullptr;
-        if (t.second == &s)
-            t.second = nullptr;
-        if (t.first || t.second || (broken && keepInterrupted(t))) {
-            broadcastTable(room, t);
-            return;
-        }
-    } else if (t.second == &s) {
-        // The applicant gave up: the waiting member waits again.
-        t.second = nullptr;
-        t.secondId.clear();
-        t.secondDisplay.clear();
-        t.state = Table::State::Waiting;
-        broadcastTable(room, t);
-        return;
-    }
-    // The waiting member left, or the last player: the table is free.
-    for (Session *other : t.everyone()) {
-        if (other->seatChannel == t.channel)
-            other->seatChannel = 0;
-        if (other->watchChannel == t.channel)
-            other->watchChannel = 0;
-    }
-    t.clear();
-    broadcastTable(room, t);
-}
-
-void GameServer::channelOut(Session &s, const QString &suffix)
-{
-    // "%": a watcher back to the lobby after a finished ranking game.
-    const bool backToLobby = suffix.startsWith(u'*') || suffix.startsWith(u'%');
-    leaveWatch(s, true);
-    if (s.seatChannel != 0) {
-        relayToTable(m_rooms[s.room].table(s.seatChannel), s, wire::ChannelOutLine(suffix.left(1)));
-        leaveSeat(s, false);
-    }
-    if (backToLobby) {
-        enterEntrants(s, true);
-        sendRoomPicture(s); // his lobby is loaded afresh
-    }
-}
-
-void GameServer::fight(Session &s, const QString &suffix)
-{
-    if (s.seatChannel == 0)
-        return;
-    Room &room = m_rooms[s.room];
-    Table &t = room.table(s.seatChannel);
-    if (t.state != Table::State::Negotiating || !t.first || !t.second)
-        return;
-    t.state = Table::State::Playing;
-    t.moves = 0;
-    t.game.restart();
-    t.game.boardSize = wire::ParseFightArgument(suffix).value_or(t.boardSize());
-    broadcastTable(room, t);
-}
-
-void GameServer::decide(Session &s, const wire::DecisionRequest &request)
-{
-    // The club's own points of both members where it knows them; the
-    // other's points as written only before the two sit at one table.
-    int otherPoints = wire::ClampPoints(request.otherPoints);
-    int boardSize = 19;
-    if (s.seatChannel != 0) {
-        const Table &t = m_rooms[s.room].table(s.seatChannel);
-        const Session *other = t.first == &s ? t.second : t.second == &s ? t.first : nullptr;
-        if (other)
-            otherPoints = other->points;
-        boardSize = t.boardSize();
-    }
-    const wire::handicap::Decision d = wire::handicap::DecideByPoints(s.points, otherPoints, boardSize);
-    send(s, wire::DecisionAnswerLine({d.codes.own, d.codes.other, d.komi}));
-}
+// ---------------------------------------------------------------- table talk
 
 void GameServer::tableTalk(Session &s, const QString &line)
 {
-    // "/TEAIGIME": the member asks the club for the handicap.
-    if (const auto request = wire::ParseDecisionRequest(line)) {
-        decide(s, *request);
+    // What the others are sent is what the club reads.
+    const QString text = CleanMemberText(line, m_config.maxLineBytes);
+    const wire::TableText said = wire::RecogniseTableText(text);
+    if (m_pairGo.talk(s, text, said))
         return;
-    }
-    if (relayNegotiation(s, line) || watchLine(s, line))
-        return;
-    answerRestoreRequest(s, line); // relayed too: the opponent rebuilds his board as well
-    Room &room = m_rooms[s.room];
-    // A member who waits alone and watches a game meanwhile talks to that game.
-    int channel = s.seatChannel;
-    if (channel == 0 || (s.watchChannel != 0 && room.table(channel).people() < 2))
-        channel = s.watchChannel;
-    if (channel == 0)
-        return; // nobody to hear it
-    const QString text = cleanText(line, m_config.maxLineBytes);
-    relayToTable(room.table(channel), s, text);
-    observeTableLine(s, room.table(channel), text);
+    const auto talk = [&] { m_seating.talk(s, text, said); };
+    const auto negotiate = [&] {
+        if (!m_seating.relayNegotiation(s, text))
+            talk();
+    };
+    std::visit(wire::Overloaded{
+                   // "/TEAIGIME": the member asks the club for the handicap.
+                   [&](const wire::DecisionRequest &request) { m_seating.decide(s, request); },
+                   [&](const wire::Conditions &) { negotiate(); },
+                   [&](const wire::Acceptance &) { negotiate(); },
+                   [&](const wire::AcceptanceAcknowledged &) { negotiate(); },
+                   [&](const wire::Refusal &) { negotiate(); },
+                   // The watched table only; nobody is told more.
+                   [&](const wire::WatchExit &) { m_watching.leave(s, true); },
+                   [&](const wire::RestoreRequest &request) {
+                       m_watching.answerRestoreRequest(s, request.table);
+                       talk(); // relayed too: the opponent rebuilds his board as well
+                   },
+                   [&](const auto &) { talk(); },
+               },
+               said);
 }
 
 } // namespace kobanza::club

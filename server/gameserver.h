@@ -2,32 +2,28 @@
 
 #include "clock.h"
 #include "clubconfig.h"
+#include "clubcontext.h"
+#include "connections.h"
+#include "memberdesk.h"
 #include "pairgo.h"
+#include "referee.h"
 #include "room.h"
+#include "roomlobby.h"
+#include "seating.h"
+#include "seatreturn.h"
 #include "session.h"
+#include "signon.h"
+#include "watching.h"
 
-#include <QHash>
 #include <QObject>
 #include <QString>
 #include <map>
-#include <memory>
-#include <unordered_map>
 
-class QTcpServer;
-class QTcpSocket;
 class QTimer;
 
 namespace kobanza::wire {
 struct ClientLine;
-struct Entrant;
 } // namespace kobanza::wire
-
-namespace kobanza::wire {
-struct DecisionRequest;
-}
-namespace kobanza::wire::count {
-struct CountLine;
-}
 
 namespace kobanza::club {
 
@@ -37,7 +33,13 @@ class MemberCheckLog;
 // The club's game server: TCP connections, login lines, rooms with their
 // entrants and tables, lobby talk, profiles and table relays.
 // Lines arrive ended by CR and leave ended by CR LF, in CP932.
-class GameServer : public QObject {
+//
+// A thin facade: it recognises each line once and routes it to the part
+// that owns what it is about (the connections, sign-on, the rooms and their
+// lobbies, the member desk, the seats of the tables, watching, the table
+// referee, seat return after a drop, the pair-go tables). The parts reach
+// the server through ClubContext, which it implements.
+class GameServer : public QObject, private ClubContext, private Connections::Listener {
     Q_OBJECT
 public:
     GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
@@ -57,107 +59,45 @@ public:
     // looks every few seconds, as the command line is another process).
     void endBlockedSessions();
 
-    int connectionCount() const { return int(m_sessions.size()); }
+    int connectionCount() const;
 
 private:
-    void accept();
-    void readFrom(QTcpSocket *socket);
-    void handleLine(Session &s, const QString &line);
+    // Connections::Listener
+    void lineFrom(Session &s, const QString &line) override;
+    void leaving(Session &s) override;
+    // ClubContext
+    const ClubConfig &config() const override;
+    MemberStore &members() override;
+    qint64 now() const override;
+    void send(Session &to, const QString &line) override;
+    void sendToEach(const QList<Session *> &targets, const QString &line, const Session *except = nullptr,
+                    bool skipRefusers = false) override;
+    std::map<QString, Room> &rooms() override;
+
     void handleLogin(Session &s, const QString &line);
     void handleCommand(Session &s, const wire::ClientLine &line);
 
-    void lobbyChat(Session &s, const QString &rest);
-    void chatEnd(Session &s, const QString &rest);
     void lobbyOut(Session &s);
-    void lobbyIn(Session &s, const QString &rest);
-    void profile(Session &s, const QString &text);
-    void profileRequest(Session &s, const QString &id);
-    void history(Session &s, const QString &id);
-    void ranking(Session &s, const QString &line); // rankings.cpp computes the answer
+    // A table entry: a pair table's, or one of the room's tables.
     void tableEntry(Session &s, const QString &line);
-    void channelOut(Session &s, const QString &line);
-    void fight(Session &s, const QString &suffix);
-    void decide(Session &s, const wire::DecisionRequest &request);
+    // A table text, recognised once and handed to what it means.
     void tableTalk(Session &s, const QString &line);
-    // The game at a table (gameplay.cpp): the club's copy of the moves and
-    // the results the game's own lines support.
-    void observeTableLine(Session &s, Table &t, const QString &text);
-    void observeLeave(Session &s, Table &t);
-    // A verdict of the count: the club counts the game itself and settles
-    // the result when both verdicts are in.
-    void observeCountLine(const QString &room, Table &t, int seat, const wire::count::CountLine &line);
-    bool ratedGame(const QString &room, const Table &t) const;
-    // The stored game's row id (-1 when it could not be stored).
-    qint64 recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,
-                        bool contested = false);
-    // gamecopy.cpp: "/ERRSAIKAI" + table is answered with the club's copy
-    // of that table's game (true when the line was one).
-    bool answerRestoreRequest(Session &s, const QString &line);
-    // seatreturn.cpp: a player whose connection broke keeps his seat in a
-    // running game, and takes it again when he asks for his table.
-    bool keepsSeatOnDrop(const Session &s);
-    bool returnToSeat(Session &s, Table &t);
-    // Interrupted games (interrupted.cpp): a player back at his table takes
-    // his seat again; a game a player left is kept for a while, then settled.
-    bool rejoinGame(Session &s, Table &t);
-    bool keepInterrupted(const Table &t) const;
-    void settleInterrupted();
-    // unreported.cpp: the result a ranking login brings along, for the
-    // member's game still kept at its table or his latest stored one.
-    void settleUnreported(const Session &s, const QString &report);
-    // matching.cpp: negotiation lines go to the other member at the table
-    // only (true when the line was one); the room as it stands for a
-    // member back in the lobby.
-    bool relayNegotiation(Session &s, const QString &line);
-    void sendRoomPicture(Session &s);
-    // watching.cpp: the game so far and the watchers for a new watcher;
-    // "/EXITKANSEN#:" leaves the watched table only (true when the line was it).
-    void sendGameCopy(Session &s, const Table &t);
-    bool watchLine(Session &s, const QString &line);
-
-    // pairgo.cpp: the general room's pair-go tables: entering their
-    // channels, seats, consent lines and the game lines of a pair game
-    // (true when the line was theirs); leaving them; their status lines.
-    bool pairGo(Session &s, const wire::ClientLine &line);
-    void leavePairGo(Session &s);
-    void sendPairPicture(Session &s);
-
-    void enterEntrants(Session &s, bool announceToSelf);
-    void leaveEntrants(Session &s);
-    // `broken`: the member's line broke (he did not leave on purpose).
-    void leaveSeat(Session &s, bool announce, bool broken = false);
-    void leaveWatch(Session &s, bool announce);
-    void broadcastTable(Room &room, const Table &table);
-    wire::Entrant entrantOf(const Session &s) const;
-
-    void send(Session &s, const QString &line);
-    void sendBytes(Session &s, const QByteArray &bytes);
-    void broadcast(Room &room, const QString &line, const Session *except = nullptr,
-                   bool skipRefusers = false);
-    void relayToTable(const Table &table, const Session &from, const QString &text);
-    Session *sessionOf(const QString &room, const QString &userId);
-    Session *liveSession(const QString &userId);
-    QString allocateTempId();
-
-    void refuseAndClose(Session &s, const QString &notice);
-    void drop(Session &s);
-    void detach(Session &s);
-    void forget(QTcpSocket *socket);
-
-    static QByteArray encodeLine(const QString &line);
 
     const ClubConfig &m_config;
     MemberStore &m_members;
     MemberCheckLog &m_checks;
     Clock m_clock;
-    QTcpServer *m_server = nullptr;
+    Connections m_connections;
+    RoomLobby m_lobby;
+    MemberDesk m_desk;
+    Watching m_watching;
+    Referee m_referee;
+    SeatReturn m_seatReturn;
+    Seating m_seating;
+    PairGo m_pairGo;
+    SignOn m_signOn;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;
-    std::unordered_map<QTcpSocket *, std::unique_ptr<Session>> m_sessions;
-    QHash<QString, int> m_perAddress;
-    std::map<QString, Room> m_rooms;
-    std::array<PairGoTable, 2> m_pairTables{};
-    int m_nextTempId = 1;
 };
 
 } // namespace kobanza::club

@@ -1,11 +1,7 @@
-// The general room's two pair-go tables (channels 81 and 82): a member
-// enters a table's channel, takes a seat a .. d or watches ("k"); the
-// consent lines of a pair go to the room with the sender's name from his
-// session; the game lines of a pair game go to its three other players and
-// its spectators only.
-#include "gamecopy.h"
-#include "gameserver.h"
+#include "pairgo.h"
 
+#include "clubcontext.h"
+#include "gamecopy.h"
 #include "wire/client_lines.h"
 #include "wire/game_copy.h"
 #include "wire/game_lines.h"
@@ -54,133 +50,145 @@ QString statusLineOf(const PairGoTable &t, int table)
 
 } // namespace
 
-void GameServer::sendPairPicture(Session &s)
+PairGo::PairGo(ClubContext &club)
+    : m_club(club)
+{
+}
+
+void PairGo::announce(const Session &s, int table)
+{
+    m_club.broadcast(m_club.roomOf(s), statusLineOf(m_tables[size_t(table - 1)], table));
+}
+
+void PairGo::sendPicture(Session &s)
 {
     if (s.room != u"gr")
         return;
     for (int t = 1; t <= pairs::kTables; ++t)
-        if (!m_pairTables[size_t(t - 1)].empty())
-            send(s, statusLineOf(m_pairTables[size_t(t - 1)], t));
+        if (!m_tables[size_t(t - 1)].empty())
+            m_club.send(s, statusLineOf(m_tables[size_t(t - 1)], t));
 }
 
-bool GameServer::pairGo(Session &s, const wire::ClientLine &line)
+bool PairGo::enter(Session &s, const wire::TableEntry &entry)
+{
+    const int table = pairs::TableOfChannel(entry.channel);
+    if (s.room != u"gr" || table == 0 || entry.watchWhileWaiting)
+        return false;
+    if (s.pairSeat < 0) // a seated member stays at his table
+        s.pairTable = table;
+    m_club.send(s, statusLineOf(m_tables[size_t(table - 1)], table));
+    return true;
+}
+
+bool PairGo::talk(Session &s, const QString &text, const wire::TableText &said)
 {
     if (s.room != u"gr")
         return false;
-    Room &room = m_rooms[s.room];
-    const auto broadcastStatus = [&](int table) {
-        broadcast(room, statusLineOf(m_pairTables[size_t(table - 1)], table));
-    };
+    // The seat and consent lines are the pair tables' wherever they are said.
+    bool theirs = true;
+    std::visit(wire::Overloaded{
+                   [&](const wire::PairSeatTaken &taken) { takeSeat(s, taken.seat); },
+                   [&](const wire::PairSeatLeft &) { leave(s); },
+                   [&](const wire::PairConsentAsked &asked) { askConsent(s, asked.request); },
+                   [&](const pairs::ConsentAnswer &answer) { answerConsent(s, answer); },
+                   [&](const wire::PairWithdrawal &) { withdraw(s); },
+                   [&](const auto &) { theirs = relayAtTable(s, text, said); },
+               },
+               said);
+    return theirs;
+}
 
-    if (line.command == wire::Command::TableEntry) {
-        const auto entry = wire::ParseTableEntry(line.argument);
-        const int table = entry ? pairs::TableOfChannel(entry->channel) : 0;
-        if (table == 0 || entry->watchWhileWaiting)
-            return false;
-        if (s.pairSeat < 0) // a seated member stays at his table
-            s.pairTable = table;
-        send(s, statusLineOf(m_pairTables[size_t(table - 1)], table));
-        return true;
-    }
-    if (line.command == wire::Command::ChannelOut) {
-        leavePairGo(s); // and whatever the member had besides
-        return false;
-    }
-    if (line.command != wire::Command::TableTalk)
-        return false;
-    const QString &text = line.argument;
-
-    if (text.startsWith(QStringView(pairs::kPairAdd))) {
-        const auto add = pairs::ParsePairAdd(text);
-        if (!add || add->table != s.pairTable || s.pairSeat >= 0)
-            return true; // only at the table whose channel he entered, one seat at a time
-        PairGoTable &t = m_pairTables[size_t(add->table - 1)];
-        const int seat = pairs::SeatIndex(add->seat);
-        if (seat < 0) {
-            if (!t.spectators.contains(&s))
-                t.spectators.append(&s);
-            if (t.playing) {
-                // A new watcher is given the game so far and the other watchers.
-                const auto display = [&](int i) { return t.seats[size_t(i)] ? t.seats[size_t(i)]->display : QString(); };
-                send(s, wire::GameCopyLine(CopyOfGame(t.game, display(0), display(1))));
-                QStringList names;
-                for (const Session *w : t.spectators)
-                    if (w != &s)
-                        names.append(w->display);
-                send(s, wire::WatchersLine(names));
-            }
-        } else {
-            if (!s.member || t.seats[size_t(seat)] || t.playing) {
-                send(s, statusLineOf(t, add->table)); // the seat as it really is
-                return true;
-            }
-            t.spectators.removeAll(&s);
-            t.seats[size_t(seat)] = &s;
-            s.pairSeat = seat;
-            if (t.seated() == 4) {
-                t.playing = true;
-                t.moves = 0;
-                t.game.restart();
-                t.game.boardSize = 19;
-            }
+void PairGo::takeSeat(Session &s, const std::optional<pairs::SeatLine> &line)
+{
+    if (!line || line->table != s.pairTable || s.pairSeat >= 0)
+        return; // only at the table whose channel he entered, one seat at a time
+    PairGoTable &t = m_tables[size_t(line->table - 1)];
+    const int seat = pairs::SeatIndex(line->seat);
+    if (seat < 0) {
+        watch(s, t);
+    } else {
+        if (!s.member || t.seats[size_t(seat)] || t.playing) {
+            m_club.send(s, statusLineOf(t, line->table)); // the seat as it really is
+            return;
         }
-        broadcast(room, pairs::PairAddLine({add->seat, add->table, s.userId, s.display}));
-        broadcastStatus(add->table);
-        return true;
+        t.spectators.removeAll(&s);
+        t.seats[size_t(seat)] = &s;
+        s.pairSeat = seat;
+        if (t.seated() == 4) {
+            t.playing = true;
+            t.moves = 0;
+            t.game.restart();
+            t.game.boardSize = 19;
+        }
     }
-    if (text.startsWith(QStringView(pairs::kPairDel))) {
-        leavePairGo(s);
-        return true;
-    }
-    if (text.startsWith(QStringView(pairs::kConsentRequest))) {
-        const auto request = pairs::ParseConsentRequest(text);
-        if (request && s.pairTable != 0 && s.pairSeat < 0 && pairs::SeatIndex(request->seat) >= 0)
-            broadcast(room, wire::RelayedLine(s.display, pairs::ConsentRequestLine({request->seat, s.display})), &s);
-        return true;
-    }
-    if (text.startsWith(QStringView(pairs::kConsentGiven)) || text.startsWith(QStringView(pairs::kConsentRefused))) {
-        const auto answer = pairs::ParseConsentAnswer(text);
-        // A member answers for his own seat only.
-        if (answer && s.pairSeat >= 0)
-            broadcast(room, wire::RelayedLine(s.display, pairs::ConsentAnswerLine({answer->given, pairs::SeatLetter(s.pairSeat)})),
-                      &s);
-        return true;
-    }
-    if (text.startsWith(QStringView(pairs::kWithdrawal))) {
-        if (s.pairTable != 0 && s.pairSeat < 0)
-            broadcast(room, wire::RelayedLine(s.display, pairs::WithdrawalLine()), &s);
-        return true;
-    }
+    m_club.broadcast(m_club.roomOf(s), pairs::PairAddLine({line->seat, line->table, s.userId, s.display}));
+    announce(s, line->table);
+}
 
+void PairGo::watch(Session &s, PairGoTable &t)
+{
+    if (!t.spectators.contains(&s))
+        t.spectators.append(&s);
+    if (!t.playing)
+        return;
+    // A new watcher is given the game so far and the other watchers.
+    const auto display = [&](int i) { return t.seats[size_t(i)] ? t.seats[size_t(i)]->display : QString(); };
+    m_club.send(s, wire::GameCopyLine(CopyOfGame(t.game, display(0), display(1))));
+    QStringList names;
+    for (const Session *w : t.spectators)
+        if (w != &s)
+            names.append(w->display);
+    m_club.send(s, wire::WatchersLine(names));
+}
+
+void PairGo::askConsent(Session &s, const std::optional<pairs::ConsentRequest> &request)
+{
+    if (request && s.pairTable != 0 && s.pairSeat < 0 && pairs::SeatIndex(request->seat) >= 0)
+        m_club.broadcast(m_club.roomOf(s),
+                         wire::RelayedLine(s.display, pairs::ConsentRequestLine({request->seat, s.display})), &s);
+}
+
+void PairGo::answerConsent(Session &s, const pairs::ConsentAnswer &answer)
+{
+    // A member answers for his own seat only.
+    if (s.pairSeat >= 0)
+        m_club.broadcast(
+            m_club.roomOf(s),
+            wire::RelayedLine(s.display, pairs::ConsentAnswerLine({answer.given, pairs::SeatLetter(s.pairSeat)})), &s);
+}
+
+void PairGo::withdraw(Session &s)
+{
+    if (s.pairTable != 0 && s.pairSeat < 0)
+        m_club.broadcast(m_club.roomOf(s), wire::RelayedLine(s.display, pairs::WithdrawalLine()), &s);
+}
+
+bool PairGo::relayAtTable(Session &s, const QString &text, const wire::TableText &said)
+{
     // The lines of a pair game: from its players and spectators to the others there.
     if (s.pairTable == 0)
         return false;
-    PairGoTable &t = m_pairTables[size_t(s.pairTable - 1)];
+    PairGoTable &t = m_tables[size_t(s.pairTable - 1)];
     const bool player = s.pairSeat >= 0;
     if (!player && !t.spectators.contains(&s))
         return false;
-    QString relayed = text.left(m_config.maxLineBytes);
-    relayed.removeIf([](QChar c) { return c.unicode() < 0x20; });
-    const QByteArray bytes = encodeLine(wire::RelayedLine(s.display, relayed));
-    for (Session *other : t.everyone())
-        if (other != &s)
-            sendBytes(*other, bytes);
+    m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, text), &s);
     if (player && t.playing) {
-        const auto game = wire::ParseGameText(relayed);
+        const auto *game = std::get_if<wire::GameLine>(&said);
         if (game && ObserveGameLine(t.game, s.pairSeat % 2, *game).movesChanged) {
             t.moves = int(t.game.moves.size());
-            broadcastStatus(s.pairTable);
+            announce(s, s.pairTable);
         }
     }
     return true;
 }
 
-void GameServer::leavePairGo(Session &s)
+void PairGo::leave(Session &s)
 {
     const int table = s.pairTable;
     if (table == 0)
         return;
-    PairGoTable &t = m_pairTables[size_t(table - 1)];
+    PairGoTable &t = m_tables[size_t(table - 1)];
     const int seat = s.pairSeat;
     s.pairTable = 0;
     s.pairSeat = -1;
@@ -199,10 +207,10 @@ void GameServer::leavePairGo(Session &s)
             t.spectators.clear();
         }
     }
-    Room &room = m_rooms[s.room];
+    Room &room = m_club.roomOf(s);
     if (seat >= 0)
-        broadcast(room, pairs::PairDelLine({pairs::SeatLetter(seat), table, s.userId, {}}));
-    broadcast(room, statusLineOf(t, table));
+        m_club.broadcast(room, pairs::PairDelLine({pairs::SeatLetter(seat), table, s.userId, {}}));
+    m_club.broadcast(room, statusLineOf(t, table));
 }
 
 } // namespace kobanza::club

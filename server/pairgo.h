@@ -1,13 +1,20 @@
 #pragma once
 
 #include "gameplay.h"
+#include "wire/table_text.h"
 
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
+
+namespace kobanza::wire {
+struct TableEntry;
+}
 
 namespace kobanza::club {
 
+class ClubContext;
 struct Session;
 
 // One of the general room's two pair-go tables (channels 81 and 82): four
@@ -22,6 +29,40 @@ struct PairGoTable {
     int seated() const;
     bool empty() const { return seated() == 0 && spectators.isEmpty(); }
     QList<Session *> everyone() const;
+};
+
+// The general room's pair-go tables: a member enters a table's channel,
+// takes a seat a .. d or watches ("k"); the consent lines of a pair go to
+// the room with the sender's name from his session; the game lines of a
+// pair game go to its three other players and its spectators only.
+class PairGo {
+public:
+    explicit PairGo(ClubContext &club);
+
+    // A table entry for a pair table's channel in the general room (true
+    // when it was one): the member is sent the table as it stands.
+    bool enter(Session &s, const wire::TableEntry &entry);
+    // The member leaves his seat or the spectators of his table, if any.
+    void leave(Session &s);
+    // A table text in the general room that is the pair tables' (true):
+    // their seat and consent lines, and what is said at a pair table.
+    bool talk(Session &s, const QString &text, const wire::TableText &said);
+    // The status lines of the pair tables in use, for a member who enters
+    // the general room.
+    void sendPicture(Session &s);
+
+private:
+    void takeSeat(Session &s, const std::optional<wire::pair::SeatLine> &line);
+    void watch(Session &s, PairGoTable &t);
+    void askConsent(Session &s, const std::optional<wire::pair::ConsentRequest> &request);
+    void answerConsent(Session &s, const wire::pair::ConsentAnswer &answer);
+    void withdraw(Session &s);
+    bool relayAtTable(Session &s, const QString &text, const wire::TableText &said);
+    // The table's status line to the member's room.
+    void announce(const Session &s, int table);
+
+    ClubContext &m_club;
+    std::array<PairGoTable, 2> m_tables{};
 };
 
 } // namespace kobanza::club

@@ -31,6 +31,8 @@ struct Table {
     std::array<qint64, 2> leftAtMs{}; // when a player left the running game (0: at his seat)
 
     int people() const;
+    // A game is played here and has not ended: its players may come back to it.
+    bool gameGoesOn() const { return state == State::Playing && !game.over; }
     // 9, 13 or 21 as the waiting member offered, else 19.
     int boardSize() const;
     QList<Session *> everyone() const;

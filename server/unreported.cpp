@@ -5,8 +5,9 @@
 // by the club's own rule. A win he reports alone is a lone claim: stored
 // as disputed, it moves nothing.
 
-#include "gameserver.h"
+#include "referee.h"
 
+#include "clubcontext.h"
 #include "memberstore.h"
 #include "session.h"
 #include "wire/count_lines.h"
@@ -55,7 +56,7 @@ Table tableOf(const GameRecordRow &row)
 
 } // namespace
 
-void GameServer::settleUnreported(const Session &s, const QString &text)
+void Referee::settleUnreported(const Session &s, const QString &text)
 {
     const auto report = wire::ParseResultReport(text);
     if (!report) {
@@ -65,11 +66,11 @@ void GameServer::settleUnreported(const Session &s, const QString &text)
     const QString room = QStringLiteral("ra");
 
     // The game is still kept at its table while its players may come back.
-    auto roomIt = m_rooms.find(room);
-    if (roomIt != m_rooms.end()) {
+    auto roomIt = m_club.rooms().find(room);
+    if (roomIt != m_club.rooms().end()) {
         for (auto &[channel, t] : roomIt->second.tables) {
             const int seat = seatOfId(t.firstId, t.secondId, s.userId);
-            if (seat < 0 || !keepInterrupted(t))
+            if (seat < 0 || !t.gameGoesOn())
                 continue;
             if (report->won) {
                 if (t.game.storedRow < 0)
@@ -78,7 +79,7 @@ void GameServer::settleUnreported(const Session &s, const QString &text)
                 t.game.over = true;
                 recordResult(room, t, 1 - seat, report->kind, false);
                 qCDebug(lcUnreported) << "an admitted loss settled the game kept at table" << channel;
-                broadcastTable(roomIt->second, t);
+                m_club.announceTable(roomIt->second, t);
             }
             return;
         }
@@ -86,7 +87,7 @@ void GameServer::settleUnreported(const Session &s, const QString &text)
 
     // Otherwise the member's latest ranking game as stored, when it still
     // waits for a result.
-    const QList<GameRecordRow> games = m_members.games();
+    const QList<GameRecordRow> games = m_club.members().games();
     for (auto it = games.crbegin(); it != games.crend(); ++it) {
         const int seat = it->room == room ? seatOfId(it->firstId, it->secondId, s.userId) : -1;
         if (seat < 0)

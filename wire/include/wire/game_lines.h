@@ -12,6 +12,8 @@
 //
 // A relayed line reaches a client as the sender's display name, ":" and
 // the text (SplitRelayed in negotiation.h); ParseGameText reads the text.
+// RecogniseTableText (table_text.h) reads a text of any kind said at a
+// table, game lines among them.
 // The free-text lines ("/MSG", "/KMSG", "/KCHAT", "/COMMENT") are
 // recognised first and their text is never searched for keywords: a
 // conversation "/MSG:$I can't manage" is talk, not a resignation.
