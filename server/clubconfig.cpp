@@ -75,11 +75,9 @@ bool readDate(const QSettings &s, const QString &key, int &month, int &day, QStr
     return true;
 }
 
-} // namespace
-
-bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
+// The file must be readable, kept from other users and valid INI.
+bool checkFile(const QFileInfo &info, const QString &path, QString &error)
 {
-    const QFileInfo info(path);
     if (!info.isFile() || !info.isReadable()) {
         error = QStringLiteral("cannot read config file %1").arg(path);
         return false;
@@ -94,40 +92,54 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
                     .arg(path);
         return false;
     }
-    QSettings s(path, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) {
-        error = QStringLiteral("config file %1 is not a valid INI file").arg(path);
-        return false;
-    }
-    const QDir base = info.absoluteDir();
+    return true;
+}
 
-    if (!readAddress(s, QStringLiteral("game/address"), c.gameAddress, error)
-        || !readInt(s, QStringLiteral("game/port"), c.gamePort, 0, 65535, error)
-        || !readInt(s, QStringLiteral("game/maxLineBytes"), c.maxLineBytes, 256, 1 << 20, error)
-        || !readInt(s, QStringLiteral("game/maxOutputBytes"), c.maxOutputBytes, 4096, 1 << 28, error)
-        || !readInt(s, QStringLiteral("game/maxConnections"), c.maxConnections, 1, 100000, error)
-        || !readInt(s, QStringLiteral("game/maxConnectionsPerAddress"), c.maxConnectionsPerAddress, 1, 100000, error)
-        || !readInt(s, QStringLiteral("game/maxLinesPerSecond"), c.maxLinesPerSecond, 1, 100000, error)
-        || !readInt(s, QStringLiteral("game/loginTimeoutSeconds"), c.loginTimeoutSeconds, 1, 86400, error)
-        || !readInt(s, QStringLiteral("game/idleTimeoutSeconds"), c.idleTimeoutSeconds, 10, 864000, error)
-        || !readAddress(s, QStringLiteral("web/address"), c.webAddress, error)
-        || !readInt(s, QStringLiteral("web/port"), c.webPort, 0, 65535, error)
-        || !readInt(s, QStringLiteral("web/memberCheckWindowSeconds"), c.memberCheckWindowSeconds, 1, 30 * 86400, error)
-        || !readInt(s, QStringLiteral("web/maxConnections"), c.webMaxConnections, 1, 100000, error)
-        || !readInt(s, QStringLiteral("web/maxConnectionsPerAddress"), c.webMaxConnectionsPerAddress, 1, 100000, error)
-        || !readInt(s, QStringLiteral("web/idleTimeoutSeconds"), c.webIdleTimeoutSeconds, 1, 3600, error)
-        || !readInt(s, QStringLiteral("web/requestTimeoutSeconds"), c.webRequestTimeoutSeconds, 1, 3600, error)
-        || !readInt(s, QStringLiteral("web/maxHeaderBytes"), c.webMaxHeaderBytes, 2048, 1 << 20, error)
-        || !readInt(s, QStringLiteral("security/maxPendingChecks"), c.maxPendingChecks, 1, 100000, error)
-        || !readInt(s, QStringLiteral("security/maxPendingChecksPerAddress"), c.maxPendingChecksPerAddress, 1, 1000, error)
-        || !readInt(s, QStringLiteral("security/pbkdf2Iterations"), c.pbkdf2Iterations, 1000, 10000000, error)
-        || !readInt(s, QStringLiteral("club/tournamentBoardSize"), c.tournamentBoardSize, 9, 21, error)
-        || !readInt(s, QStringLiteral("club/tournamentLimitPoints"), c.tournamentLimitPoints, 0, 9, error)
-        || !readInt(s, QStringLiteral("club/sameOpponentLimit"), c.sameOpponentLimit, 0, 9, error)
-        || !readDate(s, QStringLiteral("club/tournamentStart"), c.tournamentStartMonth, c.tournamentStartDay, error)
-        || !readDate(s, QStringLiteral("club/tournamentEnd"), c.tournamentEndMonth, c.tournamentEndDay, error))
-        return false;
+// Listen addresses, ports, limits and the tournament's numbers and dates.
+bool readNumbers(const QSettings &s, ClubConfig &c, QString &error)
+{
+    return readAddress(s, QStringLiteral("game/address"), c.gameAddress, error)
+           && readInt(s, QStringLiteral("game/port"), c.gamePort, 0, 65535, error)
+           && readInt(s, QStringLiteral("game/maxLineBytes"), c.maxLineBytes, 256, 1 << 20, error)
+           && readInt(s, QStringLiteral("game/maxOutputBytes"), c.maxOutputBytes, 4096, 1 << 28, error)
+           && readInt(s, QStringLiteral("game/maxConnections"), c.maxConnections, 1, 100000, error)
+           && readInt(s, QStringLiteral("game/maxConnectionsPerAddress"), c.maxConnectionsPerAddress, 1, 100000,
+                      error)
+           && readInt(s, QStringLiteral("game/maxLinesPerSecond"), c.maxLinesPerSecond, 1, 100000, error)
+           && readInt(s, QStringLiteral("game/loginTimeoutSeconds"), c.loginTimeoutSeconds, 1, 86400, error)
+           && readInt(s, QStringLiteral("game/idleTimeoutSeconds"), c.idleTimeoutSeconds, 10, 864000, error)
+           && readAddress(s, QStringLiteral("web/address"), c.webAddress, error)
+           && readInt(s, QStringLiteral("web/port"), c.webPort, 0, 65535, error)
+           && readInt(s, QStringLiteral("web/memberCheckWindowSeconds"), c.memberCheckWindowSeconds, 1, 30 * 86400,
+                      error)
+           && readInt(s, QStringLiteral("web/maxConnections"), c.webMaxConnections, 1, 100000, error)
+           && readInt(s, QStringLiteral("web/maxConnectionsPerAddress"), c.webMaxConnectionsPerAddress, 1, 100000,
+                      error)
+           && readInt(s, QStringLiteral("web/idleTimeoutSeconds"), c.webIdleTimeoutSeconds, 1, 3600, error)
+           && readInt(s, QStringLiteral("web/requestTimeoutSeconds"), c.webRequestTimeoutSeconds, 1, 3600, error)
+           && readInt(s, QStringLiteral("web/maxHeaderBytes"), c.webMaxHeaderBytes, 2048, 1 << 20, error)
+           && readInt(s, QStringLiteral("security/maxPendingChecks"), c.maxPendingChecks, 1, 100000, error)
+           && readInt(s, QStringLiteral("security/maxPendingChecksPerAddress"), c.maxPendingChecksPerAddress, 1,
+                      1000, error)
+           && readInt(s, QStringLiteral("security/pbkdf2Iterations"), c.pbkdf2Iterations, 1000, 10000000, error)
+           && readInt(s, QStringLiteral("club/tournamentBoardSize"), c.tournamentBoardSize, 9, 21, error)
+           && readInt(s, QStringLiteral("club/tournamentLimitPoints"), c.tournamentLimitPoints, 0, 9, error)
+           && readInt(s, QStringLiteral("club/sameOpponentLimit"), c.sameOpponentLimit, 0, 9, error)
+           && readDate(s, QStringLiteral("club/tournamentStart"), c.tournamentStartMonth, c.tournamentStartDay, error)
+           && readDate(s, QStringLiteral("club/tournamentEnd"), c.tournamentEndMonth, c.tournamentEndDay, error);
+}
 
+bool isAnyAddress(const QHostAddress &a)
+{
+    return a == QHostAddress(QHostAddress::Any) || a == QHostAddress(QHostAddress::AnyIPv4)
+           || a == QHostAddress(QHostAddress::AnyIPv6);
+}
+
+// The hosts written into the notice file (the listen address by default)
+// and the rooms' stop marks. Clients cannot reach "any address": a club
+// listening everywhere must say which address it is reached at.
+bool readHosts(const QSettings &s, ClubConfig &c, QString &error)
+{
     const QString listen = c.gameAddress.toString();
     c.rankingHost = c.generalHost = c.rankingSpareHost = c.generalSpareHost = listen;
     readText(s, QStringLiteral("game/rankingHost"), c.rankingHost);
@@ -136,7 +148,21 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     readText(s, QStringLiteral("game/generalSpareHost"), c.generalSpareHost);
     readBool(s, QStringLiteral("game/rankingStopped"), c.rankingStopped);
     readBool(s, QStringLiteral("game/generalStopped"), c.generalStopped);
+    if (isAnyAddress(c.gameAddress)
+        && !(s.contains(QStringLiteral("game/rankingHost")) && s.contains(QStringLiteral("game/generalHost"))
+             && s.contains(QStringLiteral("game/rankingSpareHost"))
+             && s.contains(QStringLiteral("game/generalSpareHost")))) {
+        error = QStringLiteral("game/address listens on every address: set game/rankingHost, game/generalHost, "
+                               "game/rankingSpareHost and game/generalSpareHost to the address members reach");
+        return false;
+    }
+    return true;
+}
 
+// The web server's base, HTTPS pair, authentication pair and files folder;
+// paths are relative to the config's folder.
+bool readWeb(const QSettings &s, const QDir &base, ClubConfig &c, QString &error)
+{
     readText(s, QStringLiteral("web/base"), c.webBase);
     readText(s, QStringLiteral("web/certificate"), c.webCertificate);
     readText(s, QStringLiteral("web/key"), c.webKey);
@@ -148,22 +174,7 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
         c.webCertificate = QDir::cleanPath(base.absoluteFilePath(c.webCertificate));
         c.webKey = QDir::cleanPath(base.absoluteFilePath(c.webKey));
     }
-
-    // Clients cannot reach "any address": a club listening everywhere must
-    // say which address it is reached at.
-    const auto isAny = [](const QHostAddress &a) {
-        return a == QHostAddress(QHostAddress::Any) || a == QHostAddress(QHostAddress::AnyIPv4)
-               || a == QHostAddress(QHostAddress::AnyIPv6);
-    };
-    if (isAny(c.gameAddress)
-        && !(s.contains(QStringLiteral("game/rankingHost")) && s.contains(QStringLiteral("game/generalHost"))
-             && s.contains(QStringLiteral("game/rankingSpareHost"))
-             && s.contains(QStringLiteral("game/generalSpareHost")))) {
-        error = QStringLiteral("game/address listens on every address: set game/rankingHost, game/generalHost, "
-                               "game/rankingSpareHost and game/generalSpareHost to the address members reach");
-        return false;
-    }
-    if (isAny(c.webAddress) && c.webBase.isEmpty()) {
+    if (isAnyAddress(c.webAddress) && c.webBase.isEmpty()) {
         error = QStringLiteral("web/address listens on every address: set web/base to the URL members reach");
         return false;
     }
@@ -173,11 +184,12 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     readText(s, QStringLiteral("web/filesFolder"), files);
     if (!files.isEmpty())
         c.filesFolder = QDir::cleanPath(base.absoluteFilePath(files));
+    return true;
+}
 
-    QString db = QStringLiteral("kobanza-club.sqlite");
-    readText(s, QStringLiteral("database/path"), db);
-    c.databasePath = QDir::cleanPath(base.absoluteFilePath(db));
-
+// The club's texts: version, notices, club room and tournament settings.
+void readClubTexts(const QSettings &s, ClubConfig &c)
+{
     readText(s, QStringLiteral("club/version"), c.version);
     readBool(s, QStringLiteral("club/versionMandatory"), c.versionMandatory);
     readText(s, QStringLiteral("club/noticeText"), c.noticeText);
@@ -195,7 +207,10 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
     readText(s, QStringLiteral("club/tournamentTimeCode"), c.tournamentTimeCode);
     readText(s, QStringLiteral("club/tournamentName"), c.tournamentName);
     readText(s, QStringLiteral("club/exemptStaffId"), c.exemptStaffId);
+}
 
+bool checkIdentities(const ClubConfig &c, QString &error)
+{
     if (c.webUser.size() != 3 || c.webPassword.size() != 5) {
         error = QStringLiteral("web/user must be 3 characters and web/password 5 characters");
         return false;
@@ -205,6 +220,28 @@ bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool ClubConfig::load(const QString &path, ClubConfig &c, QString &error)
+{
+    const QFileInfo info(path);
+    if (!checkFile(info, path, error))
+        return false;
+    QSettings s(path, QSettings::IniFormat);
+    if (s.status() != QSettings::NoError) {
+        error = QStringLiteral("config file %1 is not a valid INI file").arg(path);
+        return false;
+    }
+    const QDir base = info.absoluteDir();
+    if (!readNumbers(s, c, error) || !readHosts(s, c, error) || !readWeb(s, base, c, error))
+        return false;
+    QString db = QStringLiteral("kobanza-club.sqlite");
+    readText(s, QStringLiteral("database/path"), db);
+    c.databasePath = QDir::cleanPath(base.absoluteFilePath(db));
+    readClubTexts(s, c);
+    return checkIdentities(c, error);
 }
 
 } // namespace kobanza::club
