@@ -219,7 +219,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
         return;
     const auto talk = [&] { m_seating.talk(s, text, said); };
     const auto negotiate = [&] {
-        if (!m_seating.relayNegotiation(s, text))
+        if (!m_seating.relayNegotiation(s, text, said))
             talk();
     };
     std::visit(wire::Overloaded{

@@ -222,12 +222,12 @@ void Seating::decide(Session &s, const wire::DecisionRequest &request)
     m_club.send(s, wire::DecisionAnswerLine({d.codes.own, d.codes.other, d.komi}));
 }
 
-bool Seating::relayNegotiation(Session &s, const QString &text)
+bool Seating::relayNegotiation(Session &s, const QString &text, const wire::TableText &said)
 {
     // Lines at a game, a watched game or no table are table talk as before.
     if (s.seatChannel == 0)
         return false;
-    const Table &t = m_club.roomOf(s).table(s.seatChannel);
+    Table &t = m_club.roomOf(s).table(s.seatChannel);
     if (t.state == Table::State::Playing)
         return false;
     // A waiting member alone speaks to nobody.
@@ -237,6 +237,7 @@ bool Seating::relayNegotiation(Session &s, const QString &text)
         return true;
     }
     m_club.send(*other, wire::RelayedLine(s.display, text));
+    m_referee.observe(s, t, text, said); // the conditions say whether the game is rated
     return true;
 }
 

@@ -46,7 +46,7 @@ public:
     void decide(Session &s, const wire::DecisionRequest &request);
     // A negotiation line goes to the other member at the table only
     // (false: not at a table being negotiated, the line is table talk).
-    bool relayNegotiation(Session &s, const QString &text);
+    bool relayNegotiation(Session &s, const QString &text, const wire::TableText &said);
     // What the member says goes to the others at the table that hears him,
     // and to the referee.
     void talk(Session &s, const QString &text, const wire::TableText &said);

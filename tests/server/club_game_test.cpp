@@ -222,3 +222,35 @@ TEST(ClubGamePlay, ARankingGameThroughTheClub)
     ASSERT_TRUE(b.waitFor(u"/END/CHUOSIKATI"_qs));
     EXPECT_EQ(pointsOf(club, kYamada), u"2441"_qs);
 }
+
+// The applicant's conditions mark the game casual ("/CONDITION*@"): the
+// club keeps it out of the points, however long it runs.
+TEST(ClubGamePlay, ACasualRankingGameMovesNoPoints)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato}));
+    LineClient a, b;
+    ASSERT_TRUE(enterRanking(club, a, kYamada, u"ra;abc1234524300001;山田初段!secr;0:0:0:0;"_qs));
+    ASSERT_TRUE(enterRanking(club, b, kSato, u"ra;abc1234621500002;佐藤２級!pw22;0:0:0:0;"_qs));
+    a.send(u"/5;山田初段"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/5;佐藤２級"_qs);
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    b.send(u"/CONDITION*@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CONDITION*@"_qs));
+    a.send(u"/FIGHT"_qs);
+    b.send(u"/FIGHT"_qs);
+    ASSERT_TRUE(a.waitFor(u"005fight"_qs));
+    for (int i = 1; i <= 6; ++i) {
+        a.send(u"/DATA:$K%1!"_qs.arg(i * 100 + 4, 4, 10, QChar(u'0')));
+        ASSERT_TRUE(b.waitFor(u"/DATA"_qs));
+        b.send(u"/DATA:\\S%1!"_qs.arg(i * 100 + 16, 4, 10, QChar(u'0')));
+        ASSERT_TRUE(a.waitFor(u"/DATA"_qs));
+    }
+    b.send(wire::ResignLine(StoneColour::White, u'\\', u"abc12346"_qs));
+    ASSERT_TRUE(a.waitFor(u"nage"_qs));
+    a.send(wire::ResignConfirmedLine(u"abc12345"_qs));
+    ASSERT_TRUE(b.waitFor(u"/END/CHUOSIKATI"_qs));
+    EXPECT_EQ(pointsOf(club, kYamada), u"2430"_qs);
+    EXPECT_EQ(pointsOf(club, kSato), u"2150"_qs);
+}
