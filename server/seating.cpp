@@ -68,8 +68,14 @@ void Seating::enter(Session &s, const wire::TableEntry &entry)
             m_watching.watch(s, room, t);
         return;
     }
-    if (m_seatReturn.returnToSeat(s, t))
+    if (m_seatReturn.mayReturn(s, t)) {
+        // A player going back to his game gives up the table he waited at
+        // meanwhile: it must not keep him once his line is gone.
+        if (s.seatChannel != 0 && s.seatChannel != entry.channel)
+            leaveSeat(s, true);
+        m_seatReturn.returnToSeat(s, t);
         return;
+    }
     if (s.seatChannel == entry.channel) { // asked again for his own table
         grant(s, t, t.first == &s ? 1 : 2);
         return;

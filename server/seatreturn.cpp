@@ -45,11 +45,23 @@ bool SeatReturn::keepsSeatOnDrop(const Session &s) const
            && (t.first != &s || t.second) && (t.second != &s || t.first); // the other player is still there
 }
 
-bool SeatReturn::returnToSeat(Session &s, Table &t)
+namespace {
+int keptSeat(const Session &s, const Table &t)
 {
     if (!t.gameGoesOn() || !s.member || s.userId.isEmpty())
-        return false;
-    const int seat = !t.first && s.userId == t.firstId ? 0 : !t.second && s.userId == t.secondId ? 1 : -1;
+        return -1;
+    return !t.first && s.userId == t.firstId ? 0 : !t.second && s.userId == t.secondId ? 1 : -1;
+}
+} // namespace
+
+bool SeatReturn::mayReturn(const Session &s, const Table &t) const
+{
+    return keptSeat(s, t) >= 0;
+}
+
+bool SeatReturn::returnToSeat(Session &s, Table &t)
+{
+    const int seat = keptSeat(s, t);
     if (seat < 0)
         return false;
     m_watching.leave(s, true);

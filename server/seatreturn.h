@@ -28,6 +28,8 @@ public:
     // When the member asks for the table of a game that goes on and whose
     // seat of his ID is empty, he takes it again (true) and is no entrant
     // of the lobby any more.
+    // Whether `s` is the player a game still going on at `t` keeps a seat for.
+    bool mayReturn(const Session &s, const Table &t) const;
     bool returnToSeat(Session &s, Table &t);
     // The member left his seat: from now on the game may be settled
     // without him.

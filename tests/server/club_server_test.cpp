@@ -290,6 +290,27 @@ TEST(ClubInterruptedGame, APlayerWhoComesBackTakesHisSeatAndTheGameGoesOn)
     EXPECT_TRUE(sato.waitFor(u"/DATA:$K1010!"_qs));
 }
 
+// Back in the room, the player first sits down to wait elsewhere, then
+// goes back to his game: the other table lets him go, so that nobody there
+// speaks to a seat whose line is gone once he leaves.
+TEST(ClubInterruptedGame, APlayerGoingBackToHisGameGivesUpTheTableHeWaitedAt)
+{
+    LeftGame g;
+    ASSERT_TRUE(g.start(u"gr"_qs, 3));
+    g.sato.socket.abort();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return g.club.server->connectionCount() == 1; }, kWaitMs));
+    LocalClient sato;
+    ASSERT_TRUE(g.enter(sato, g.loginOf(false)));
+    sato.send(u"/7;佐藤"_qs);
+    ASSERT_TRUE(sato.waitFor(u"/CHANNELIN:001"_qs)); // waiting at table 7
+    ASSERT_TRUE(g.yamada.waitFor(u"007"_qs));
+    sato.send(u"/5;佐藤"_qs);
+    ASSERT_TRUE(sato.waitFor(u"/CHANNELIN:002"_qs)); // his seat at the game
+    EXPECT_TRUE(g.yamada.waitFor(u"007vacant"_qs));
+    g.yamada.send(u"/DATA:$K1010!"_qs);
+    EXPECT_TRUE(sato.waitFor(u"/DATA:$K1010!"_qs));
+}
+
 TEST(ClubInterruptedGame, ARatedGameLeftForFiveMinutesIsWonByThePlayerWhoStayed)
 {
     LeftGame g;
