@@ -2,6 +2,7 @@
 #include "wire/client_lines.h"
 #include "wire/game_lines.h"
 #include "wire/negotiation.h"
+#include "wire/table_text.h"
 #include "wire/cp932.h"
 
 #include <cstddef>
@@ -21,7 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ParseGameText(line);
     (void)ParseOpeningReportArgument(line);
     (void)ParseResultReport(line);
-    if (const auto relayed = SplitRelayed(line))
+    // Every table text is recognised once, as the club and the windows do.
+    (void)RecogniseTableText(line);
+    if (const auto relayed = SplitRelayed(line)) {
         (void)ParseGameText(relayed->text);
+        (void)RecogniseTableText(relayed->text);
+    }
     return 0;
 }
