@@ -358,45 +358,41 @@ bool WebServer::secure() const
     return !m_config.webCertificate.isEmpty();
 }
 
+namespace {
+
+// The listen address as the daemon takes it; false for an IPv6 address.
+bool SocketAddress(const QHostAddress &address, quint16 port, sockaddr_storage &storage)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) {
+        auto *a = reinterpret_cast<sockaddr_in *>(&storage);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(port);
+        a->sin_addr.s_addr = htonl(v4);
+        return true;
+    }
+    auto *a = reinterpret_cast<sockaddr_in6 *>(&storage);
+    a->sin6_family = AF_INET6;
+    a->sin6_port = htons(port);
+    const Q_IPV6ADDR v6 = address.toIPv6Address();
+    memcpy(&a->sin6_addr, &v6, sizeof v6);
+    return false;
+}
+
+} // namespace
+
 bool WebServer::listen(QString &error)
 {
     unsigned flags = MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME;
     if (secure()) {
-        if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
-            error = QStringLiteral("web/certificate: this build of libmicrohttpd has no TLS");
+        if (!loadTls(error))
             return false;
-        }
-        if (QFile::permissions(m_config.webKey)
-            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
-            error = QStringLiteral("web/key: %1 may be read by other users; make it readable by its owner only "
-                                   "(chmod 600 %1)")
-                        .arg(m_config.webKey);
-            return false;
-        }
-        if (!readPem(m_config.webCertificate, m_certificate, error) || !readPem(m_config.webKey, m_key, error))
-            return false;
-        m_certificate.append('\0');
-        m_key.append('\0');
         flags |= MHD_USE_TLS;
     }
     sockaddr_storage storage{};
-    {
-        bool isV4 = false;
-        const quint32 v4 = m_config.webAddress.toIPv4Address(&isV4);
-        if (isV4) {
-            auto *a = reinterpret_cast<sockaddr_in *>(&storage);
-            a->sin_family = AF_INET;
-            a->sin_port = htons(quint16(m_config.webPort));
-            a->sin_addr.s_addr = htonl(v4);
-        } else {
-            auto *a = reinterpret_cast<sockaddr_in6 *>(&storage);
-            a->sin6_family = AF_INET6;
-            a->sin6_port = htons(quint16(m_config.webPort));
-            const Q_IPV6ADDR v6 = m_config.webAddress.toIPv6Address();
-            memcpy(&a->sin6_addr, &v6, sizeof v6);
-            flags |= MHD_USE_IPv6;
-        }
-    }
+    if (!SocketAddress(m_config.webAddress, quint16(m_config.webPort), storage))
+        flags |= MHD_USE_IPv6;
 
     QList<MHD_OptionItem> options = {
         {MHD_OPTION_SOCK_ADDR, 0, &storage},
@@ -424,6 +420,34 @@ bool WebServer::listen(QString &error)
         return false;
     }
     m_port = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_BIND_PORT)->port;
+    startPumping();
+    return true;
+}
+
+bool WebServer::loadTls(QString &error)
+{
+    if (MHD_is_feature_supported(MHD_FEATURE_TLS) != MHD_YES) {
+        error = QStringLiteral("web/certificate: this build of libmicrohttpd has no TLS");
+        return false;
+    }
+    if (QFile::permissions(m_config.webKey)
+        & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther)) {
+        error = QStringLiteral("web/key: %1 may be read by other users; make it readable by its owner only "
+                               "(chmod 600 %1)")
+                    .arg(m_config.webKey);
+        return false;
+    }
+    if (!readPem(m_config.webCertificate, m_certificate, error) || !readPem(m_config.webKey, m_key, error))
+        return false;
+    m_certificate.append('\0');
+    m_key.append('\0');
+    return true;
+}
+
+// The daemon's epoll descriptor wakes the pump; a timer runs it when the
+// daemon asks to be run later, another sweeps once a second.
+void WebServer::startPumping()
+{
     const int epollFd = MHD_get_daemon_info(m_daemon, MHD_DAEMON_INFO_EPOLL_FD)->epoll_fd;
     m_notifier = new QSocketNotifier(epollFd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &WebServer::pump);
@@ -434,7 +458,6 @@ bool WebServer::listen(QString &error)
     connect(m_sweepTimer, &QTimer::timeout, this, &WebServer::sweep);
     m_sweepTimer->start(1000);
     pump();
-    return true;
 }
 
 void WebServer::pump()

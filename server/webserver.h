@@ -96,6 +96,8 @@ private:
     WebResponse servedFile(const QString &name) const;
     void memberCheck(const WebRequest &request, WebReply reply);
     void answerLater(quint64 token, WebResponse response);
+    bool loadTls(QString &error);
+    void startPumping();
     void pump();
     void sweep();
     void shedIdle();
