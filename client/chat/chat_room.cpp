@@ -106,10 +106,8 @@ void ChatRoom::handleLine(const QString &line)
         setEntrants(entrants);
         return;
     }
-    if (line.startsWith(u"/LOBYIN")) {
-        const auto arrived = wire::ParseEntrantArrived(line);
-        if (!arrived)
-            return;
+    // An arrival without a name of two characters or more is no arrival.
+    if (const auto arrived = wire::ParseEntrantArrived(line)) {
         for (const Entrant &e : m_entrants)
             if (e.userId == arrived->entrant.userId)
                 return;
@@ -117,10 +115,8 @@ void ChatRoom::handleLine(const QString &line)
         emit entrantsChanged();
         return;
     }
-    if (line.startsWith(u"/LOBYOUT")) {
-        const auto left = wire::ParseEntrantLeft(line);
-        if (!left)
-            return; // without "@" nothing changes
+    // A departure without "@" changes nothing.
+    if (const auto left = wire::ParseEntrantLeft(line)) {
         for (qsizetype i = 0; i < m_entrants.size(); ++i)
             if (m_entrants[i].userId == left->userId) {
                 m_departed.prepend(m_entrants.takeAt(i));
