@@ -1,4 +1,5 @@
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -106,11 +107,11 @@ void Lobby::activate()
 
     if (!m_room.resultsOnlyNoticeShown) {
         if (m_room.tournamentResultsOnly && m_layout.isTournamentOrLeague() && !m_layout.isLeague()) {
-            m_dialogs.inform(kNoTournament);
+            m_dialogs.inform(lobbytext::kNoTournament);
             m_identity.watchOnly = true;
             m_room.resultsOnlyNoticeShown = true;
         } else if (m_room.leagueResultsOnly && m_layout.isLeague()) {
-            m_dialogs.inform(kNoLeague);
+            m_dialogs.inform(lobbytext::kNoLeague);
             m_identity.watchOnly = true;
             m_room.resultsOnlyNoticeShown = true;
         }
@@ -247,7 +248,7 @@ void Lobby::handle(const lobbymsg::AccountNotice &m)
     using Kind = lobbymsg::AccountNotice::Kind;
     switch (m.kind) {
     case Kind::Restricted:
-        m_dialogs.inform(kRestricted);
+        m_dialogs.inform(lobbytext::kRestricted);
         leaveRoom();
         return;
     case Kind::RankingRoomId:
@@ -259,15 +260,15 @@ void Lobby::handle(const lobbymsg::AccountNotice &m)
     case Kind::DuplicateLogin:
         // The server closes this connection: the member goes back to the
         // room panel rather than staying in a room he is not in.
-        m_dialogs.inform(kDuplicateLogin);
+        m_dialogs.inform(lobbytext::kDuplicateLogin);
         leaveRoom(Farewell::None);
         return;
     case Kind::IdDeleted:
-        m_dialogs.inform(kIdDeleted);
+        m_dialogs.inform(lobbytext::kIdDeleted);
         leaveRoom();
         return;
     case Kind::SignOnAgain:
-        m_dialogs.inform(kSignOnAgain);
+        m_dialogs.inform(lobbytext::kSignOnAgain);
         leaveRoom(Farewell::None);
         return;
     }
@@ -320,7 +321,7 @@ void Lobby::showRecord(const QString &recordText)
     if (!notice.isEmpty())
         m_dialogs.inform(notice);
     if (record.count >= 10) {
-        m_dialogs.inform(kManipulation);
+        m_dialogs.inform(lobbytext::kManipulation);
         m_identity.watchOnly = true;
     }
     m_score.record = QString::number(record.wins) + u'勝' + QString::number(record.losses) + u'敗';
@@ -392,11 +393,11 @@ bool Lobby::requestClose()
     if (m_busy)
         return false; // already leaving
     if (pairReactionRunning()) {
-        m_dialogs.inform(kWaitForReaction);
+        m_dialogs.inform(lobbytext::kWaitForReaction);
         return false;
     }
     if (releaseShown()) {
-        m_dialogs.inform(kReleaseFirst);
+        m_dialogs.inform(lobbytext::kReleaseFirst);
         return false;
     }
     sendLobbyOut();
@@ -459,7 +460,7 @@ void Lobby::reconnectTick()
     if (m_reconnectCount >= kReconnectGiveUpTicks) {
         m_busy = false;
         emit busyChanged(false);
-        m_dialogs.inform(kCannotConnect);
+        m_dialogs.inform(lobbytext::kCannotConnect);
         m_link.closeServer();
         return;
     }

@@ -72,28 +72,6 @@ public:
     static constexpr int kReconnectGiveUpTicks = 50;
 
     static inline const QString kKeepAlive = QString::fromUtf16(wire::kKeepAlive);
-    static inline const QString kRestricted =
-        QStringLiteral("ある理由で貴方の利用を制限しております。事務局までご連絡ください。");
-    static inline const QString kDuplicateLogin =
-        QStringLiteral("このＩＤで既に入室されていますので、入室出来ません。");
-    // The member check of this sign-on is too old to enter a room.
-    static inline const QString kSignOnAgain = QStringLiteral(
-        "前回の会員確認から時間が経ちましたので、入室出来ません。「終  了」をクリックし、もう一度「開  始」からお入りください。");
-    static inline const QString kIdDeleted =
-        QStringLiteral("ＩＤが抹消されていますので入室出来ません。事務局までご連絡ください。");
-    static inline const QString kManipulation = QStringLiteral(
-        "地の手計算による故意勝ち操作の累計が１０局に達しましたので、今後は対局できません。解消するには事務局にご連絡ください。");
-    static inline const QString kNoTournament =
-        QStringLiteral("大会は挙行されていません。前回大会の成績だけは見れます。");
-    static inline const QString kNoLeague =
-        QStringLiteral("ﾘｰｸﾞ戦は挙行されていません。前回ﾘｰｸﾞ戦の成績だけは見れます。");
-    static inline const QString kReleaseFirst = QStringLiteral("解除を押してから退室して下さい。");
-    static inline const QString kCannotConnect =
-        QStringLiteral("対局サーバに接続出来ません。終了してください。");
-    static inline const QString kPartnerClosed = QStringLiteral("相手の方が会話を閉じました。");
-    static inline const QString kTalkRequest = QStringLiteral("さんから会話の申し込みがあります。");
-    static inline const QString kNoTalkWithoutId =
-        QStringLiteral("会員ＩＤをお持ちでない方は会話できません。");
 
     Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
           RoomState &room, LobbySettings settings = {}, QObject *parent = nullptr);
@@ -119,7 +97,6 @@ public:
     const QStringList &waitingNames() const { return m_waitingNames; }
 
     // --- the general room's board sizes and pair-go tables ---
-    static inline const QString kBoardSizeCaption = QStringLiteral("碁盤選択：");
     static constexpr int kPairTables = 2;
     // Only the general room offers other board sizes and pair go.
     bool generalRoomExtras() const { return m_layout.isGeneral(); }
@@ -130,16 +107,6 @@ public:
 
     // --- the pair-go tables (lobby_pair.cpp) ---
     static constexpr int kPairReactionTicks = 20;
-    static inline const QString kPairAskingPartner = QStringLiteral("ペア相手に同意を取ります。");
-    static inline const QString kPairConsentQuestion = QStringLiteral(
-        "さんよりペアの申し入れがあります。受けますか？。「はい」か「いいえ」を返事してください。");
-    static inline const QString kPairConsentGiven = QStringLiteral("ペアの同意が得られました｡");
-    static inline const QString kPairConsentRefused = QStringLiteral("ペアの同意が得られませんでした｡");
-    static inline const QString kPairPartnerGone =
-        QStringLiteral("既に相手が退席していますので一旦解除します。");
-    static inline const QString kPairNoReaction = QStringLiteral("相手の反応がありません。");
-    static inline const QString kPairGameStarts = QStringLiteral("４人揃いましたので対局に入ります。");
-    static inline const QString kWaitForReaction = QStringLiteral("相手から反応があるまで待って下さい。");
     // The day of the month decides the colours of an even pair game.
     void setClock(const Clock *clock);
     const PairTable &pairTable(int table) const;
@@ -160,9 +127,6 @@ public:
     static NameAndGrade SplitAtLastBlank(const QString &label);
 
     // --- rankings (lobby_rankings.cpp) ---
-    static inline const QString kReleaseForRankings =
-        QStringLiteral("ランキングを見るときは対局待ちを解除してください。");
-    static inline const QString kReleaseWaiting = QStringLiteral("対局待ちを解除してください。");
     // The ranking room offers the points and win-rate rankings; the
     // ranking and general rooms the games ranking.
     bool rankingsOffered() const { return m_layout.isRanking(); }
@@ -187,37 +151,6 @@ public:
     static constexpr int kAnswerGiveUpTicks = 30;
     static constexpr int kEnterTicks = 4;
     static constexpr int kRefusalWaitMs = 3000;
-    static inline const QString kCongested = QStringLiteral("チャンネル輻輳状態ですので、一旦解除します。");
-    static inline const QString kFirstWaiting = QStringLiteral("先着待ちがありますので、一旦解除します。");
-    static inline const QString kFirstApplied = QStringLiteral("先着がありました。一旦解除します。");
-    static inline const QString kReleaseBeforeApplying = QStringLiteral("対局待ちを一旦解除してください。");
-    static inline const QString kWishNotMet = QStringLiteral("相手の希望相手の条件に合いません。");
-    static inline const QString kInARow = QStringLiteral("回連続で申し込みは出来ませんので対局待ち出してください。");
-    static inline const QString kSameOpponentDone =
-        QStringLiteral("過去に既に規定の対局をしていますので、この方とは対局出来ません。");
-    static inline const QString kSelectAdjourned = QStringLiteral("打掛け棋譜を選択して下さい。");
-    static inline const QString kNoAdjourned = QStringLiteral("打掛け棋譜の保存がありません。");
-    static inline const QString kWrongAdjourned = QStringLiteral("打掛けの相手が違います。");
-    static inline const QString kNoReaction = QStringLiteral("相手からの反応がありませんので中止します。");
-    static inline const QString kNoAnswer = QStringLiteral("相手から応答がありませんので解除します。");
-    static inline const QString kNotAccepted =
-        QStringLiteral("対局が受け入れられませんでしたので、対局表示画面に戻ります。");
-    static inline const QString kReasonFollows = QStringLiteral("理由は以下の通りです。");
-    static inline const QString kTheirDirection =
-        QStringLiteral("相手の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
-    static inline const QString kYourDirection =
-        QStringLiteral("貴方の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
-    static inline const QString kApplying = QStringLiteral("対局を申し込みます。");
-    static inline const QString kConditionsHeading = QStringLiteral("相手から出された対局条件は次のとおりです。");
-    static inline const QString kConditionsHelp = QStringLiteral(
-        "この条件でよければ「ＯＫ」を、変更したい場合は「変更」を、対局そのものを断る場合は「ＮＯ」をクリックしてください。");
-    static inline const QString kApplicationQuestion = QStringLiteral("より対局の申し込みがあります。よろしいですか？");
-    static inline const QStringList kDefaultReasons = {
-        QStringLiteral("ちょっとレベルが違いそうなので申し訳ありません。"),
-        QStringLiteral("約束した方を待っていますので申し訳ありません。"),
-        QStringLiteral("申し訳ありませんが自分の希望に合いません。")};
-    // Windows this lobby cannot open yet: their entries stay disabled.
-    static inline const QString kReviewNotBuiltYet = QStringLiteral("検討の画面はまだ用意されていません。");
 
     // The wishes of a waiting with conditions ("条件対局").
     enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6, Resume = 7 };
@@ -287,8 +220,6 @@ public:
     AgreedGame agreedGame() const;
 
     // --- watching a game (lobby_watch.cpp) ---
-    static inline const QString kNoWatching = QStringLiteral("この対局は観戦出来ません。");
-    static inline const QString kWatcherLabel = QStringLiteral("あなたは観戦者です。");
     // Enters a game in progress as a watcher.
     void watchTable(int table);
     bool watchingWhileWaiting() const { return m_watch.whileWaiting; }

@@ -2,6 +2,7 @@
 // its checks, the club's grants, a received application and its answer,
 // and the hand-over to the match conditions or the game.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -157,9 +158,9 @@ QString Lobby::tableToolTip(int t) const
         return {};
     const TableRow &row = table(t);
     if (row.status == kPlaying && row.noWatch)
-        return kNoWatching;
+        return lobbytext::kNoWatching;
     if (row.status == kReviewing)
-        return kReviewNotBuiltYet;
+        return lobbytext::kReviewNotBuiltYet;
     return {};
 }
 
@@ -220,7 +221,7 @@ void Lobby::postWithWish()
     if (!m_wishPanelShown)
         return;
     if (m_wish == Resume && !resuming()) {
-        m_dialogs.inform(kSelectAdjourned);
+        m_dialogs.inform(lobbytext::kSelectAdjourned);
         return;
     }
     m_wishPanelShown = false;
@@ -321,11 +322,11 @@ void Lobby::apply(int t)
     if (m_layout.isGeneral()) {
         const bool own = sameDirectionSetting();
         if (row.sameDirection && !own) {
-            m_dialogs.inform(kTheirDirection);
+            m_dialogs.inform(lobbytext::kTheirDirection);
             return;
         }
         if (!row.sameDirection && own) {
-            m_dialogs.inform(kYourDirection);
+            m_dialogs.inform(lobbytext::kYourDirection);
             return;
         }
         boardSize = row.offeredBoardSize;
@@ -333,12 +334,12 @@ void Lobby::apply(int t)
     if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
         const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
         if (inARow + 1 > m_settings.applicationsInARow) {
-            m_dialogs.inform(QString::number(inARow) + kInARow);
+            m_dialogs.inform(QString::number(inARow) + lobbytext::kInARow);
             return;
         }
     }
     if (releaseShown()) {
-        m_dialogs.inform(kReleaseBeforeApplying);
+        m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
         return;
     }
     if (applyState != 0)
@@ -349,7 +350,7 @@ void Lobby::apply(int t)
             if (nameBeforeGrade(line) == opponent->name)
                 ++games;
         if (games >= m_settings.sameOpponentLimit) {
-            m_dialogs.inform(kSameOpponentDone);
+            m_dialogs.inform(lobbytext::kSameOpponentDone);
             ownTable = 0;
             return;
         }
@@ -421,7 +422,7 @@ void Lobby::apply(int t)
     ownTable = t;
     TableRow &own = m_tables[size_t(t - 1)];
     own.firstColour = LabelColour::Black;
-    own.firstLabel = kApplying;
+    own.firstLabel = lobbytext::kApplying;
     applyState = 1;
     emit tableChanged(t);
     emit matchChanged();
@@ -444,7 +445,7 @@ void Lobby::handle(const lobbymsg::Decision &m)
     if (!fits) {
         m_wishTable = 0;
         m_wishExamined = false;
-        m_dialogs.inform(kWishNotMet);
+        m_dialogs.inform(lobbytext::kWishNotMet);
         return;
     }
     m_wishExamined = true;
@@ -472,16 +473,16 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
             emit tableChanged(ownTable);
             emit matchChanged();
         } else if (applyState == 2) {
-            giveUp(kCongested);
+            giveUp(lobbytext::kCongested);
         }
     } else if (m.code == 2) {
         if (applyState == 2)
             applyState = 3;
     } else if (m.code >= 3) {
         if (waitState == 2)
-            giveUp(kFirstWaiting);
+            giveUp(lobbytext::kFirstWaiting);
         else if (applyState == 2)
-            giveUp(kFirstApplied);
+            giveUp(lobbytext::kFirstApplied);
     }
 }
 
@@ -489,7 +490,7 @@ void Lobby::handle(const lobbymsg::ChannelError &m)
 {
     if (m.member != ownDisplay() || (waitState == 0 && applyState == 0))
         return;
-    giveUp(kFirstApplied);
+    giveUp(lobbytext::kFirstApplied);
 }
 
 void Lobby::giveUp(const QString &text)
@@ -641,7 +642,7 @@ void Lobby::applicationTimerTick()
         return;
     }
     if (m_layout.isTournamentOrLeague()) {
-        const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + kApplicationQuestion;
+        const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + lobbytext::kApplicationQuestion;
         m_tick->stop();
         if (!m_dialogs.askYesNo(question)) {
             refuseQuietly();
@@ -764,8 +765,9 @@ void Lobby::refuseApplication()
     if (const auto text = m_files.readAll(files::NoReason)) {
         m_reasons = linesOf(text);
     } else {
-        m_reasons = kDefaultReasons;
-        m_files.writeAll(files::NoReason, kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        m_reasons = lobbytext::kDefaultReasons;
+        m_files.writeAll(
+            files::NoReason, lobbytext::kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
     m_reason = -1;
     m_reasonText.clear();
@@ -855,7 +857,7 @@ void Lobby::answerTimerTick()
         return;
     }
     if (m_answerTicks >= kAnswerGiveUpTicks) {
-        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        giveUp(m_answerWait == AnswerWait::OkSent ? lobbytext::kNoReaction : lobbytext::kNoAnswer);
         return;
     }
     bool acted = false;
@@ -905,7 +907,9 @@ bool Lobby::answerLine(const QString &line)
     if (const auto refusal = wire::ParseRefusal(text)) {
         m_answerTimer->stop();
         m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-        m_dialogs.inform(refusal->hasReason ? kNotAccepted + kReasonFollows + u'\n' + refusal->reason : kNotAccepted);
+        m_dialogs.inform(refusal->hasReason
+                ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal->reason
+                : lobbytext::kNotAccepted);
         waitState = 0;
         applyState = 0;
         m_answerWait = AnswerWait::None;
@@ -945,7 +949,7 @@ bool Lobby::answerLine(const QString &line)
     }
     if (text.startsWith(wire::ChannelOutLine())) {
         // The opponent left the table: nobody will answer.
-        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        giveUp(m_answerWait == AnswerWait::OkSent ? lobbytext::kNoReaction : lobbytext::kNoAnswer);
         return true;
     }
     return false;

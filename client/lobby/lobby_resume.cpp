@@ -4,6 +4,7 @@
 // match-conditions window: the codes stay as the files keep them.
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/local_files.h"
 #include "records/interrupted_games.h"
@@ -108,7 +109,9 @@ void Lobby::applyForResumption(int t, const QString &opponent)
     }
     const auto game = found.isEmpty() ? std::nullopt : readGame(m_files, found);
     if (!game) {
-        m_dialogs.inform(!any ? kNoAdjourned : found.isEmpty() ? kWrongAdjourned : kUnreadableGame);
+        m_dialogs.inform(!any     ? lobbytext::kNoAdjourned
+                : found.isEmpty() ? lobbytext::kWrongAdjourned
+                                  : kUnreadableGame);
         ownTable = 0;
         return;
     }

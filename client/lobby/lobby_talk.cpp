@@ -1,5 +1,6 @@
 // Lobby talk: private talk with one entrant or talk with the whole room.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -33,7 +34,7 @@ void Lobby::openPrivateTalk(int entrantIndex)
     if (m_room.chatRefusal || entrantIndex < 0 || entrantIndex >= m_entrants.size())
         return;
     if (!hasOwnId()) {
-        m_dialogs.inform(kNoTalkWithoutId);
+        m_dialogs.inform(lobbytext::kNoTalkWithoutId);
         return;
     }
     m_partner = m_entrants.items()[entrantIndex].entrant.userId;
@@ -52,7 +53,7 @@ void Lobby::openRoomTalk()
     if (!roomTalkAvailable())
         return;
     if (!hasOwnId()) {
-        m_dialogs.inform(kNoTalkWithoutId);
+        m_dialogs.inform(lobbytext::kNoTalkWithoutId);
         return;
     }
     m_partner.clear();
@@ -159,7 +160,7 @@ void Lobby::handle(const lobbymsg::Talk &m)
     if (!m_talkShown) {
         const int from = m_entrants.indexOf(m.sender);
         if (from >= 0)
-            m_dialogs.inform(m_entrants.items()[from].entrant.name + kTalkRequest);
+            m_dialogs.inform(m_entrants.items()[from].entrant.name + lobbytext::kTalkRequest);
     }
     // A third member's line during a private talk is shown, but the talk
     // stays with the partner.
@@ -185,7 +186,7 @@ void Lobby::handle(const lobbymsg::TalkEnd &m)
     if (m_partner.isEmpty() || m.sender != m_partner)
         return; // only the partner ends the talk
     m_partnerClosed = true;
-    m_dialogs.inform(kPartnerClosed);
+    m_dialogs.inform(lobbytext::kPartnerClosed);
     emit talkChanged();
 }
 

@@ -1,4 +1,5 @@
 #include "lobby/lobby_view.h"
+#include "lobby/lobby_texts.h"
 
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
@@ -257,12 +258,12 @@ QWidget *LobbyView::matchPanels()
     m_conditions = named(new QFrame(box), "picjouken");
     m_conditions->setFrameShape(QFrame::StyledPanel);
     auto *conditions = new QVBoxLayout(m_conditions);
-    conditions->addWidget(new QLabel(Lobby::kConditionsHeading, m_conditions));
+    conditions->addWidget(new QLabel(lobbytext::kConditionsHeading, m_conditions));
     for (const char *name : {"lblaite", "lblteai", "lbljikan", "lbljikangire"}) {
         m_conditionLines.append(label(name, m_conditions));
         conditions->addWidget(m_conditionLines.last());
     }
-    auto *help = new QLabel(Lobby::kConditionsHelp, m_conditions);
+    auto *help = new QLabel(lobbytext::kConditionsHelp, m_conditions);
     help->setWordWrap(true);
     conditions->addWidget(help);
     auto *answers = new QHBoxLayout;
@@ -329,7 +330,7 @@ void LobbyView::showMatch()
     if (l.wishPanelShown()) {
         const bool offered = l.resumeOffered();
         m_resumeOption->setEnabled(offered);
-        m_resumeOption->setToolTip(offered ? QString() : Lobby::kNoAdjourned);
+        m_resumeOption->setToolTip(offered ? QString() : lobbytext::kNoAdjourned);
         const QStringList games = offered && l.wish() == Lobby::Resume ? l.adjournedGames() : QStringList();
         m_adjourned->setVisible(!games.isEmpty());
         if (games.size() != m_adjourned->count() || (m_adjourned->count() > 0 && m_adjourned->item(0)->text() != games.value(0))) {
@@ -384,7 +385,7 @@ QLayout *LobbyView::generalRoomExtras()
 {
     auto *extras = new QVBoxLayout;
     auto *sizes = new QHBoxLayout;
-    sizes->addWidget(named(new QLabel(Lobby::kBoardSizeCaption, this), "lblbansentaku"));
+    sizes->addWidget(named(new QLabel(lobbytext::kBoardSizeCaption, this), "lblbansentaku"));
     for (const auto &[size, caption, name] : {std::tuple{9, "９路盤", "cmd9ro"}, std::tuple{13, "13路盤", "cmd13ro"},
                                               std::tuple{21, "21路盤", "cmd21ro"}}) {
         auto *b = named(new QPushButton(QString::fromUtf8(caption), this), name);
@@ -437,7 +438,7 @@ QLayout *LobbyView::generalRoomExtras()
                 seat->setVisible(true);
             }
             if (p.watching) {
-                seats[0]->setText(Lobby::kWatcherLabel);
+                seats[0]->setText(lobbytext::kWatcherLabel);
                 seats[0]->setStyleSheet(QStringLiteral("color: blue;"));
                 seats[1]->setVisible(false);
             }

@@ -2,6 +2,7 @@
 // collecting the game text the club sends a new watcher, and the hand-over
 // to the watching window.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "link/link.h"
 #include "ports/dialogs.h"
@@ -56,7 +57,7 @@ void Lobby::watchTable(int t)
         return;
     TableRow &row = m_tables[size_t(t - 1)];
     if (row.noWatch) {
-        m_dialogs.inform(kNoWatching);
+        m_dialogs.inform(lobbytext::kNoWatching);
         if (waitState == 0)
             ownTable = 0;
         return;
@@ -81,7 +82,7 @@ void Lobby::watchTable(int t)
     if (!whileWaiting)
         ownTable = t;
     row.secondLabel.clear();
-    row.firstLabel = kWatcherLabel;
+    row.firstLabel = lobbytext::kWatcherLabel;
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
     watchState = 1;
@@ -124,7 +125,7 @@ bool Lobby::collectWatchLine(const QString &line)
         // The club could not let the member watch (the game ended meanwhile).
         if (const auto grant = wire::ParseChannelGrant(line);
             grant && grant->member == ownDisplay() && grant->code == 3) {
-            stopWatchEntry(kNoWatching);
+            stopWatchEntry(lobbytext::kNoWatching);
             return true;
         }
     }

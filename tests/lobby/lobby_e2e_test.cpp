@@ -3,6 +3,7 @@
 #include "club_program.h"
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 #include "wire/cp932.h"
 
 #include <QCoreApplication>
@@ -108,7 +109,7 @@ TEST_F(LobbyEndToEnd, MembersSeeEachOtherTalkAndLeave)
     EXPECT_EQ(yamada.lobby->conversation().first(), QStringLiteral("佐藤:いいですよ\n"));
     sato.lobby->closeTalk();
     ASSERT_TRUE(until([&] { return yamada.lobby->partnerClosed(); }, all));
-    EXPECT_EQ(yamada.dialogs.shown, QStringList{Lobby::kPartnerClosed});
+    EXPECT_EQ(yamada.dialogs.shown, QStringList{lobbytext::kPartnerClosed});
     ASSERT_TRUE(until([&] { return !suzuki.lobby->entrants().lines()[0].contains(QStringLiteral("会話中")); }, all));
 
     // 佐藤 sits down to wait at table 5 (the table-entry line of waiting):
@@ -161,9 +162,9 @@ TEST_P(RefusedLogin, LeavesTheRoomWithItsMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedLogin, ::testing::Values(
-    Refusal{"already_in_the_room", true, true, Lobby::kDuplicateLogin},
-    Refusal{"no_recent_member_check", false, false, Lobby::kSignOnAgain}),
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLogin,
+    ::testing::Values(Refusal{"already_in_the_room", true, true, lobbytext::kDuplicateLogin},
+        Refusal{"no_recent_member_check", false, false, lobbytext::kSignOnAgain}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

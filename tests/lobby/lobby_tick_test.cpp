@@ -1,5 +1,6 @@
 // Loading, activation, the tick with its keep-alive and queued batches,
 // leaving the room and reconnecting.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -74,7 +75,7 @@ TEST_F(LobbyFixture, TournamentActivation)
     room.tournamentResultsOnly = true;
     open(QStringLiteral("mm")).activate();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/JIBUNSEISEKI@abc00001")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoTournament});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoTournament});
     EXPECT_TRUE(identity.watchOnly);
     open(QStringLiteral("mm")).activate();
     EXPECT_EQ(dialogs.shown.size(), 1); // told once
@@ -195,7 +196,7 @@ TEST_F(LobbyFixture, TheCloseBox)
     Lobby &l = open(QStringLiteral("gr"));
     l.waitState = 2;
     EXPECT_FALSE(l.requestClose());
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kReleaseFirst});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kReleaseFirst});
     EXPECT_TRUE(sent().isEmpty());
     l.waitState = 0;
     EXPECT_TRUE(l.requestClose());
@@ -240,7 +241,7 @@ TEST_F(LobbyFixture, ReconnectGivesUpAfterFiftyTicks)
     timers.advance(49 * 500);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     timers.advance(500);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kCannotConnect});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kCannotConnect});
     EXPECT_EQ(transport.closes, 2);
     EXPECT_FALSE(l.busy());
 }

@@ -1,6 +1,7 @@
 // Watching a game from the lobby: the click on a game's table, the table
 // entry, the game text the club sends, and the hand-over to the watching
 // window, also while the member waits at his own table.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include <optional>
@@ -34,7 +35,7 @@ TEST_F(LobbyWatchTest, AGameIsWatchedFromItsTable)
     l.clickTable(3);
     EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
     EXPECT_EQ(l.watchState, 1);
-    EXPECT_EQ(l.table(3).firstLabel, Lobby::kWatcherLabel);
+    EXPECT_EQ(l.table(3).firstLabel, lobbytext::kWatcherLabel);
     EXPECT_EQ(l.table(3).secondLabel, QString());
     EXPECT_TRUE(l.pointerBusy());
     ticks(1);
@@ -68,9 +69,9 @@ TEST_F(LobbyWatchTest, AGameThatMayNotBeWatched)
     Lobby &l = openRoom();
     serverSends({u"004nfight*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs});
     ticks(1);
-    EXPECT_EQ(l.tableToolTip(4), Lobby::kNoWatching);
+    EXPECT_EQ(l.tableToolTip(4), lobbytext::kNoWatching);
     l.clickTable(4);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoWatching});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoWatching});
     EXPECT_EQ(l.watchState, 0);
     EXPECT_EQ(sent(), QStringList{});
 }
@@ -86,7 +87,7 @@ TEST_F(LobbyWatchTest, TheClubRefusingTheTableGivesTheLobbyBack)
     EXPECT_EQ(l.watchState, 0);
     EXPECT_FALSE(l.pointerBusy());
     EXPECT_EQ(l.table(3).firstLabel, u"佐藤 ２級"_qs);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoWatching});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoWatching});
     EXPECT_EQ(sent(), QStringList{u"/LOBYIN@abc00001山田 三段"_qs});
     EXPECT_FALSE(watched);
 }

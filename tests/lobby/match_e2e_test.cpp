@@ -9,6 +9,7 @@
 #include "files/file_names.h"
 #include "game/match_conditions.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 #include "printers.h"
 #include "wire/match_codes.h"
 
@@ -267,7 +268,7 @@ TEST_F(MatchEndToEnd, AWishTheClubsDecisionDoesNotMeet)
     EXPECT_EQ(yamada.lobby->table(1).wish, Lobby::BitWeaker);
     yamada.lobby->clickTable(1);
     ASSERT_TRUE(until([&] { return !yamada.dialogs.shown.isEmpty(); }, all));
-    EXPECT_EQ(yamada.dialogs.shown, QStringList{Lobby::kWishNotMet});
+    EXPECT_EQ(yamada.dialogs.shown, QStringList{lobbytext::kWishNotMet});
     EXPECT_EQ(yamada.lobby->applyState, 0);
     EXPECT_FALSE(yamada.lobby->pointerBusy());
     EXPECT_EQ(sato.lobby->waitState, 3);

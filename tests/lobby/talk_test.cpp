@@ -1,5 +1,6 @@
 // Lobby talk: private and room talk both ways, the marks in the entrants
 // list, the partner rules, refusal and the phrase list.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -126,7 +127,7 @@ TEST_F(Talk, ThePartnerClosing)
 {
     lobby->openPrivateTalk(1);
     feed({QStringLiteral("/CHATEND;@abc00001abc00002")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kPartnerClosed});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kPartnerClosed});
     EXPECT_TRUE(lobby->partnerClosed());
     EXPECT_TRUE(lobby->talkPanelShown());
     lobby->closeTalk();
@@ -181,7 +182,7 @@ TEST_F(Talk, MembersWithoutAnOwnIdCannotTalk)
         dialogs.shown.clear();
         lobby->openRoomTalk();
         lobby->openPrivateTalk(1);
-        EXPECT_EQ(dialogs.shown, (QStringList{Lobby::kNoTalkWithoutId, Lobby::kNoTalkWithoutId}));
+        EXPECT_EQ(dialogs.shown, (QStringList{lobbytext::kNoTalkWithoutId, lobbytext::kNoTalkWithoutId}));
         EXPECT_FALSE(lobby->talkPanelShown());
     }
 }

@@ -1,6 +1,7 @@
 // Waiting and applying in the lobby: the table entry, the club's grants,
 // applying with its checks, a received application and its answers, the
 // answer timer on the manual clock and the hand-overs.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -248,7 +249,7 @@ TEST_F(WaitingTest, ApplyingHandsOverToTheMatchConditions)
         Lobby &l = applyAt(QString::fromUtf16(c.options), QString::fromLatin1(c.room));
         EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
         EXPECT_EQ(l.applyState, 1);
-        EXPECT_EQ(l.table(1).firstLabel, Lobby::kApplying);
+        EXPECT_EQ(l.table(1).firstLabel, lobbytext::kApplying);
         EXPECT_FALSE(l.waitingButtonsShown());
         ticks(1);
         const int channel = l.layout().channelOfTable(1);
@@ -365,7 +366,7 @@ TEST_F(WaitingTest, RankingAndTournamentChecks)
     tournament.sameOpponentLimit = 2;
     files.writeAll(files::OpponentCount, u"佐藤 ２級\r\n\r\n佐藤二 ２級\r\n佐藤 ２級\r\n"_qs);
     Lobby &t = applyAt({}, QStringLiteral("mm"), tournament);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kSameOpponentDone});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kSameOpponentDone});
     EXPECT_EQ(t.ownTable, 0);
     tournament.sameOpponentLimit = 3;
     Lobby &t2 = applyAt({}, QStringLiteral("mm"), tournament);
@@ -410,7 +411,7 @@ TEST_F(WaitingTest, WishesAreCheckedByTheClub)
         }
         EXPECT_EQ(l.applyState, c.applies ? 1 : 0);
         EXPECT_EQ(sent(), c.applies ? QStringList{u"/LOBYOUT@abc00001"_qs} : QStringList{});
-        EXPECT_EQ(dialogs.shown, c.applies ? QStringList{} : QStringList{Lobby::kWishNotMet});
+        EXPECT_EQ(dialogs.shown, c.applies ? QStringList{} : QStringList{lobbytext::kWishNotMet});
         if (!c.applies) {
             EXPECT_FALSE(l.pointerBusy());
         }
@@ -477,7 +478,7 @@ TEST_F(WaitingTest, ReviewsSayTheirWindowIsNotBuilt)
                  u"004kentou*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs});
     ticks(1);
     EXPECT_EQ(l.tableToolTip(3), QString()); // a game in progress is watched
-    EXPECT_EQ(l.tableToolTip(4), Lobby::kReviewNotBuiltYet);
+    EXPECT_EQ(l.tableToolTip(4), lobbytext::kReviewNotBuiltYet);
     EXPECT_EQ(l.tableToolTip(5), QString());
     l.clickTable(4);
     EXPECT_EQ(sent(), QStringList{});
@@ -751,7 +752,7 @@ TEST_F(WaitingTest, RefusingWithAReason)
         EXPECT_FALSE(l.tickRunning());
         ASSERT_TRUE(l.reasonPanelShown());
         if (!c.file) {
-            EXPECT_EQ(l.reasons(), Lobby::kDefaultReasons);
+            EXPECT_EQ(l.reasons(), lobbytext::kDefaultReasons);
         }
         if (c.chosen >= 0)
             l.chooseReason(c.chosen);
