@@ -102,7 +102,7 @@ void Lobby::activate()
 
     // Back from watching while waiting, the own table stays.
     if (!m_watch.returning)
-        ownTable = 0;
+        m_ownTable = 0;
     m_watch.returning = false;
 
     if (!m_room.resultsOnlyNoticeShown) {
@@ -136,15 +136,21 @@ void Lobby::chooseBoardSize(int size)
 {
     if (!generalRoomExtras() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
         return;
-    if (waitState != 0 || applyState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
         return; // the offer on the table stays as it was posted
     m_boardSize = size;
     emit boardSizeChanged(size);
 }
 
+void Lobby::assumeOwnTable(int table, WaitState state)
+{
+    m_ownTable = table;
+    m_waitState = state;
+}
+
 void Lobby::noteApplication()
 {
-    applicationPending = 1;
+    m_application = Application::Recognised;
     hideTalkPanel();
 }
 
@@ -177,7 +183,7 @@ void Lobby::tick()
     });
     if (m_busy || m_left)
         return; // leaving: the tick stays stopped
-    if (applyState == 3) {
+    if (m_applyState == ApplyState::Granted) {
         handOverApplication(); // the tick stays stopped
         return;
     }
@@ -187,15 +193,15 @@ void Lobby::tick()
         openWatchingNow(); // the tick stays stopped
         return;
     }
-    if (interrupted && applicationPending == 1) {
-        applicationPending = 2;
+    if (interrupted && m_application == Application::Recognised) {
+        m_application = Application::Answering;
         m_applicationTimer->start();
         m_tick->start();
         return;
     }
     // A consent reply to send takes the end of the batch; the lists and
     // counters wait while an application is being answered.
-    if (!m_link.recvIncomplete() && !sendPairReply() && applicationPending == 0)
+    if (!m_link.recvIncomplete() && !sendPairReply() && m_application == Application::None)
         endOfBatch();
     m_tick->start();
 }
@@ -209,17 +215,16 @@ bool Lobby::handleLine(const QString &line)
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);
-    return applicationPending != 1 && applyState != 3 && !m_left && !m_reloading;
+    return m_application != Application::Recognised && m_applyState != ApplyState::Granted && !m_left && !m_reloading;
 }
 
 void Lobby::handle(const lobbymsg::TableLine &m)
 {
-    if (m.table == ownTable)
+    if (m.table == m_ownTable)
         return; // the member's own row is painted by waiting and applying
     TableRow &row = m_tables[size_t(m.table - 1)];
     const TableRow before = row;
-    const TableLineContext context{waitState, m_layout.isRanking(),
-                                   m_layout.isGeneral() && !m_settings.wideScreen};
+    const TableLineContext context{isWaiting(), m_layout.isRanking(), m_layout.isGeneral() && !m_settings.wideScreen};
     ApplyTableLine(row, m, context);
     if (!(row == before))
         emit tableChanged(m.table);

@@ -135,12 +135,35 @@ public:
     // rankings window (rankingsRequested); refused while waiting.
     void openRankings(RankingMode mode);
 
-    // --- state driven by waiting and applying ---
-    int ownTable = 0;   // table the member acts on; its lines are not applied here
-    int waitState = 0;  // 0 idle, 1 to send, 2 sent, 3 confirmed by the club ("待状態")
-    int applyState = 0; // 0 idle, 1 to send, 2 sent, 3 granted: the hand-over follows
-    int watchState = 0; // 0 idle, 1 to send, 2 sent: collecting the game text
-    int applicationPending = 0; // 1 just recognised, 2 handed to the answer timer
+    // --- where waiting, applying and watching stand ---
+    // The member's own waiting at a table: its table entry to send, sent,
+    // and confirmed by the club ("待状態").
+    enum class WaitState { Idle, ToSend, Sent, Confirmed };
+    // The member's application at a waiting member's table; once granted
+    // the hand-over to the match conditions follows.
+    enum class ApplyState { Idle, ToSend, Sent, Granted };
+    // Entering a game in progress as a watcher; once the entry is sent the
+    // game text is collected.
+    enum class WatchState { Idle, ToSend, Sent };
+    // An application received at the member's table: just recognised (the
+    // rest of the batch waits), then handed to the application timer.
+    enum class Application { None, Recognised, Answering };
+
+    WaitState waitState() const { return m_waitState; }
+    ApplyState applyState() const { return m_applyState; }
+    WatchState watchState() const { return m_watchState; }
+    Application application() const { return m_application; }
+    bool isWaiting() const { return m_waitState != WaitState::Idle; }
+    bool waitConfirmed() const { return m_waitState == WaitState::Confirmed; }
+    bool isApplying() const { return m_applyState != ApplyState::Idle; }
+    bool isEnteringWatch() const { return m_watchState != WatchState::Idle; }
+    bool applicationPending() const { return m_application != Application::None; }
+    // The table the member acts on (0: none); its lines are not applied here.
+    int ownTable() const { return m_ownTable; }
+    // Puts the member at `table` in `state` without the clicks and lines
+    // that lead there, nothing sent and no row painted: for tests of what
+    // the own table and the waiting change in the handling of other lines.
+    void assumeOwnTable(int table, WaitState state);
     // An application arrived while handling a line: the rest of the batch
     // waits for the next tick and the talk panel closes.
     void noteApplication();
@@ -174,11 +197,8 @@ public:
     QString tableToolTip(int table) const;
     bool pointerBusy() const { return m_pointerBusy; }
     // "条件対局" and "解 除" ("退 室" hides while either is in use).
-    bool waitingButtonsShown() const
-    {
-        return waitState == 0 && applyState == 0 && !m_pair.seated && m_pair.reaction == 0;
-    }
-    bool releaseShown() const { return waitState != 0 || m_pair.seated; }
+    bool waitingButtonsShown() const { return !isWaiting() && !isApplying() && !m_pair.seated && m_pair.reaction == 0; }
+    bool releaseShown() const { return isWaiting() || m_pair.seated; }
     void openWishPanel();                   // "条件対局"
     bool wishPanelShown() const { return m_wishPanelShown; }
     int wish() const { return m_wish; }
@@ -391,6 +411,12 @@ private:
     RoomState &m_room;
     LobbySettings m_settings;
     wire::RoomLayout m_layout;
+
+    int m_ownTable = 0;
+    WaitState m_waitState = WaitState::Idle;
+    ApplyState m_applyState = ApplyState::Idle;
+    WatchState m_watchState = WatchState::Idle;
+    Application m_application = Application::None;
 
     std::vector<TableRow> m_tables;
     Entrants m_entrants;

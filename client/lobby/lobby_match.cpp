@@ -170,13 +170,13 @@ void Lobby::clickTable(int t)
 {
     if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy)
         return;
-    if (applicationPending != 0 || m_answerWait != AnswerWait::None)
+    if (m_application != Application::None || m_answerWait != AnswerWait::None)
         return;
     const QString status = table(t).status;
     if (status.contains(u"処理中") || status.contains(u"終了") || status.contains(u"交渉中"))
         return;
     if (status == TableRow::kVacant) {
-        if (m_identity.watchOnly || waitState != 0 || applyState != 0)
+        if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
             return;
         m_wish = NoWish;
         postWaitingAt(t);
@@ -226,7 +226,8 @@ void Lobby::postWithWish()
     }
     m_wishPanelShown = false;
     emit matchChanged();
-    if (m_identity.watchOnly || waitState != 0 || applyState != 0 || m_busy || m_pointerBusy)
+    if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_busy
+        || m_pointerBusy)
         return;
     for (int t = 1; t <= m_layout.tables; ++t)
         if (table(t).status == TableRow::kVacant) {
@@ -237,7 +238,7 @@ void Lobby::postWithWish()
 
 void Lobby::postWaitingAt(int t)
 {
-    ownTable = t;
+    m_ownTable = t;
     TableRow &row = m_tables[size_t(t - 1)];
     row.status = kWaiting;
     row.statusColour = StatusColour::Plain;
@@ -248,7 +249,7 @@ void Lobby::postWaitingAt(int t)
     row.secondLabel.clear();
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
-    waitState = 1;
+    m_waitState = WaitState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }
@@ -256,14 +257,14 @@ void Lobby::postWaitingAt(int t)
 QString Lobby::tableEntryLine() const
 {
     wire::TableEntry e;
-    e.channel = m_layout.channelOfTable(ownTable);
+    e.channel = m_layout.channelOfTable(m_ownTable);
     e.name = ownDisplay();
-    if (watchState == 1) {
+    if (m_watchState == WatchState::ToSend) {
         e.channel = m_layout.channelOfTable(m_watch.table);
         e.watchWhileWaiting = m_watch.whileWaiting;
         return wire::TableEntryLine(e);
     }
-    if (waitState == 1) {
+    if (m_waitState == WaitState::ToSend) {
         e.sameDirection = sameDirectionSetting();
         if (resuming())
             e.options = m_resumeText;
@@ -284,24 +285,24 @@ QString Lobby::tableEntryLine() const
 
 bool Lobby::sendTableEntry()
 {
-    if (watchState == 1) {
+    if (m_watchState == WatchState::ToSend) {
         // The table of a game in progress is no game of the member's own:
         // the file of the table he plays at stays as it is. A pair game's
         // watcher entered its channel at the click.
         if (!m_link.pairGame())
             m_link.sendMessage(tableEntryLine());
-        watchState = 2;
+        m_watchState = WatchState::Sent;
         return true;
     }
-    if (waitState != 1 && applyState != 1)
+    if (m_waitState != WaitState::ToSend && m_applyState != ApplyState::ToSend)
         return false;
-    const int channel = m_layout.channelOfTable(ownTable);
+    const int channel = m_layout.channelOfTable(m_ownTable);
     m_files.writeInt(files::GameInProgress, channel);
     m_link.sendMessage(tableEntryLine());
-    if (waitState == 1)
-        waitState = 2;
+    if (m_waitState == WaitState::ToSend)
+        m_waitState = WaitState::Sent;
     else
-        applyState = 2;
+        m_applyState = ApplyState::Sent;
     return true;
 }
 
@@ -342,7 +343,7 @@ void Lobby::apply(int t)
         m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
         return;
     }
-    if (applyState != 0)
+    if (m_applyState != ApplyState::Idle)
         return;
     if (m_layout.isTournamentOrLeague() && m_settings.sameOpponentLimit != 0 && opponent) {
         int games = 0;
@@ -351,7 +352,7 @@ void Lobby::apply(int t)
                 ++games;
         if (games >= m_settings.sameOpponentLimit) {
             m_dialogs.inform(lobbytext::kSameOpponentDone);
-            ownTable = 0;
+            m_ownTable = 0;
             return;
         }
     }
@@ -395,7 +396,7 @@ void Lobby::apply(int t)
         const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, nego.opponentGrade, boardSize);
         if (decision.tooFar) {
             m_dialogs.inform(wire::handicap::kTooFarText);
-            ownTable = 0;
+            m_ownTable = 0;
             return;
         }
     }
@@ -405,7 +406,7 @@ void Lobby::apply(int t)
         const bool strong = m_identity.points > 2359 || nego.opponentPoints > 2359;
         if (!codes || (step >= m_settings.handicapLimit && strong)) {
             if (!m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
-                ownTable = 0;
+                m_ownTable = 0;
                 return;
             }
             nego.casualProposed = true;
@@ -419,11 +420,11 @@ void Lobby::apply(int t)
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
     m_nego = nego;
     m_boardSize = boardSize;
-    ownTable = t;
+    m_ownTable = t;
     TableRow &own = m_tables[size_t(t - 1)];
     own.firstColour = LabelColour::Black;
     own.firstLabel = lobbytext::kApplying;
-    applyState = 1;
+    m_applyState = ApplyState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }
@@ -459,36 +460,36 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
     // Only a grant whose name field is exactly the member's concerns him.
     if (m.member != ownDisplay())
         return;
-    if (waitState != 2 && applyState != 2) {
+    if (m_waitState != WaitState::Sent && m_applyState != ApplyState::Sent) {
         qCDebug(lcLobbyMatch) << "a grant out of turn:" << m.code;
         return;
     }
     if (m.code == 1) {
-        if (waitState == 2) {
-            waitState = 3;
+        if (m_waitState == WaitState::Sent) {
+            m_waitState = WaitState::Confirmed;
             setPointerBusy(false);
-            TableRow &row = m_tables[size_t(ownTable - 1)];
+            TableRow &row = m_tables[size_t(m_ownTable - 1)];
             row.status = kOwnWaiting;
             row.statusColour = StatusColour::Yellow;
-            emit tableChanged(ownTable);
+            emit tableChanged(m_ownTable);
             emit matchChanged();
-        } else if (applyState == 2) {
+        } else if (m_applyState == ApplyState::Sent) {
             giveUp(lobbytext::kCongested);
         }
     } else if (m.code == 2) {
-        if (applyState == 2)
-            applyState = 3;
+        if (m_applyState == ApplyState::Sent)
+            m_applyState = ApplyState::Granted;
     } else if (m.code >= 3) {
-        if (waitState == 2)
+        if (m_waitState == WaitState::Sent)
             giveUp(lobbytext::kFirstWaiting);
-        else if (applyState == 2)
+        else if (m_applyState == ApplyState::Sent)
             giveUp(lobbytext::kFirstApplied);
     }
 }
 
 void Lobby::handle(const lobbymsg::ChannelError &m)
 {
-    if (m.member != ownDisplay() || (waitState == 0 && applyState == 0))
+    if (m.member != ownDisplay() || (m_waitState == WaitState::Idle && m_applyState == ApplyState::Idle))
         return;
     giveUp(lobbytext::kFirstApplied);
 }
@@ -501,9 +502,9 @@ void Lobby::giveUp(const QString &text)
     if (!text.isEmpty())
         m_dialogs.inform(text);
     m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-    waitState = 0;
-    applyState = 0;
-    applicationPending = 0;
+    m_waitState = WaitState::Idle;
+    m_applyState = ApplyState::Idle;
+    m_application = Application::None;
     m_answerWait = AnswerWait::None;
     m_reloading = true;
     setPointerBusy(false);
@@ -524,7 +525,7 @@ void Lobby::release()
 
 void Lobby::handOverApplication()
 {
-    applyState = 0;
+    m_applyState = ApplyState::Idle;
     m_tick->stop();
     if (resuming()) {
         sendResumeConditions();
@@ -563,7 +564,7 @@ void Lobby::handOverApplication()
 
 void Lobby::handle(const lobbymsg::Application &m)
 {
-    if (waitState != 3 || applicationPending != 0 || m_answerWait != AnswerWait::None) {
+    if (m_waitState != WaitState::Confirmed || m_application != Application::None || m_answerWait != AnswerWait::None) {
         qCDebug(lcLobbyMatch) << "an application outside a confirmed waiting";
         return;
     }
@@ -586,10 +587,10 @@ void Lobby::handle(const lobbymsg::Application &m)
     nego.instructor = c.grade.contains(QStringLiteral("師範"));
     nego.teaching = m_wish == TeachMe;
     m_nego = nego;
-    TableRow &row = m_tables[size_t(ownTable - 1)];
+    TableRow &row = m_tables[size_t(m_ownTable - 1)];
     row.status = kApplied;
     row.statusColour = StatusColour::Red;
-    emit tableChanged(ownTable);
+    emit tableChanged(m_ownTable);
     emit applicationArrived();
     noteApplication();
 }
@@ -598,20 +599,20 @@ void Lobby::handle(const lobbymsg::TableRelay &m)
 {
     // The applicant left the table before the member answered: the member
     // waits on.
-    if (applicationPending == 0 || m_answerWait != AnswerWait::None || waitState != 3)
+    if (m_application == Application::None || m_answerWait != AnswerWait::None || m_waitState != WaitState::Confirmed)
         return;
     if (m.sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)
         || !m.text.startsWith(wire::ChannelOutLine()))
         return;
     m_applicationTimer->stop();
-    applicationPending = 0;
+    m_application = Application::None;
     m_conditionsShown = false;
     m_reasonShown = false;
     m_nego = {};
-    TableRow &row = m_tables[size_t(ownTable - 1)];
+    TableRow &row = m_tables[size_t(m_ownTable - 1)];
     row.status = kOwnWaiting;
     row.statusColour = StatusColour::Yellow;
-    emit tableChanged(ownTable);
+    emit tableChanged(m_ownTable);
     emit matchChanged();
 }
 
@@ -623,7 +624,7 @@ bool Lobby::applicationTimerRunning() const
 void Lobby::applicationTimerTick()
 {
     m_applicationTimer->stop();
-    if (waitState != 3 || applicationPending == 0)
+    if (m_waitState != WaitState::Confirmed || m_application == Application::None)
         return;
     const auto refuseQuietly = [this] {
         m_reasonText.clear();
@@ -850,8 +851,8 @@ void Lobby::answerTimerTick()
         m_link.sendMessage(wire::FightLine(m_boardSize));
         const AgreedGame game = agreedGame();
         m_answerWait = AnswerWait::None;
-        waitState = 0;
-        applyState = 0;
+        m_waitState = WaitState::Idle;
+        m_applyState = ApplyState::Idle;
         setPointerBusy(false);
         emit openGame(game);
         return;
@@ -873,7 +874,7 @@ bool Lobby::answerLine(const QString &line)
 {
     if (const auto decision = wire::ParseDecisionAnswer(line)) {
         // The club's decision after "/TEAIGIME" from "ＯＫ".
-        if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || waitState != 3) {
+        if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || m_waitState != WaitState::Confirmed) {
             qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
             return false;
         }
@@ -910,8 +911,8 @@ bool Lobby::answerLine(const QString &line)
         m_dialogs.inform(refusal->hasReason
                 ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal->reason
                 : lobbytext::kNotAccepted);
-        waitState = 0;
-        applyState = 0;
+        m_waitState = WaitState::Idle;
+        m_applyState = ApplyState::Idle;
         m_answerWait = AnswerWait::None;
         m_reloading = true;
         setPointerBusy(false);
@@ -920,7 +921,7 @@ bool Lobby::answerLine(const QString &line)
     }
     if (const auto acceptance = wire::ParseAcceptance(text)) {
         // The applicant of a tournament or league room: the waiting member's answer.
-        if (waitState != 0 || m_answerWait != AnswerWait::Answer || !acceptance->fromLobby
+        if (m_waitState != WaitState::Idle || m_answerWait != AnswerWait::Answer || !acceptance->fromLobby
             || acceptance->receiver != m_identity.handleName + m_identity.gradeText
             || !wire::codes::IsHandicapCode(acceptance->code)) {
             qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
@@ -1002,7 +1003,7 @@ AgreedGame Lobby::agreedGame() const
     g.opponentId = m_nego.opponentId;
     g.opponentName = m_nego.opponentName;
     g.opponentGrade = m_nego.opponentGrade;
-    const bool waiting = waitState != 0;
+    const bool waiting = m_waitState != WaitState::Idle;
     g.ownTag = waiting ? u'$' : u'\\';
     g.opponentTag = waiting ? u'\\' : u'$';
     g.resumeFile = m_resumeFile;

@@ -128,7 +128,7 @@ void Lobby::clickPairSeat(int table, int seat)
         return;
     if (pairSeated() || m_pair.reaction != 0 || m_busy || m_left)
         return; // one seat at a time
-    if (waitState != 0 || applyState != 0 || watchState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_watchState != WatchState::Idle)
         return; // busy at an ordinary table
     PairTable t = pairTable(table);
     if (!t.labels[size_t(seat)].isEmpty())
@@ -192,10 +192,10 @@ void Lobby::watchPairTable(int table)
         return;
     if (pairTable(table).status != PairTable::Status::Playing || pairSeated() || m_pair.reaction != 0)
         return;
-    if (waitState != 0 || applyState != 0 || watchState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_watchState != WatchState::Idle)
         return;
     m_link.setPairGame(true);
-    watchState = 1;
+    m_watchState = WatchState::ToSend;
     m_pair.watchTable = table;
     PairTable t = pairTable(table);
     t.watching = true;

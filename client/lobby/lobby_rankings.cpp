@@ -16,7 +16,7 @@ void Lobby::openRankings(RankingMode mode)
         return;
     if (m_busy || m_left)
         return;
-    if (waitState != 0) {
+    if (m_waitState != WaitState::Idle) {
         m_dialogs.inform(games ? lobbytext::kReleaseWaiting : lobbytext::kReleaseForRankings);
         return;
     }

@@ -112,7 +112,7 @@ void Lobby::applyForResumption(int t, const QString &opponent)
         m_dialogs.inform(!any     ? lobbytext::kNoAdjourned
                 : found.isEmpty() ? lobbytext::kWrongAdjourned
                                   : kUnreadableGame);
-        ownTable = 0;
+        m_ownTable = 0;
         return;
     }
     const auto [name, grade] = nameAndGrade(game->opponent);
@@ -134,11 +134,11 @@ void Lobby::applyForResumption(int t, const QString &opponent)
     m_resumeFile = found;
     m_resumeText = game->opponent;
     m_boardSize = game->boardSize;
-    ownTable = t;
+    m_ownTable = t;
     TableRow &own = m_tables[size_t(t - 1)];
     own.firstColour = LabelColour::Black;
     own.firstLabel = kResumeApplying;
-    applyState = 1;
+    m_applyState = ApplyState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }

@@ -48,21 +48,22 @@ bool Lobby::isOwnTable(int t) const
     if (t < 1 || t > m_layout.tables)
         return false;
     const TableRow &row = table(t);
-    return t == ownTable || row.firstId == m_identity.userId || row.firstLabel.contains(ownDisplay());
+    return t == m_ownTable || row.firstId == m_identity.userId || row.firstLabel.contains(ownDisplay());
 }
 
 void Lobby::watchTable(int t)
 {
-    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || watchState != 0 || applyState != 0)
+    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || m_watchState != WatchState::Idle
+        || m_applyState != ApplyState::Idle)
         return;
     TableRow &row = m_tables[size_t(t - 1)];
     if (row.noWatch) {
         m_dialogs.inform(lobbytext::kNoWatching);
-        if (waitState == 0)
-            ownTable = 0;
+        if (m_waitState == WaitState::Idle)
+            m_ownTable = 0;
         return;
     }
-    const bool whileWaiting = waitState != 0;
+    const bool whileWaiting = m_waitState != WaitState::Idle;
     if (!whileWaiting && (row.firstLabel.isEmpty() || row.secondLabel.isEmpty()))
         return;
     m_watch = {};
@@ -80,19 +81,19 @@ void Lobby::watchTable(int t)
     // The member's own waiting table stays his; otherwise the watched
     // table is the one he acts on, and its lines wait until he is back.
     if (!whileWaiting)
-        ownTable = t;
+        m_ownTable = t;
     row.secondLabel.clear();
     row.firstLabel = lobbytext::kWatcherLabel;
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
-    watchState = 1;
+    m_watchState = WatchState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }
 
 bool Lobby::collectWatchLine(const QString &line)
 {
-    if (watchState == 0)
+    if (m_watchState == WatchState::Idle)
         return false;
     // The game text goes on until a line holds its closing "@".
     if (m_watch.collecting) {
@@ -115,7 +116,7 @@ bool Lobby::collectWatchLine(const QString &line)
         m_watch.watchers = line;
         return true;
     }
-    if (watchState == 2) {
+    if (m_watchState == WatchState::Sent) {
         // Moves played meanwhile belong to the game text.
         const auto relayed = wire::SplitRelayed(line);
         if (relayed && relayed->text.startsWith(kMoveKeyword)) {
@@ -134,7 +135,7 @@ bool Lobby::collectWatchLine(const QString &line)
 
 bool Lobby::watchTextComplete() const
 {
-    return watchState == 2 && m_watch.complete && !m_link.recvIncomplete();
+    return m_watchState == WatchState::Sent && m_watch.complete && !m_link.recvIncomplete();
 }
 
 void Lobby::stopWatchEntry(const QString &text)
@@ -145,10 +146,10 @@ void Lobby::stopWatchEntry(const QString &text)
     const int t = m_watch.table;
     const bool whileWaiting = m_watch.whileWaiting;
     m_watch = {};
-    watchState = 0;
+    m_watchState = WatchState::Idle;
     setPointerBusy(false);
     if (!whileWaiting)
-        ownTable = 0;
+        m_ownTable = 0;
     emit tableChanged(t);
     emit matchChanged();
     if (!text.isEmpty())
@@ -198,7 +199,7 @@ WatchSetup Lobby::watchSetup() const
             s.members.append(i.entrant);
     for (int t = 1; t <= m_layout.tables; ++t) {
         const TableRow &row = table(t);
-        if (row.status == kWaiting && !row.firstLabel.contains(u"再開") && t != ownTable)
+        if (row.status == kWaiting && !row.firstLabel.contains(u"再開") && t != m_ownTable)
             s.waiting.insert(m_layout.channelOfTable(t), WaitingListName(row.firstLabel));
     }
     return s;
@@ -208,7 +209,7 @@ void Lobby::openWatchingNow()
 {
     const WatchSetup setup = watchSetup();
     m_tick->stop();
-    watchState = 0;
+    m_watchState = WatchState::Idle;
     m_watch.complete = false;
     setPointerBusy(false);
     if (!m_watch.whileWaiting)
@@ -228,8 +229,8 @@ void Lobby::returnFromWatching(const QString &pending)
     m_watch.returning = true;
     m_link.setCurrentWindow(Window::Lobby);
     activate();
-    if (!pending.isEmpty() && !handleLine(pending) && applicationPending == 1) {
-        applicationPending = 2;
+    if (!pending.isEmpty() && !handleLine(pending) && m_application == Application::Recognised) {
+        m_application = Application::Answering;
         m_applicationTimer->start();
     }
 }

@@ -111,7 +111,7 @@ void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
 
 void applyGame(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context)
 {
-    if (line.nego && context.waitState == 0)
+    if (line.nego && !context.waiting)
         row.status = kNegotiating;
     if (line.end)
         row.status = kEnded;

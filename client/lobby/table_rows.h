@@ -45,7 +45,7 @@ struct TableRow {
 
 // What a table line's effect depends on besides the line.
 struct TableLineContext {
-    int waitState = 0;           // while the member waits, "nego" keeps a table's status text
+    bool waiting = false; // while the member waits, "nego" keeps a table's status text
     bool rankingRoom = false;    // player names and ranks are split out of the labels
     bool narrowGeneralRoom = false; // general room on a screen of the narrow class: fewer blanks
 };

@@ -122,7 +122,7 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     l.activate();
     l.openRoomTalk();
     QObject::connect(&l, &Lobby::tableChanged, [&](int t) {
-        if (t == 2 && l.applicationPending == 0)
+        if (t == 2 && l.application() == Lobby::Application::None)
             l.noteApplication();
     });
     serverSends({QStringLiteral("001wait::a 初段:1"), QStringLiteral("002wait::b 初段:1"), QStringLiteral("003wait::c 初段:1"),
@@ -130,7 +130,7 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     timers.advance(1000);
     EXPECT_EQ(l.table(2).status, QStringLiteral("対局待"));
     EXPECT_EQ(l.table(3).status, QStringLiteral("空席"));
-    EXPECT_EQ(l.applicationPending, 2);
+    EXPECT_EQ(l.application(), Lobby::Application::Answering);
     EXPECT_FALSE(l.talkPanelShown());
     EXPECT_TRUE(l.tickRunning());
 
@@ -194,11 +194,16 @@ TEST_F(LobbyFixture, LeavingWithTheButton)
 TEST_F(LobbyFixture, TheCloseBox)
 {
     Lobby &l = open(QStringLiteral("gr"));
-    l.waitState = 2;
+    l.clickTable(1);
+    l.tick();
+    ASSERT_EQ(l.waitState(), Lobby::WaitState::Sent);
+    sent();
     EXPECT_FALSE(l.requestClose());
     EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kReleaseFirst});
     EXPECT_TRUE(sent().isEmpty());
-    l.waitState = 0;
+    l.release();
+    ASSERT_EQ(l.waitState(), Lobby::WaitState::Idle);
+    sent();
     EXPECT_TRUE(l.requestClose());
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYOUT@abc00001")});
     EXPECT_EQ(transport.closes, 1);

@@ -222,7 +222,7 @@ TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
     auto *tables = control<QTableView>("lsttable");
     const QModelIndex status = tables->model()->index(0, TableListModel::Status);
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualRect(status).center());
-    EXPECT_EQ(w.lobby().waitState, 1);
+    EXPECT_EQ(w.lobby().waitState(), Lobby::WaitState::ToSend);
     EXPECT_TRUE(release->isVisible());
     EXPECT_FALSE(conditional->isVisible());
     EXPECT_FALSE(control<QPushButton>("cmdend")->isVisible());

@@ -331,7 +331,7 @@ TEST_F(PairLobbyTest, WatchingAPairGame)
     l.watchPairTable(2);
     EXPECT_EQ(sent(), (QStringList{u"/82;山田 三段"_qs, u"/LOBYOUT@abc00001"_qs, u"/PAIRADD;k2abc00001山田 三段"_qs}));
     EXPECT_TRUE(link.pairGame());
-    EXPECT_EQ(l.watchState, 1);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::ToSend);
     EXPECT_TRUE(l.pairTable(2).watching);
     // The watching window learns the four players and the pair table's channel.
     const WatchSetup w = l.watchSetup();

@@ -50,8 +50,7 @@ TEST_P(TableLines, RowAfterLine)
     LobbySettings settings;
     settings.wideScreen = QString::fromLatin1(c.name).indexOf(u"narrow") < 0;
     Lobby &l = open(QString::fromLatin1(c.room), settings);
-    l.waitState = c.waitState;
-    l.ownTable = c.ownTable;
+    l.assumeOwnTable(c.ownTable, c.waitState == 1 ? Lobby::WaitState::ToSend : Lobby::WaitState::Idle);
     feed(c.before);
     feed({c.line});
     const TableRow &row = l.table(c.table);
