@@ -23,8 +23,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaitingStatus = QStringLiteral("対局待");
-
 // A whole number written in a fixed-width field, rounded; nothing when the
 // field holds no number.
 std::optional<int> fieldNumber(QStringView field)
@@ -341,7 +339,7 @@ void Lobby::endOfBatch()
     m_waitingNames.clear();
     for (const TableRow &row : m_tables) {
         seated += (row.firstLabel.isEmpty() ? 0 : 1) + (row.secondLabel.isEmpty() ? 0 : 1) + row.spectatorCount();
-        if (row.status == kWaitingStatus && !row.firstLabel.contains(u"再開") && m_waitingNames.size() < 200)
+        if (row.state == TableState::Waiting && m_waitingNames.size() < 200)
             m_waitingNames.append(WaitingListName(row.firstLabel));
     }
     m_otherEntrants.clear();

@@ -26,11 +26,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
-const QString kPlaying = QStringLiteral("対局中");
-const QString kReviewing = QStringLiteral("検討中");
-const QString kOwnWaiting = QStringLiteral("待状態");
-const QString kApplied = QStringLiteral("申込有");
 const QString kResumeMark = QStringLiteral("打掛再開");
 const QString kChannelOutToLobby = QStringLiteral("*");
 
@@ -157,9 +152,9 @@ QString Lobby::tableToolTip(int t) const
     if (t < 1 || t > m_layout.tables)
         return {};
     const TableRow &row = table(t);
-    if (row.status == kPlaying && row.noWatch)
+    if (row.state == TableState::Playing && row.noWatch)
         return lobbytext::kNoWatching;
-    if (row.status == kReviewing)
+    if (row.state == TableState::Reviewing)
         return lobbytext::kReviewNotBuiltYet;
     return {};
 }
@@ -172,17 +167,15 @@ void Lobby::clickTable(int t)
         return;
     if (m_application != Application::None || m_answerWait != AnswerWait::None)
         return;
-    const QString status = table(t).status;
-    if (status.contains(u"処理中") || status.contains(u"終了") || status.contains(u"交渉中"))
-        return;
-    if (status == TableRow::kVacant) {
+    const TableRow &row = table(t);
+    if (row.state == TableState::Vacant) {
         if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
             return;
         m_wish = NoWish;
         postWaitingAt(t);
-    } else if (status == kWaiting) {
+    } else if (row.offersGame()) {
         apply(t);
-    } else if (status == kPlaying) {
+    } else if (row.state == TableState::Playing) {
         watchTable(t);
     }
     // Reviews are entered from a window not built yet (see tableToolTip).
@@ -230,7 +223,7 @@ void Lobby::postWithWish()
         || m_pointerBusy)
         return;
     for (int t = 1; t <= m_layout.tables; ++t)
-        if (table(t).status == TableRow::kVacant) {
+        if (table(t).state == TableState::Vacant) {
             postWaitingAt(t);
             return;
         }
@@ -240,7 +233,7 @@ void Lobby::postWaitingAt(int t)
 {
     m_ownTable = t;
     TableRow &row = m_tables[size_t(t - 1)];
-    row.status = kWaiting;
+    row.setState(resuming() ? TableState::Adjourned : TableState::Waiting);
     row.statusColour = StatusColour::Plain;
     // A board other than 19 lines is what the room sees, before any wish.
     const QString board = boardSuffix(m_boardSize);
@@ -356,7 +349,7 @@ void Lobby::apply(int t)
             return;
         }
     }
-    const bool resumption = label.contains(kResumeMark);
+    const bool resumption = row.state == TableState::Adjourned;
     // The member's own table.
     if (!resumption && (row.firstId == m_identity.userId || (opponent && opponent->name == m_identity.handleName)))
         return;
@@ -469,7 +462,7 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
             m_waitState = WaitState::Confirmed;
             setPointerBusy(false);
             TableRow &row = m_tables[size_t(m_ownTable - 1)];
-            row.status = kOwnWaiting;
+            row.setState(TableState::OwnWaiting);
             row.statusColour = StatusColour::Yellow;
             emit tableChanged(m_ownTable);
             emit matchChanged();
@@ -588,7 +581,7 @@ void Lobby::handle(const lobbymsg::Application &m)
     nego.teaching = m_wish == TeachMe;
     m_nego = nego;
     TableRow &row = m_tables[size_t(m_ownTable - 1)];
-    row.status = kApplied;
+    row.setState(TableState::Applied);
     row.statusColour = StatusColour::Red;
     emit tableChanged(m_ownTable);
     emit applicationArrived();
@@ -610,7 +603,7 @@ void Lobby::handle(const lobbymsg::TableRelay &m)
     m_reasonShown = false;
     m_nego = {};
     TableRow &row = m_tables[size_t(m_ownTable - 1)];
-    row.status = kOwnWaiting;
+    row.setState(TableState::OwnWaiting);
     row.statusColour = StatusColour::Yellow;
     emit tableChanged(m_ownTable);
     emit matchChanged();

@@ -116,7 +116,7 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
             && ShowTableMenu(this, *m_lobby, t, !onName, QCursor::pos()))
             return;
         if (index.column() == TableListModel::Status
-            || (index.column() == TableListModel::First && m_lobby->table(t).status == TableRow::kVacant))
+            || (index.column() == TableListModel::First && m_lobby->table(t).state == TableState::Vacant))
             m_lobby->clickTable(t);
     });
 

@@ -22,7 +22,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
 const QString kCopyKeyword = QStringLiteral("GSS");
 const QString kMoveKeyword = QStringLiteral("/DATA");
 
@@ -199,7 +198,7 @@ WatchSetup Lobby::watchSetup() const
             s.members.append(i.entrant);
     for (int t = 1; t <= m_layout.tables; ++t) {
         const TableRow &row = table(t);
-        if (row.status == kWaiting && !row.firstLabel.contains(u"再開") && t != m_ownTable)
+        if (row.state == TableState::Waiting && t != m_ownTable)
             s.waiting.insert(m_layout.channelOfTable(t), WaitingListName(row.firstLabel));
     }
     return s;

@@ -8,13 +8,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
-const QString kNegotiating = QStringLiteral("交渉中");
-const QString kEnded = QStringLiteral("終了");
-const QString kProcessing = QStringLiteral("処理中");
-const QString kReviewing = QStringLiteral("検討中");
-const QString kPlaying = QStringLiteral("対局中");
-
 int roundedNumber(QStringView text) { return int(std::lround(LeadingNumber(text))); }
 
 // Removes the grade (numeral and "段", or one or two digits and "級") from
@@ -33,7 +26,7 @@ void cutGrade(QString &label)
 
 void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
 {
-    row.status = kWaiting;
+    row.setState(TableState::Waiting);
     row.secondLabel.clear();
     row.spectators.clear();
     row.moves.clear();
@@ -95,7 +88,7 @@ void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
 
 void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
 {
-    row.status = kWaiting;
+    row.setState(TableState::Adjourned);
     row.secondLabel.clear();
     row.spectators.clear();
     row.moves.clear();
@@ -112,18 +105,18 @@ void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
 void applyGame(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context)
 {
     if (line.nego && !context.waiting)
-        row.status = kNegotiating;
+        row.setState(TableState::Negotiating);
     if (line.end)
-        row.status = kEnded;
+        row.setState(TableState::Ended);
     if (line.shori)
-        row.status = kProcessing;
+        row.setState(TableState::Processing);
     if (line.kentou) {
-        row.status = kReviewing;
+        row.setState(TableState::Reviewing);
         if (line.nkentou)
             row.noReview = true;
     }
     if (line.fight) {
-        row.status = kPlaying;
+        row.setState(TableState::Playing);
         if (line.nfight)
             row.noWatch = true;
         row.moves = line.moves;
@@ -168,6 +161,32 @@ void applyGame(TableRow &row, const lobbymsg::TableLine &line, const TableLineCo
 }
 
 } // namespace
+
+QString StatusText(TableState state)
+{
+    switch (state) {
+    case TableState::Vacant:
+        return QStringLiteral("空席");
+    case TableState::Waiting:
+    case TableState::Adjourned:
+        return QStringLiteral("対局待");
+    case TableState::Negotiating:
+        return QStringLiteral("交渉中");
+    case TableState::Playing:
+        return QStringLiteral("対局中");
+    case TableState::Reviewing:
+        return QStringLiteral("検討中");
+    case TableState::Ended:
+        return QStringLiteral("終了");
+    case TableState::Processing:
+        return QStringLiteral("処理中");
+    case TableState::OwnWaiting:
+        return QStringLiteral("待状態");
+    case TableState::Applied:
+        return QStringLiteral("申込有");
+    }
+    return {};
+}
 
 int TableRow::spectatorCount() const
 {
