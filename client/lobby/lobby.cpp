@@ -1,4 +1,5 @@
 #include "lobby/lobby.h"
+#include "lobby/lobby_talk.h"
 #include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
@@ -21,6 +22,23 @@
 
 namespace kobanza {
 
+// Lobby talk reaches the lobby through this port.
+class Lobby::TalkPort final : public LobbyTalkContext {
+public:
+    explicit TalkPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    LocalFiles &files() override { return m_lobby.m_files; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    bool refusesTalk() const override { return m_lobby.m_room.chatRefusal; }
+    Entrants &entrants() override { return m_lobby.m_entrants; }
+    void talkChanged() override { emit m_lobby.talkChanged(); }
+    void entrantsChanged() override { emit m_lobby.entrantsChanged(); }
+
+private:
+    Lobby &m_lobby;
+};
+
 namespace {
 
 // A whole number written in a fixed-width field, rounded; nothing when the
@@ -36,17 +54,12 @@ std::optional<int> fieldNumber(QStringView field)
 
 } // namespace
 
-Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
-             RoomState &room, LobbySettings settings, QObject *parent)
-    : QObject(parent)
-    , m_link(link)
-    , m_files(files)
-    , m_timers(timers)
-    , m_dialogs(dialogs)
-    , m_identity(identity)
-    , m_room(room)
-    , m_settings(std::move(settings))
-    , m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
+Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity, RoomState &room,
+    LobbySettings settings, QObject *parent)
+    : QObject(parent), m_link(link), m_files(files), m_timers(timers), m_dialogs(dialogs), m_identity(identity),
+      m_room(room), m_settings(std::move(settings)),
+      m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption)),
+      m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort))
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
@@ -61,7 +74,7 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
     m_score.grade = m_identity.gradeText;
-    m_phrases = phrases::Load(m_files, files::LobbyPhrases);
+    m_talk->loadPhrases();
 
     m_tick = m_timers.create(kTickMs);
     m_tick->onTick = [this] { tick(); };
@@ -80,6 +93,16 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
 }
 
 Lobby::~Lobby() = default;
+
+void Lobby::handle(const lobbymsg::Talk &m)
+{
+    m_talk->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::TalkEnd &m)
+{
+    m_talk->handle(m);
+}
 
 void Lobby::activate()
 {
@@ -149,7 +172,7 @@ void Lobby::assumeOwnTable(int table, WaitState state)
 void Lobby::noteApplication()
 {
     m_application = Application::Recognised;
-    hideTalkPanel();
+    m_talk->hidePanel();
 }
 
 void Lobby::tick()
@@ -468,11 +491,6 @@ void Lobby::reconnectTick()
         return;
     }
     m_reconnectTimer->start();
-}
-
-bool Lobby::hasOwnId() const
-{
-    return !m_identity.userId.contains(u"aaa") && !m_identity.userId.contains(u"zzz");
 }
 
 } // namespace kobanza

@@ -20,6 +20,7 @@
 namespace kobanza {
 
 class Clock;
+class LobbyTalk;
 class Dialogs;
 class LocalFiles;
 class Link;
@@ -63,9 +64,6 @@ struct ScorePanel {
 class Lobby : public QObject {
     Q_OBJECT
 public:
-    // What the talk box holds: characters of one line, lines in all.
-    static constexpr int kMaxTalkLineChars = 500;
-    static constexpr int kMaxTalkLines = 300;
     static constexpr int kTickMs = 1000;
     static constexpr int kKeepAliveTicks = 30;
     static constexpr int kReconnectTickMs = 500;
@@ -274,26 +272,9 @@ public:
     // Reconnects to the room's server and logs in again (class changes).
     void reconnect();
 
-    // --- lobby talk ---
-    bool talkPanelShown() const { return m_talkShown; }
-    QString talkPartner() const { return m_partner; }
-    bool partnerClosed() const { return m_partnerClosed; }
-    const QStringList &conversation() const { return m_conversation; } // newest first
-    QString conversationText() const;
-    QString input() const { return m_input; }
-    void setInput(const QString &text) { m_input = text; }
-    QString lastSent() const { return m_lastSent; }
-    bool phraseListShown() const { return m_phrasesShown; }
-    const QStringList &phrases() const { return m_phrases; }
-    bool roomTalkAvailable() const;          // the "全員会話" button
-    bool canTalkWith(int entrantIndex) const; // the "会話" menu entry
-    void openPrivateTalk(int entrantIndex);  // "会話" on a line of the entrants list
-    void openRoomTalk();                     // "全員会話"
-    void showPhraseList();                   // "登録文"
-    void choosePhrase(int index);
-    void sendTalk();                         // "送  信" or Enter
-    void closeTalk();                        // "閉じる"
-    void hideTalkPanel();
+    // --- lobby talk (lobby_talk.h) ---
+    LobbyTalk &talk() { return *m_talk; }
+    const LobbyTalk &talk() const { return *m_talk; }
 
     // --- member profiles (lobby_profile.cpp) ---
     const ProfilePanel &profilePanel() const { return m_profilePanel; }
@@ -335,6 +316,7 @@ private:
     void handle(const lobbymsg::EntrantLeft &m);
     void handle(const lobbymsg::Talk &m);
     void handle(const lobbymsg::TalkEnd &m);
+    class TalkPort;
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
@@ -395,13 +377,9 @@ private:
 
     void endOfBatch();
     void showRecord(const QString &recordText);
-    // Newest first; a line holds at most kMaxTalkLineChars characters (the
-    // club relays no more) and the box at most kMaxTalkLines lines.
-    void insertTalk(const QString &text);
     void leaveTimerTick();
     void reconnectTick();
     void sendLobbyOut();
-    bool hasOwnId() const;
 
     Link &m_link;
     LocalFiles &m_files;
@@ -488,14 +466,8 @@ private:
     PairState m_pair;
     AgreedGame m_pairGame;
 
-    bool m_talkShown = false;
-    QString m_partner;
-    bool m_partnerClosed = false;
-    QStringList m_conversation;
-    QString m_input;
-    QString m_lastSent;
-    bool m_phrasesShown = false;
-    QStringList m_phrases;
+    std::unique_ptr<TalkPort> m_talkPort;
+    std::unique_ptr<LobbyTalk> m_talk;
 };
 
 } // namespace kobanza

@@ -1,4 +1,5 @@
 #include "lobby/lobby_view.h"
+#include "lobby/lobby_talk.h"
 #include "lobby/lobby_texts.h"
 
 #include "lobby/lobby.h"
@@ -101,7 +102,7 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     m_outside = label("lbloutsuu", this);
     m_roomTalk = named(new QPushButton(QStringLiteral("全員会話"), this), "cmdzeninkaiwa");
     m_leave = named(new QPushButton(QStringLiteral("退 室"), this), "cmdend");
-    connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->openRoomTalk(); });
+    connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->talk().openRoomTalk(); });
     connect(m_leave, &QPushButton::clicked, this, [this] { m_lobby->leaveRoom(); });
     m_conditional = named(new QPushButton(QStringLiteral("条件対局"), this), "cmdjoukentaikyoku");
     m_release = named(new QPushButton(QStringLiteral("解 除"), this), "cmdkaijo");
@@ -130,13 +131,13 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     auto *close = named(new QPushButton(QStringLiteral("閉じる"), m_talk), "cmdkaiwatojiru");
     auto *phrasesButton = named(new QPushButton(QStringLiteral("登録文"), m_talk), "cmdtourokubun");
     m_phrases = named(new QListWidget(m_talk), "lstkaiwa");
-    connect(m_input, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->setInput(t); });
-    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_lobby->sendTalk(); });
-    connect(send, &QPushButton::clicked, this, [this] { m_lobby->sendTalk(); });
-    connect(close, &QPushButton::clicked, this, [this] { m_lobby->closeTalk(); });
-    connect(phrasesButton, &QPushButton::clicked, this, [this] { m_lobby->showPhraseList(); });
+    connect(m_input, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->talk().setInput(t); });
+    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_lobby->talk().send(); });
+    connect(send, &QPushButton::clicked, this, [this] { m_lobby->talk().send(); });
+    connect(close, &QPushButton::clicked, this, [this] { m_lobby->talk().close(); });
+    connect(phrasesButton, &QPushButton::clicked, this, [this] { m_lobby->talk().showPhraseList(); });
     connect(m_phrases, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { m_lobby->choosePhrase(m_phrases->row(item)); });
+        [this](QListWidgetItem *item) { m_lobby->talk().choosePhrase(m_phrases->row(item)); });
     auto *talkLayout = new QVBoxLayout(m_talk);
     talkLayout->addWidget(m_conversation, 3);
     talkLayout->addWidget(m_phrases, 2);
@@ -516,19 +517,19 @@ void LobbyView::showCounters()
 
 void LobbyView::showTalk()
 {
-    m_roomTalk->setVisible(m_lobby->roomTalkAvailable());
-    m_talk->setVisible(m_lobby->talkPanelShown());
-    const QString text = m_lobby->conversationText();
+    m_roomTalk->setVisible(m_lobby->talk().roomTalkAvailable());
+    m_talk->setVisible(m_lobby->talk().panelShown());
+    const QString text = m_lobby->talk().conversationText();
     if (m_conversation->toPlainText() != text)
         m_conversation->setPlainText(text);
-    if (m_input->text() != m_lobby->input())
-        m_input->setText(m_lobby->input());
-    m_phrases->setVisible(m_lobby->phraseListShown());
-    if (m_lobby->phraseListShown()) {
+    if (m_input->text() != m_lobby->talk().input())
+        m_input->setText(m_lobby->talk().input());
+    m_phrases->setVisible(m_lobby->talk().phraseListShown());
+    if (m_lobby->talk().phraseListShown()) {
         m_phrases->clear();
-        m_phrases->addItems(m_lobby->phrases());
+        m_phrases->addItems(m_lobby->talk().phrases());
     }
-    if (m_lobby->talkPanelShown())
+    if (m_lobby->talk().panelShown())
         m_input->setFocus();
 }
 
@@ -538,13 +539,13 @@ void LobbyView::entrantClicked(int row)
     menu.setObjectName(QStringLiteral("mnunyuusitu"));
     QAction *talk = menu.addAction(QStringLiteral("会話"));
     talk->setObjectName(QStringLiteral("mnukaiwa"));
-    talk->setVisible(m_lobby->canTalkWith(row));
+    talk->setVisible(m_lobby->talk().canTalkWith(row));
     QAction *profile = menu.addAction(QStringLiteral("自己紹介"));
     profile->setObjectName(QStringLiteral("mnujikosyoukai"));
     menu.addAction(QStringLiteral("閉じる"))->setObjectName(QStringLiteral("mnutojiru"));
     QAction *chosen = menu.exec(QCursor::pos());
     if (chosen == talk)
-        m_lobby->openPrivateTalk(row);
+        m_lobby->talk().openPrivateTalk(row);
     else if (chosen == profile)
         m_lobby->requestProfile(row);
 }

@@ -1,5 +1,6 @@
 // Loading, activation, the tick with its keep-alive and queued batches,
 // leaving the room and reconnecting.
+#include "lobby/lobby_talk.h"
 #include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
@@ -120,7 +121,7 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     files.mark(files::ProfileSent);
     Lobby &l = open(QStringLiteral("gr"));
     l.activate();
-    l.openRoomTalk();
+    l.talk().openRoomTalk();
     QObject::connect(&l, &Lobby::tableChanged, [&](int t) {
         if (t == 2 && l.application() == Lobby::Application::None)
             l.noteApplication();
@@ -131,7 +132,7 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     EXPECT_EQ(l.table(2).status, QStringLiteral("対局待"));
     EXPECT_EQ(l.table(3).status, QStringLiteral("空席"));
     EXPECT_EQ(l.application(), Lobby::Application::Answering);
-    EXPECT_FALSE(l.talkPanelShown());
+    EXPECT_FALSE(l.talk().panelShown());
     EXPECT_TRUE(l.tickRunning());
 
     QStringList table3;
