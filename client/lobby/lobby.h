@@ -15,6 +15,7 @@
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kobanza {
@@ -29,6 +30,11 @@ class Timers;
 struct Identity;
 struct NameAndGrade;
 struct RoomState;
+namespace wire {
+struct Acceptance;
+struct DecisionAnswer;
+struct Refusal;
+} // namespace wire
 namespace wire::pair {
 struct ConsentAnswer;
 struct ConsentRequest;
@@ -333,6 +339,16 @@ private:
     bool sameDirectionSetting() const;
     void postWaitingAt(int table);
     void apply(int table);
+    // The checks before an application, in the order the member meets
+    // them: the board size of the offer, or nothing when he may not apply.
+    std::optional<int> boardToApplyOn(const TableRow &row, const QString &opponent);
+    bool sameOpponentLimitReached(const QString &opponent) const;
+    // A wish of the waiting member asks the club's handicap first: true
+    // when the application waits for it.
+    bool wishNeedsCheck(int table);
+    // The room's handicap rules; false when the member does not apply.
+    bool handicapAgreed(Negotiation &nego, int boardSize);
+    void sendApplication(int table, const Negotiation &nego, int boardSize);
     QString tableEntryLine() const;
     // The tick's part: the table entry of a machine in state 1. True when it ended the tick.
     bool sendTableEntry();
@@ -348,6 +364,15 @@ private:
     void acceptWithCodes();
     void answerTimerTick();
     bool answerLine(const QString &line);
+    bool answerDecision(const wire::DecisionAnswer &decision, const QString &line);
+    void answerRefused(const wire::Refusal &refusal);
+    bool answerAccepted(const wire::Acceptance &acceptance, const QString &line);
+    // A received application: in tournament and league rooms the lobby
+    // answers with the grades' handicap; elsewhere the conditions panel.
+    void answerTournamentApplication();
+    void showConditions();
+    // "NO" without a reason.
+    void refuseQuietly();
     void sendAcceptance(const QString &code);
     void showResult(const QString &kind);
     void refusalTimerTick();

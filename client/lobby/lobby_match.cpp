@@ -306,49 +306,9 @@ void Lobby::apply(int t)
     const TableRow &row = table(t);
     const QString &label = row.firstLabel;
     const std::optional<LabelName> opponent = nameOfLabel(label, m_layout.isRanking());
-
-    // Members who refused the member before: whole names, blank lines skipped.
-    if (opponent && linesOf(m_files.readAll(files::Refusers)).contains(opponent->name))
+    const std::optional<int> boardSize = boardToApplyOn(row, opponent ? opponent->name : QString());
+    if (!boardSize)
         return;
-    if (m_identity.watchOnly)
-        return;
-    int boardSize = 19;
-    if (m_layout.isGeneral()) {
-        const bool own = sameDirectionSetting();
-        if (row.sameDirection && !own) {
-            m_dialogs.inform(lobbytext::kTheirDirection);
-            return;
-        }
-        if (!row.sameDirection && own) {
-            m_dialogs.inform(lobbytext::kYourDirection);
-            return;
-        }
-        boardSize = row.offeredBoardSize;
-    }
-    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
-        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
-        if (inARow + 1 > m_settings.applicationsInARow) {
-            m_dialogs.inform(QString::number(inARow) + lobbytext::kInARow);
-            return;
-        }
-    }
-    if (releaseShown()) {
-        m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
-        return;
-    }
-    if (m_applyState != ApplyState::Idle)
-        return;
-    if (m_layout.isTournamentOrLeague() && m_settings.sameOpponentLimit != 0 && opponent) {
-        int games = 0;
-        for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
-            if (nameBeforeGrade(line) == opponent->name)
-                ++games;
-        if (games >= m_settings.sameOpponentLimit) {
-            m_dialogs.inform(lobbytext::kSameOpponentDone);
-            m_ownTable = 0;
-            return;
-        }
-    }
     const bool resumption = row.state == TableState::Adjourned;
     // The member's own table.
     if (!resumption && (row.firstId == m_identity.userId || (opponent && opponent->name == m_identity.handleName)))
@@ -363,18 +323,8 @@ void Lobby::apply(int t)
         qCDebug(lcLobbyMatch) << "a waiting label without a name:" << label;
         return;
     }
-
-    // The waiting member's wish is checked by the club's handicap first.
-    const int wish = row.wish;
-    if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
-        m_wishTable = t;
-        m_wishExamined = false;
-        setPointerBusy(true);
-        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+    if (wishNeedsCheck(t))
         return;
-    }
-    m_wishExamined = false;
-    m_wishTable = 0;
 
     Negotiation nego;
     nego.opponentId = row.firstId;
@@ -384,13 +334,84 @@ void Lobby::apply(int t)
     nego.opponentPoints = row.waitingPoints;
     nego.teaching = label.contains(QStringLiteral("教えて"));
     nego.ownCode = QStringLiteral("00");
+    if (!handicapAgreed(nego, *boardSize))
+        return;
+    sendApplication(t, nego, *boardSize);
+}
 
+std::optional<int> Lobby::boardToApplyOn(const TableRow &row, const QString &opponent)
+{
+    // Members who refused the member before: whole names, blank lines skipped.
+    if (!opponent.isEmpty() && linesOf(m_files.readAll(files::Refusers)).contains(opponent))
+        return std::nullopt;
+    if (m_identity.watchOnly)
+        return std::nullopt;
+    int boardSize = 19;
+    if (m_layout.isGeneral()) {
+        const bool own = sameDirectionSetting();
+        if (row.sameDirection != own) {
+            m_dialogs.inform(own ? lobbytext::kYourDirection : lobbytext::kTheirDirection);
+            return std::nullopt;
+        }
+        boardSize = row.offeredBoardSize;
+    }
+    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
+        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
+        if (inARow + 1 > m_settings.applicationsInARow) {
+            m_dialogs.inform(QString::number(inARow) + lobbytext::kInARow);
+            return std::nullopt;
+        }
+    }
+    if (releaseShown()) {
+        m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
+        return std::nullopt;
+    }
+    if (isApplying())
+        return std::nullopt;
+    if (sameOpponentLimitReached(opponent)) {
+        m_dialogs.inform(lobbytext::kSameOpponentDone);
+        m_ownTable = 0;
+        return std::nullopt;
+    }
+    return boardSize;
+}
+
+bool Lobby::sameOpponentLimitReached(const QString &opponent) const
+{
+    if (!m_layout.isTournamentOrLeague() || m_settings.sameOpponentLimit == 0 || opponent.isEmpty())
+        return false;
+    int games = 0;
+    for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
+        if (nameBeforeGrade(line) == opponent)
+            ++games;
+    return games >= m_settings.sameOpponentLimit;
+}
+
+bool Lobby::wishNeedsCheck(int t)
+{
+    // The waiting member's wish is checked by the club's handicap first.
+    const TableRow &row = table(t);
+    const int wish = row.wish;
+    if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
+        m_wishTable = t;
+        m_wishExamined = false;
+        setPointerBusy(true);
+        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+        return true;
+    }
+    m_wishExamined = false;
+    m_wishTable = 0;
+    return false;
+}
+
+bool Lobby::handicapAgreed(Negotiation &nego, int boardSize)
+{
     if (m_layout.isLeague()) {
         const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, nego.opponentGrade, boardSize);
         if (decision.tooFar) {
             m_dialogs.inform(wire::handicap::kTooFarText);
             m_ownTable = 0;
-            return;
+            return false;
         }
     }
     if (m_layout.isRanking() && m_settings.handicapLimit != 0) {
@@ -400,7 +421,7 @@ void Lobby::apply(int t)
         if (!codes || (step >= m_settings.handicapLimit && strong)) {
             if (!m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
                 m_ownTable = 0;
-                return;
+                return false;
             }
             nego.casualProposed = true;
             nego.casualConfirmed = true;
@@ -408,7 +429,11 @@ void Lobby::apply(int t)
         if (codes)
             nego.ownCode = codes->own;
     }
+    return true;
+}
 
+void Lobby::sendApplication(int t, const Negotiation &nego, int boardSize)
+{
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
     m_nego = nego;
@@ -619,11 +644,6 @@ void Lobby::applicationTimerTick()
     m_applicationTimer->stop();
     if (m_waitState != WaitState::Confirmed || m_application == Application::None)
         return;
-    const auto refuseQuietly = [this] {
-        m_reasonText.clear();
-        m_reason = -1;
-        sendRefusal();
-    };
     // A code this board cannot take is answered with "NO".
     if (!wire::codes::FitsBoard(m_nego.kind, m_boardSize)) {
         qCDebug(lcLobbyMatch) << "refused a handicap the board cannot take:" << m_nego.kind;
@@ -636,27 +656,43 @@ void Lobby::applicationTimerTick()
         return;
     }
     if (m_layout.isTournamentOrLeague()) {
-        const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + lobbytext::kApplicationQuestion;
-        m_tick->stop();
-        if (!m_dialogs.askYesNo(question)) {
-            refuseQuietly();
-            return;
-        }
-        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
-        if (decision.tooFar) {
-            m_dialogs.inform(wire::handicap::kTooFarText);
-            refuseQuietly();
-            return;
-        }
-        m_nego.kind = decision.kind;
-        m_nego.ownCode = decision.codes.own;
-        m_nego.opponentCode = decision.codes.other;
-        m_nego.komi = decision.komi;
-        setPointerBusy(true);
-        acceptWithCodes();
+        answerTournamentApplication();
         return;
     }
+    showConditions();
+}
 
+void Lobby::refuseQuietly()
+{
+    m_reasonText.clear();
+    m_reason = -1;
+    sendRefusal();
+}
+
+void Lobby::answerTournamentApplication()
+{
+    const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + lobbytext::kApplicationQuestion;
+    m_tick->stop();
+    if (!m_dialogs.askYesNo(question)) {
+        refuseQuietly();
+        return;
+    }
+    const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+    if (decision.tooFar) {
+        m_dialogs.inform(wire::handicap::kTooFarText);
+        refuseQuietly();
+        return;
+    }
+    m_nego.kind = decision.kind;
+    m_nego.ownCode = decision.codes.own;
+    m_nego.opponentCode = decision.codes.other;
+    m_nego.komi = decision.komi;
+    setPointerBusy(true);
+    acceptWithCodes();
+}
+
+void Lobby::showConditions()
+{
     QStringList lines;
     lines << m_nego.opponentName + u' ' + m_nego.opponentGrade + QStringLiteral("より対局の申し込みがあります。");
     if (!(m_layout.isRanking() && m_nego.kind == u"00"))
@@ -865,24 +901,8 @@ void Lobby::answerTimerTick()
 
 bool Lobby::answerLine(const QString &line)
 {
-    if (const auto decision = wire::ParseDecisionAnswer(line)) {
-        // The club's decision after "/TEAIGIME" from "ＯＫ".
-        if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || m_waitState != WaitState::Confirmed) {
-            qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
-            return false;
-        }
-        if (!wire::codes::FitsBoard(decision->own, m_boardSize)
-            || decision->other != wire::codes::Mirror(decision->own)) {
-            qCDebug(lcLobbyMatch) << "a handicap decision the game cannot take:" << line;
-            return false;
-        }
-        m_nego.ownCode = decision->own;
-        m_nego.opponentCode = decision->other;
-        m_nego.komi = decision->komi;
-        showResult(QStringLiteral("00"));
-        sendAcceptance(m_nego.opponentCode);
-        return true;
-    }
+    if (const auto decision = wire::ParseDecisionAnswer(line))
+        return answerDecision(*decision, line);
     // Everything else counts only from the opponent: the whole sender field.
     const auto relayed = wire::SplitRelayed(line);
     if (!relayed || relayed->sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)) {
@@ -899,54 +919,81 @@ bool Lobby::answerLine(const QString &line)
         return true;
     }
     if (const auto refusal = wire::ParseRefusal(text)) {
-        m_answerTimer->stop();
-        m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-        m_dialogs.inform(refusal->hasReason
-                ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal->reason
-                : lobbytext::kNotAccepted);
-        m_waitState = WaitState::Idle;
-        m_applyState = ApplyState::Idle;
-        m_answerWait = AnswerWait::None;
-        m_reloading = true;
-        setPointerBusy(false);
-        emit reloadRequested();
+        answerRefused(*refusal);
         return true;
     }
-    if (const auto acceptance = wire::ParseAcceptance(text)) {
-        // The applicant of a tournament or league room: the waiting member's answer.
-        if (m_waitState != WaitState::Idle || m_answerWait != AnswerWait::Answer || !acceptance->fromLobby
-            || acceptance->receiver != m_identity.handleName + m_identity.gradeText
-            || !wire::codes::IsHandicapCode(acceptance->code)) {
-            qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
-            return false;
-        }
-        if (wire::IsUserIdShape(acceptance->userId))
-            m_nego.opponentId = acceptance->userId;
-        if (acceptance->code != u"00") {
-            if (!wire::codes::FitsBoard(acceptance->code, m_boardSize))
-                return false;
-            m_nego.ownCode = acceptance->code;
-        } else {
-            const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
-            m_nego.ownCode = decision.codes.own;
-        }
-        m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
-        m_nego.komi = acceptance->komi;
-        m_resultLines = {wire::handicap::AcceptedHeading(m_nego.ownCode)};
-        showResult(QString());
-        m_answerWait = AnswerWait::Accepted;
-        m_answerTicks = 0;
-        setPointerBusy(false);
-        m_link.sendMessage(wire::kAcknowledge);
-        emit matchChanged();
-        return true;
-    }
+    if (const auto acceptance = wire::ParseAcceptance(text))
+        return answerAccepted(*acceptance, line);
     if (text.startsWith(wire::ChannelOutLine())) {
         // The opponent left the table: nobody will answer.
         giveUp(m_answerWait == AnswerWait::OkSent ? lobbytext::kNoReaction : lobbytext::kNoAnswer);
         return true;
     }
     return false;
+}
+
+bool Lobby::answerDecision(const wire::DecisionAnswer &decision, const QString &line)
+{
+    // The club's decision after "/TEAIGIME" from "ＯＫ".
+    if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || m_waitState != WaitState::Confirmed) {
+        qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
+        return false;
+    }
+    if (!wire::codes::FitsBoard(decision.own, m_boardSize) || decision.other != wire::codes::Mirror(decision.own)) {
+        qCDebug(lcLobbyMatch) << "a handicap decision the game cannot take:" << line;
+        return false;
+    }
+    m_nego.ownCode = decision.own;
+    m_nego.opponentCode = decision.other;
+    m_nego.komi = decision.komi;
+    showResult(QStringLiteral("00"));
+    sendAcceptance(m_nego.opponentCode);
+    return true;
+}
+
+void Lobby::answerRefused(const wire::Refusal &refusal)
+{
+    m_answerTimer->stop();
+    m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+    m_dialogs.inform(refusal.hasReason ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal.reason
+                                       : lobbytext::kNotAccepted);
+    m_waitState = WaitState::Idle;
+    m_applyState = ApplyState::Idle;
+    m_answerWait = AnswerWait::None;
+    m_reloading = true;
+    setPointerBusy(false);
+    emit reloadRequested();
+}
+
+bool Lobby::answerAccepted(const wire::Acceptance &acceptance, const QString &line)
+{
+    // The applicant of a tournament or league room: the waiting member's answer.
+    if (m_waitState != WaitState::Idle || m_answerWait != AnswerWait::Answer || !acceptance.fromLobby
+        || acceptance.receiver != m_identity.handleName + m_identity.gradeText
+        || !wire::codes::IsHandicapCode(acceptance.code)) {
+        qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
+        return false;
+    }
+    if (wire::IsUserIdShape(acceptance.userId))
+        m_nego.opponentId = acceptance.userId;
+    if (acceptance.code != u"00") {
+        if (!wire::codes::FitsBoard(acceptance.code, m_boardSize))
+            return false;
+        m_nego.ownCode = acceptance.code;
+    } else {
+        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        m_nego.ownCode = decision.codes.own;
+    }
+    m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
+    m_nego.komi = acceptance.komi;
+    m_resultLines = {wire::handicap::AcceptedHeading(m_nego.ownCode)};
+    showResult(QString());
+    m_answerWait = AnswerWait::Accepted;
+    m_answerTicks = 0;
+    setPointerBusy(false);
+    m_link.sendMessage(wire::kAcknowledge);
+    emit matchChanged();
+    return true;
 }
 
 // ---------------------------------------------------------------- hand-overs
