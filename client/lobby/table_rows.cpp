@@ -24,6 +24,33 @@ void cutGrade(QString &label)
     }
 }
 
+// What a waiting label shows of the offer: a reservation, a board other
+// than 19 lines, or else the wish.
+QString offerSuffix(const TableRow &row, bool reserved)
+{
+    if (reserved)
+        return QStringLiteral(" 予約対局");
+    switch (row.offeredBoardSize) {
+    case 9:
+        return QStringLiteral("(９路盤）");
+    case 13:
+        return QStringLiteral("(13路盤）");
+    case 21:
+        return QStringLiteral("(21路盤）");
+    }
+    switch (row.wish) {
+    case 2:
+        return QStringLiteral(" 同じくらいの人と");
+    case 4:
+        return QStringLiteral(" 少し上の人と");
+    case 5:
+        return QStringLiteral(" 少し下の人と");
+    case 6:
+        return QStringLiteral(" 教えて下さい");
+    }
+    return {};
+}
+
 void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
 {
     row.setState(TableState::Waiting);
@@ -67,23 +94,7 @@ void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
         row.sameDirection = true;
         label.remove(0, 1);
     }
-    if (reserved)
-        label += QStringLiteral(" 予約対局");
-    else if (row.offeredBoardSize == 9)
-        label += QStringLiteral("(９路盤）");
-    else if (row.offeredBoardSize == 13)
-        label += QStringLiteral("(13路盤）");
-    else if (row.offeredBoardSize == 21)
-        label += QStringLiteral("(21路盤）");
-    else if (row.wish == 2)
-        label += QStringLiteral(" 同じくらいの人と");
-    else if (row.wish == 4)
-        label += QStringLiteral(" 少し上の人と");
-    else if (row.wish == 5)
-        label += QStringLiteral(" 少し下の人と");
-    else if (row.wish == 6)
-        label += QStringLiteral(" 教えて下さい");
-    row.firstLabel = label;
+    row.firstLabel = label + offerSuffix(row, reserved);
 }
 
 void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
