@@ -39,6 +39,26 @@ private:
     Lobby &m_lobby;
 };
 
+// Entering a watch reaches the lobby through this port.
+class Lobby::WatchPort final : public LobbyWatchContext {
+public:
+    explicit WatchPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    const wire::RoomLayout &layout() const override { return m_lobby.m_layout; }
+    TableRow &row(int table) override { return m_lobby.m_tables[size_t(table - 1)]; }
+    void tableChanged(int table) override { emit m_lobby.tableChanged(table); }
+    void matchChanged() override { emit m_lobby.matchChanged(); }
+    void setOwnTable(int table) override { m_lobby.m_ownTable = table; }
+    bool isWaiting() const override { return m_lobby.isWaiting(); }
+    void setPointerBusy(bool busy) override { m_lobby.setPointerBusy(busy); }
+    QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+
+private:
+    Lobby &m_lobby;
+};
+
 namespace {
 
 // A whole number written in a fixed-width field, rounded; nothing when the
@@ -59,7 +79,8 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     : QObject(parent), m_link(link), m_files(files), m_timers(timers), m_dialogs(dialogs), m_identity(identity),
       m_room(room), m_settings(std::move(settings)),
       m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption)),
-      m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort))
+      m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort)),
+      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort))
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
@@ -122,9 +143,8 @@ void Lobby::activate()
     }
 
     // Back from watching while waiting, the own table stays.
-    if (!m_watch.returning)
+    if (!m_watch->takeReturning())
         m_ownTable = 0;
-    m_watch.returning = false;
 
     if (!m_room.resultsOnlyNoticeShown) {
         if (m_room.tournamentResultsOnly && m_layout.isTournamentOrLeague() && !m_layout.isLeague()) {
@@ -210,7 +230,7 @@ void Lobby::tick()
     }
     if (m_reloading)
         return; // the lobby is loaded afresh: this one reads no more
-    if (watchTextComplete()) {
+    if (m_watch->textComplete()) {
         openWatchingNow(); // the tick stays stopped
         return;
     }
@@ -229,7 +249,7 @@ void Lobby::tick()
 
 bool Lobby::handleLine(const QString &line)
 {
-    if (collectWatchLine(line))
+    if (m_watch->collect(line))
         return true;
     if (handlePairLine(line))
         return !m_left && !m_reloading;

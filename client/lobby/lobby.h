@@ -2,13 +2,14 @@
 
 #include "lobby/entrants.h"
 #include "lobby/lobby_messages.h"
+#include "lobby/lobby_watch.h"
 #include "lobby/pair_tables.h"
-#include "wire/client_lines.h"
-#include "wire/rooms.h"
 #include "lobby/table_rows.h"
 #include "members/profile.h"
 #include "rankings/rankings.h"
 #include "session/hand_over.h"
+#include "wire/client_lines.h"
+#include "wire/rooms.h"
 
 #include <QObject>
 #include <QString>
@@ -146,21 +147,20 @@ public:
     // The member's application at a waiting member's table; once granted
     // the hand-over to the match conditions follows.
     enum class ApplyState { Idle, ToSend, Sent, Granted };
-    // Entering a game in progress as a watcher; once the entry is sent the
-    // game text is collected.
-    enum class WatchState { Idle, ToSend, Sent };
+    // Entering a game in progress as a watcher (lobby_watch.h).
+    using WatchState = LobbyWatch::State;
     // An application received at the member's table: just recognised (the
     // rest of the batch waits), then handed to the application timer.
     enum class Application { None, Recognised, Answering };
 
     WaitState waitState() const { return m_waitState; }
     ApplyState applyState() const { return m_applyState; }
-    WatchState watchState() const { return m_watchState; }
+    WatchState watchState() const { return m_watch->state(); }
     Application application() const { return m_application; }
     bool isWaiting() const { return m_waitState != WaitState::Idle; }
     bool waitConfirmed() const { return m_waitState == WaitState::Confirmed; }
     bool isApplying() const { return m_applyState != ApplyState::Idle; }
-    bool isEnteringWatch() const { return m_watchState != WatchState::Idle; }
+    bool isEnteringWatch() const { return m_watch->state() != WatchState::Idle; }
     bool applicationPending() const { return m_application != Application::None; }
     // The table the member acts on (0: none); its lines are not applied here.
     int ownTable() const { return m_ownTable; }
@@ -246,7 +246,7 @@ public:
     // --- watching a game (lobby_watch.cpp) ---
     // Enters a game in progress as a watcher.
     void watchTable(int table);
-    bool watchingWhileWaiting() const { return m_watch.whileWaiting; }
+    bool watchingWhileWaiting() const { return m_watch->entry().whileWaiting; }
     // The member's own table: its name menu offers no application.
     bool isOwnTable(int table) const;
     // The setup the watching window opens with, as it stands.
@@ -323,6 +323,7 @@ private:
     void handle(const lobbymsg::Talk &m);
     void handle(const lobbymsg::TalkEnd &m);
     class TalkPort;
+    class WatchPort;
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
@@ -377,12 +378,8 @@ private:
     void showResult(const QString &kind);
     void refusalTimerTick();
 
-    // Watching (lobby_watch.cpp): the game text the club sends a new
-    // watcher; true when the line was part of it.
-    bool collectWatchLine(const QString &line);
-    bool watchTextComplete() const;
+    // The game text is complete: the watching window takes over.
     void openWatchingNow();
-    void stopWatchEntry(const QString &text);
 
     // The pair-go tables (lobby_pair.cpp). handlePairLine: true when the
     // line was one of theirs.
@@ -418,7 +415,6 @@ private:
     int m_ownTable = 0;
     WaitState m_waitState = WaitState::Idle;
     ApplyState m_applyState = ApplyState::Idle;
-    WatchState m_watchState = WatchState::Idle;
     Application m_application = Application::None;
 
     std::vector<TableRow> m_tables;
@@ -462,18 +458,6 @@ private:
 
     ProfilePanel m_profilePanel;
     bool m_waitingProfile = false;
-    struct WatchEntry {
-        int table = 0;
-        bool whileWaiting = false;
-        bool collecting = false;  // the game text goes on in the following lines
-        bool complete = false;
-        bool returning = false;   // back from watching while waiting
-        QString buffer;           // the game text
-        QString watchers;         // the club's line of the table's watchers
-        QString firstName, firstId, secondName, secondId;
-        QString savedFirst, savedSecond;
-    };
-    WatchEntry m_watch;
 
     const Clock *m_clock = nullptr;
     std::array<PairTable, kPairTables> m_pairTables{};
@@ -493,6 +477,8 @@ private:
 
     std::unique_ptr<TalkPort> m_talkPort;
     std::unique_ptr<LobbyTalk> m_talk;
+    std::unique_ptr<WatchPort> m_watchPort;
+    std::unique_ptr<LobbyWatch> m_watch;
 };
 
 } // namespace kobanza

@@ -252,11 +252,6 @@ QString Lobby::tableEntryLine() const
     wire::TableEntry e;
     e.channel = m_layout.channelOfTable(m_ownTable);
     e.name = ownDisplay();
-    if (m_watchState == WatchState::ToSend) {
-        e.channel = m_layout.channelOfTable(m_watch.table);
-        e.watchWhileWaiting = m_watch.whileWaiting;
-        return wire::TableEntryLine(e);
-    }
     if (m_waitState == WaitState::ToSend) {
         e.sameDirection = sameDirectionSetting();
         if (resuming())
@@ -278,15 +273,8 @@ QString Lobby::tableEntryLine() const
 
 bool Lobby::sendTableEntry()
 {
-    if (m_watchState == WatchState::ToSend) {
-        // The table of a game in progress is no game of the member's own:
-        // the file of the table he plays at stays as it is. A pair game's
-        // watcher entered its channel at the click.
-        if (!m_link.pairGame())
-            m_link.sendMessage(tableEntryLine());
-        m_watchState = WatchState::Sent;
+    if (m_watch->sendEntry())
         return true;
-    }
     if (m_waitState != WaitState::ToSend && m_applyState != ApplyState::ToSend)
         return false;
     const int channel = m_layout.channelOfTable(m_ownTable);

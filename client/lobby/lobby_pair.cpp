@@ -128,7 +128,7 @@ void Lobby::clickPairSeat(int table, int seat)
         return;
     if (pairSeated() || m_pair.reaction != 0 || m_busy || m_left)
         return; // one seat at a time
-    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_watchState != WatchState::Idle)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
         return; // busy at an ordinary table
     PairTable t = pairTable(table);
     if (!t.labels[size_t(seat)].isEmpty())
@@ -192,10 +192,10 @@ void Lobby::watchPairTable(int table)
         return;
     if (pairTable(table).status != PairTable::Status::Playing || pairSeated() || m_pair.reaction != 0)
         return;
-    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_watchState != WatchState::Idle)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
         return;
     m_link.setPairGame(true);
-    m_watchState = WatchState::ToSend;
+    m_watch->enterPairGame();
     m_pair.watchTable = table;
     PairTable t = pairTable(table);
     t.watching = true;
