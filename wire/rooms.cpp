@@ -5,6 +5,7 @@ namespace kobanza::wire {
 namespace {
 
 struct Row {
+    RoomKind kind;
     const char16_t *code;
     const char16_t *caption; // null: the club room's caption from the notice
     int tables;
@@ -14,16 +15,16 @@ struct Row {
 
 // Every room the client can enter; the chat room has no tables.
 constexpr Row kRooms[] = {
-    {u"ra", u"ランキング対局室", 200, 0, 0},
-    {u"gr", u"一般対局室", 80, 0, 0},
-    {u"le", u"ﾘｰｸﾞ戦対局室", 100, 100, 9},
-    {u"mm", u"大会対局室", 20, 100, 1},
-    {u"ua", u"大会対局室", 20, 120, 2},
-    {u"ub", u"大会対局室", 20, 140, 3},
-    {u"ka", u"大会対局室", 20, 160, 4},
-    {u"kb", u"大会対局室", 20, 180, 5},
-    {u"sp", nullptr, 20, 200, 0},
-    {u"ch", u"談話室", 0, 0, 0},
+    {RoomKind::Ranking, u"ra", u"ランキング対局室", 200, 0, 0},
+    {RoomKind::General, u"gr", u"一般対局室", 80, 0, 0},
+    {RoomKind::League, u"le", u"ﾘｰｸﾞ戦対局室", 100, 100, 9},
+    {RoomKind::Master, u"mm", u"大会対局室", 20, 100, 1},
+    {RoomKind::UpperA, u"ua", u"大会対局室", 20, 120, 2},
+    {RoomKind::UpperB, u"ub", u"大会対局室", 20, 140, 3},
+    {RoomKind::KyuA, u"ka", u"大会対局室", 20, 160, 4},
+    {RoomKind::KyuB, u"kb", u"大会対局室", 20, 180, 5},
+    {RoomKind::Club, u"sp", nullptr, 20, 200, 0},
+    {RoomKind::Chat, u"ch", u"談話室", 0, 0, 0},
 };
 
 const Row *rowOf(QStringView code)
@@ -35,6 +36,26 @@ const Row *rowOf(QStringView code)
 }
 
 } // namespace
+
+RoomKind RoomKindOf(QStringView code)
+{
+    const Row *r = rowOf(code);
+    return r ? r->kind : RoomKind::None;
+}
+
+QString RoomCodeOf(RoomKind kind)
+{
+    for (const Row &r : kRooms)
+        if (r.kind == kind)
+            return QString::fromUtf16(r.code);
+    return {};
+}
+
+bool IsTournamentRoom(QStringView code)
+{
+    const int tournamentClass = TournamentClassOfRoom(code);
+    return tournamentClass >= 1 && tournamentClass <= 5;
+}
 
 bool RoomLayout::isTournamentOrLeague() const
 {

@@ -13,6 +13,7 @@
 #include "signon/screen_probe.h"
 #include "signon/start_window.h"
 #include "signon/start_window_view.h"
+#include "wire/rooms.h"
 
 #include <QScreen>
 #include <QWidget>
@@ -82,7 +83,7 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
     connect(c, &StartWindow::settingsRequested, this, &WindowSwitcher::openSettings, Qt::QueuedConnection);
     connect(c, &StartWindow::gameContinued, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
-        if (code == QStringLiteral("ch"))
+        if (wire::IsChatRoom(code))
             openChatRoom();
         else
             openLobby();

@@ -106,68 +106,22 @@ void ChatRoom::handleLine(const QString &line)
         setEntrants(entrants);
         return;
     }
-    if (line.startsWith(u"/LOBYIN")) {
-        const auto arrived = wire::ParseEntrantArrived(line);
-        if (!arrived)
-            return;
-        for (const Entrant &e : m_entrants)
-            if (e.userId == arrived->entrant.userId)
-                return;
-        m_entrants.append({arrived->entrant.userId, arrived->shownName});
-        emit entrantsChanged();
+    // An arrival without a name of two characters or more is no arrival.
+    if (const auto arrived = wire::ParseEntrantArrived(line)) {
+        arrive(arrived->entrant.userId, arrived->shownName);
         return;
     }
-    if (line.startsWith(u"/LOBYOUT")) {
-        const auto left = wire::ParseEntrantLeft(line);
-        if (!left)
-            return; // without "@" nothing changes
-        for (qsizetype i = 0; i < m_entrants.size(); ++i)
-            if (m_entrants[i].userId == left->userId) {
-                m_departed.prepend(m_entrants.takeAt(i));
-                if (m_departed.size() > kMaxDeparted)
-                    m_departed.removeLast();
-                if (m_menuRow >= 0) {
-                    m_menuRow = -1;
-                    emit menuChanged();
-                }
-                emit entrantsChanged();
-                return;
-            }
+    // A departure without "@" changes nothing.
+    if (const auto left = wire::ParseEntrantLeft(line)) {
+        depart(left->userId);
         return;
     }
     if (const auto talk = wire::ParseChatRoomTalk(line)) {
-        if (!talk->privateTalk) {
-            insertLine(talk->text);
-            return;
-        }
-        if (talk->receiver != m_identity.userId)
-            return; // another member's private line
-        const QString name = talk->text.section(u':', 0, 0);
-        if (!m_talkEndShown) {
-            m_dialogs.inform(name + kTalkRequest);
-            sendLobbyOut();
-            m_talkEndShown = true;
-            m_partner = idOfName(name);
-            emit talkStateChanged();
-        } else if (m_partner.isEmpty()) {
-            m_partner = idOfName(name);
-            emit talkStateChanged();
-        }
-        insertLine(talk->text);
+        talkReceived(*talk);
         return;
     }
     if (const auto end = wire::ParseTalkEnd(line)) {
-        if (end->receiver != m_identity.userId)
-            return;
-        // Only the partner ends the talk (a line without a sender is taken
-        // as the partner's).
-        if (!end->sender.isEmpty() && !m_partner.isEmpty() && end->sender != m_partner)
-            return;
-        m_dialogs.inform(kPartnerClosed);
-        sendLobbyIn();
-        m_talkEndShown = false;
-        m_partner.clear(); // later lines go to the whole room again
-        emit talkStateChanged();
+        talkEnded(*end);
         return;
     }
     if (const auto profile = wire::ParseProfileReply(line)) {
@@ -178,6 +132,68 @@ void ChatRoom::handleLine(const QString &line)
         emit busyChanged(m_busy);
         return;
     }
+}
+
+void ChatRoom::arrive(const QString &userId, const QString &name)
+{
+    for (const Entrant &e : m_entrants)
+        if (e.userId == userId)
+            return;
+    m_entrants.append({userId, name});
+    emit entrantsChanged();
+}
+
+void ChatRoom::depart(const QString &userId)
+{
+    for (qsizetype i = 0; i < m_entrants.size(); ++i)
+        if (m_entrants[i].userId == userId) {
+            m_departed.prepend(m_entrants.takeAt(i));
+            if (m_departed.size() > kMaxDeparted)
+                m_departed.removeLast();
+            if (m_menuRow >= 0) {
+                m_menuRow = -1;
+                emit menuChanged();
+            }
+            emit entrantsChanged();
+            return;
+        }
+}
+
+void ChatRoom::talkReceived(const wire::Talk &talk)
+{
+    if (!talk.privateTalk) {
+        insertLine(talk.text);
+        return;
+    }
+    if (talk.receiver != m_identity.userId)
+        return; // another member's private line
+    const QString name = talk.text.section(u':', 0, 0);
+    if (!m_talkEndShown) {
+        m_dialogs.inform(name + kTalkRequest);
+        sendLobbyOut();
+        m_talkEndShown = true;
+        m_partner = idOfName(name);
+        emit talkStateChanged();
+    } else if (m_partner.isEmpty()) {
+        m_partner = idOfName(name);
+        emit talkStateChanged();
+    }
+    insertLine(talk.text);
+}
+
+void ChatRoom::talkEnded(const wire::TalkEnd &end)
+{
+    if (end.receiver != m_identity.userId)
+        return;
+    // Only the partner ends the talk (a line without a sender is taken
+    // as the partner's).
+    if (!end.sender.isEmpty() && !m_partner.isEmpty() && end.sender != m_partner)
+        return;
+    m_dialogs.inform(kPartnerClosed);
+    sendLobbyIn();
+    m_talkEndShown = false;
+    m_partner.clear(); // later lines go to the whole room again
+    emit talkStateChanged();
 }
 
 void ChatRoom::setEntrants(QList<Entrant> entrants)

@@ -16,6 +16,10 @@ class Timer;
 class Timers;
 struct Identity;
 struct RoomState;
+namespace wire {
+struct Talk;
+struct TalkEnd;
+} // namespace wire
 
 // The chat room ("談話室"): a room without tables where members talk with
 // everyone present, or privately with one of them. The login line has gone
@@ -113,6 +117,11 @@ signals:
 
 private:
     void setEntrants(QList<Entrant> entrants);
+    // The lines of the room, each recognised by the wire's parser.
+    void arrive(const QString &userId, const QString &name);
+    void depart(const QString &userId);
+    void talkReceived(const wire::Talk &talk);
+    void talkEnded(const wire::TalkEnd &end);
     void insertLine(const QString &text);
     void sendLobbyIn();
     void sendLobbyOut();

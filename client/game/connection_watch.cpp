@@ -14,6 +14,7 @@
 #include "wire/cp932.h"
 #include "wire/negotiation.h"
 #include "wire/game_copy.h"
+#include "wire/rooms.h"
 
 #include <QLoggingCategory>
 
@@ -101,7 +102,7 @@ void ConnectionWatch::resetCounters()
 
 bool ConnectionWatch::rankingRated() const
 {
-    return m_w.m_setup.roomCode == u"ra" && !m_w.m_setup.casual;
+    return wire::IsRankingRoom(m_w.m_setup.roomCode) && !m_w.m_setup.casual;
 }
 
 bool ConnectionWatch::countingRuns() const
@@ -216,7 +217,7 @@ bool ConnectionWatch::silentOpponent()
             return false;
         }
     }
-    if (m_w.m_setup.roomCode != u"ra" && t >= kCasualSilenceTicks) {
+    if (!wire::IsRankingRoom(m_w.m_setup.roomCode) && t >= kCasualSilenceTicks) {
         closeGame(kOpponentAway);
         return false;
     }
@@ -566,7 +567,7 @@ void ConnectionWatch::reconnectTick()
                     const GameSetup &s = m_w.m_setup;
                     // The club knows the member by its own sign-on check: the
                     // password is not sent again.
-                    if (s.roomCode == u"ra")
+                    if (wire::IsRankingRoom(s.roomCode))
                         link.sendMessage(wire::RankingLoginLine({s.ownId, s.ownPoints, 0, s.ownName, {}, {}, {}}));
                     else
                         link.sendMessage(wire::RoomLoginLine(s.roomCode, s.ownId, s.ownName, s.ownGrade));

@@ -17,6 +17,7 @@
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
+#include "wire/rooms.h"
 #include "wire/tournament_fields.h"
 
 #include <QLoggingCategory>
@@ -233,7 +234,7 @@ QString GameWindow::caption() const
 {
     if (m_setup.isPair())
         return QStringLiteral("ペア碁対局画面");
-    if (m_setup.roomCode == u"ra")
+    if (wire::IsRankingRoom(m_setup.roomCode))
         return QStringLiteral("ランキング対局画面");
     if (m_setup.tournamentClass == 9)
         return QStringLiteral("ﾘｰｸﾞ戦対局画面");
@@ -911,7 +912,7 @@ void GameWindow::pass()
     m_watch->moveSent(wire::PassLine(m_setup.ownTag), true);
     m_board.passOwn(m_ownColour);
     endMyTurn();
-    if (m_setup.roomCode == u"ra" && !m_opponentPassed)
+    if (wire::IsRankingRoom(m_setup.roomCode) && !m_opponentPassed)
         judgeAfterOwnPass();
     saveRunningRecord();
     if (m_opponentPassed) {
@@ -1015,7 +1016,7 @@ void GameWindow::onUndoAccepted(int moves)
 
 bool GameWindow::rated() const
 {
-    return m_setup.roomCode == u"ra" && !m_setup.casual && m_board.moveNumber() > 10;
+    return wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && m_board.moveNumber() > 10;
 }
 
 int GameWindow::adjustment() const
@@ -1076,7 +1077,7 @@ void GameWindow::resign()
         askPartnerToResign();
         return;
     }
-    const bool ranking = m_setup.roomCode == u"ra";
+    const bool ranking = wire::IsRankingRoom(m_setup.roomCode);
     if (ranking && !m_myTurn) {
         m_ports.dialogs.inform(kResignOnOwnTurn);
         return;
@@ -1141,7 +1142,7 @@ void GameWindow::setUpClock()
     c.time = m_setup.time;
     c.timeOver = m_setup.timeOver;
     c.ownColour = ColourLetter(m_ownColour);
-    c.rankingGame = m_setup.roomCode == u"ra";
+    c.rankingGame = wire::IsRankingRoom(m_setup.roomCode);
     c.rated = c.rankingGame && !m_setup.casual;
     c.tournament = m_setup.tournamentClass > 0;
     c.resumed = !m_setup.resumeFile.isEmpty() || m_setup.continueFromServer;
@@ -1224,8 +1225,9 @@ void GameWindow::enterOver(bool offerReview)
     if (m_setup.isPair())
         m_turnText = QStringLiteral("「終了」をクリックしてください。");
     else if (offerReview && !m_adjourned) {
-        const bool room = m_setup.roomCode == u"sp"
-                          || (m_setup.roomCode == u"gr" && (m_setup.boardSize == 19 || m_setup.boardSize == 21));
+        const bool room = wire::IsClubRoom(m_setup.roomCode)
+                          || (wire::IsGeneralRoom(m_setup.roomCode)
+                              && (m_setup.boardSize == 19 || m_setup.boardSize == 21));
         if (room) {
             if (m_ownColour == StoneColour::Black) {
                 m_postReviewOffered = true;

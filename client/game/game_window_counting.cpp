@@ -7,6 +7,7 @@
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "wire/game_lines.h"
+#include "wire/rooms.h"
 
 namespace kobanza {
 
@@ -51,7 +52,7 @@ void GameWindow::startCount()
     s.komiCode = m_setup.komi;
     s.timeCode = m_setup.time;
     s.ownPoints = m_setup.ownPoints;
-    s.rankingRoom = m_setup.roomCode == u"ra";
+    s.rankingRoom = wire::IsRankingRoom(m_setup.roomCode);
     s.rated = rated();
     s.tournamentFields = m_setup.tournamentClass > 0 && m_board.moveNumber() > 10;
     m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);

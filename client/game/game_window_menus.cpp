@@ -5,6 +5,7 @@
 #include "wire/client_lines.h"
 #include "wire/lobby_lines.h"
 #include "wire/member_results.h"
+#include "wire/rooms.h"
 
 #include <QLoggingCategory>
 
@@ -23,7 +24,7 @@ GameWindowMenus::GameWindowMenus(Link &link, const GameSetup &setup, QObject *pa
 
 bool GameWindowMenus::resultsOffered() const
 {
-    return m_setup.roomCode == QStringLiteral("ra") || m_setup.tournamentClass != 0;
+    return wire::IsRankingRoom(m_setup.roomCode) || m_setup.tournamentClass != 0;
 }
 
 QString GameWindowMenus::idOf(Player player) const

@@ -14,6 +14,7 @@
 #include "session/pending_game.h"
 #include "wire/client_lines.h"
 #include "wire/negotiation.h"
+#include "wire/rooms.h"
 
 #include <QLoggingCategory>
 
@@ -223,7 +224,7 @@ void GameWindow::forfeitInterrupted()
     LocalFiles &f = m_ports.files;
     m_replay.awaitingCopy = false;
     const QString stored = f.readText(files::InterruptedGame).section(u'\n', 0, 0).remove(u'\r').trimmed();
-    if (m_setup.roomCode == u"ra" && !m_setup.casual && !stored.isEmpty()) {
+    if (wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && !stored.isEmpty()) {
         const QString record = ForfeitRecord(10 - adjustment(), m_ports.clock.now().date(), stored);
         send(wire::ForfeitLine(m_setup.ownId, record));
         AddPointsRecord(f, record);
@@ -278,7 +279,7 @@ void GameWindow::saveAdjourned()
 
 void GameWindow::saveRunningRecord()
 {
-    const bool kept = m_setup.roomCode == u"ra" || m_setup.tournamentClass > 0;
+    const bool kept = wire::IsRankingRoom(m_setup.roomCode) || m_setup.tournamentClass > 0;
     if (!kept || m_replay.active || m_replay.awaitingCopy || m_replay.failed || m_phase == Phase::Over)
         return;
     // Written whole from the board: a record left by another game is never

@@ -20,6 +20,7 @@
 #include "wire/match_codes.h"
 #include "wire/member_results.h"
 #include "wire/negotiation.h"
+#include "wire/rooms.h"
 #include "wire/table_status.h"
 #include "wire/watch_lines.h"
 
@@ -964,7 +965,7 @@ void Watching::finish()
     if (running)
         m_timer->start();
     // After a finished ranking game the club counts the watcher out with "%".
-    leave(m_over && m_setup.roomCode == u"ra" ? QStringLiteral("%") : QStringLiteral("*"));
+    leave(m_over && wire::IsRankingRoom(m_setup.roomCode) ? QStringLiteral("%") : QStringLiteral("*"));
 }
 
 bool Watching::requestClose()

@@ -65,14 +65,20 @@ void WebFetch::onState(int state)
     if (!text.isEmpty() && startWindow && onStatusText)
         onStatusText(text);
     if (state == kStateError)
-        webErrorFlag = 1;
+        m_failed = true;
     else if (state == kStateComplete)
-        webCompletion = webCompletion == 0 ? 1 : 2;
+        m_completion = m_completion == Completion::None ? Completion::Once : Completion::Twice;
+}
+
+void WebFetch::clearMarks()
+{
+    m_failed = false;
+    m_completion = Completion::None;
 }
 
 void WebFetch::readFetchedBody()
 {
-    webBody.clear();
+    m_body.clear();
     QByteArray body;
     for (;;) {
         const QByteArray chunk = m_http.read(kChunkBytes);
@@ -81,7 +87,7 @@ void WebFetch::readFetchedBody()
         body.append(chunk);
     }
     // Decoded as a whole so a character split between chunks stays whole.
-    webBody = cp932::decode(body);
+    m_body = cp932::decode(body);
 }
 
 } // namespace kobanza

@@ -25,13 +25,25 @@ public:
 
     WebFetch(HttpClient &http, const Link &link, WebCredentials credentials = {});
 
-    int webErrorFlag = 0;   // 1 after a failed request
-    int webCompletion = 0;  // 1 after a completion, 2 after a second one not yet consumed
-    QString webBody;        // the body, read by readFetchedBody()
+    // The completion mark: a second completion before the first was
+    // cleared is told apart from the first.
+    enum class Completion { None, Once, Twice };
+
+    // A request failed since the marks were last cleared.
+    bool failed() const { return m_failed; }
+    Completion completion() const { return m_completion; }
+    bool completed() const { return m_completion != Completion::None; }
+    // The body read by readFetchedBody().
+    const QString &body() const { return m_body; }
+
+    void clearFailure() { m_failed = false; }
+    void clearCompletion() { m_completion = Completion::None; }
+    // Both marks, before a new request.
+    void clearMarks();
 
     // Starts a GET of an absolute URL; a body longer than maxBytes fails.
     void fetchUrl(const QString &url, qint64 maxBytes = kTextBodyLimit);
-    // Empties webBody and reads the whole received body into it.
+    // Empties body() and reads the whole received body into it.
     void readFetchedBody();
 
     // The status text of a progress state (empty for states that show nothing).
@@ -46,6 +58,9 @@ private:
     HttpClient &m_http;
     const Link &m_link;
     WebCredentials m_credentials;
+    bool m_failed = false;
+    Completion m_completion = Completion::None;
+    QString m_body;
 };
 
 } // namespace kobanza

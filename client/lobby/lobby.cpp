@@ -1,4 +1,6 @@
 #include "lobby/lobby.h"
+#include "lobby/lobby_talk.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -20,9 +22,44 @@
 
 namespace kobanza {
 
-namespace {
+// Lobby talk reaches the lobby through this port.
+class Lobby::TalkPort final : public LobbyTalkContext {
+public:
+    explicit TalkPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    LocalFiles &files() override { return m_lobby.m_files; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    bool refusesTalk() const override { return m_lobby.m_room.chatRefusal; }
+    Entrants &entrants() override { return m_lobby.m_entrants; }
+    void talkChanged() override { emit m_lobby.talkChanged(); }
+    void entrantsChanged() override { emit m_lobby.entrantsChanged(); }
 
-const QString kWaitingStatus = QStringLiteral("対局待");
+private:
+    Lobby &m_lobby;
+};
+
+// Entering a watch reaches the lobby through this port.
+class Lobby::WatchPort final : public LobbyWatchContext {
+public:
+    explicit WatchPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    const wire::RoomLayout &layout() const override { return m_lobby.m_layout; }
+    TableRow &row(int table) override { return m_lobby.m_tables[size_t(table - 1)]; }
+    void tableChanged(int table) override { emit m_lobby.tableChanged(table); }
+    void matchChanged() override { emit m_lobby.matchChanged(); }
+    void setOwnTable(int table) override { m_lobby.m_ownTable = table; }
+    bool isWaiting() const override { return m_lobby.isWaiting(); }
+    void setPointerBusy(bool busy) override { m_lobby.setPointerBusy(busy); }
+    QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+
+private:
+    Lobby &m_lobby;
+};
+
+namespace {
 
 // A whole number written in a fixed-width field, rounded; nothing when the
 // field holds no number.
@@ -37,17 +74,13 @@ std::optional<int> fieldNumber(QStringView field)
 
 } // namespace
 
-Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
-             RoomState &room, LobbySettings settings, QObject *parent)
-    : QObject(parent)
-    , m_link(link)
-    , m_files(files)
-    , m_timers(timers)
-    , m_dialogs(dialogs)
-    , m_identity(identity)
-    , m_room(room)
-    , m_settings(std::move(settings))
-    , m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption))
+Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity, RoomState &room,
+    LobbySettings settings, QObject *parent)
+    : QObject(parent), m_link(link), m_files(files), m_timers(timers), m_dialogs(dialogs), m_identity(identity),
+      m_room(room), m_settings(std::move(settings)),
+      m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption)),
+      m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort)),
+      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort))
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
@@ -62,7 +95,7 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
     m_score.grade = m_identity.gradeText;
-    m_phrases = phrases::Load(m_files, files::LobbyPhrases);
+    m_talk->loadPhrases();
 
     m_tick = m_timers.create(kTickMs);
     m_tick->onTick = [this] { tick(); };
@@ -82,6 +115,16 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
 
 Lobby::~Lobby() = default;
 
+void Lobby::handle(const lobbymsg::Talk &m)
+{
+    m_talk->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::TalkEnd &m)
+{
+    m_talk->handle(m);
+}
+
 void Lobby::activate()
 {
     m_files.remove(files::ResultsByOpponent);
@@ -100,17 +143,16 @@ void Lobby::activate()
     }
 
     // Back from watching while waiting, the own table stays.
-    if (!m_watch.returning)
-        ownTable = 0;
-    m_watch.returning = false;
+    if (!m_watch->takeReturning())
+        m_ownTable = 0;
 
     if (!m_room.resultsOnlyNoticeShown) {
         if (m_room.tournamentResultsOnly && m_layout.isTournamentOrLeague() && !m_layout.isLeague()) {
-            m_dialogs.inform(kNoTournament);
+            m_dialogs.inform(lobbytext::kNoTournament);
             m_identity.watchOnly = true;
             m_room.resultsOnlyNoticeShown = true;
         } else if (m_room.leagueResultsOnly && m_layout.isLeague()) {
-            m_dialogs.inform(kNoLeague);
+            m_dialogs.inform(lobbytext::kNoLeague);
             m_identity.watchOnly = true;
             m_room.resultsOnlyNoticeShown = true;
         }
@@ -135,16 +177,22 @@ void Lobby::chooseBoardSize(int size)
 {
     if (!generalRoomExtras() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
         return;
-    if (waitState != 0 || applyState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
         return; // the offer on the table stays as it was posted
     m_boardSize = size;
     emit boardSizeChanged(size);
 }
 
+void Lobby::assumeOwnTable(int table, WaitState state)
+{
+    m_ownTable = table;
+    m_waitState = state;
+}
+
 void Lobby::noteApplication()
 {
-    applicationPending = 1;
-    hideTalkPanel();
+    m_application = Application::Recognised;
+    m_talk->hidePanel();
 }
 
 void Lobby::tick()
@@ -176,49 +224,48 @@ void Lobby::tick()
     });
     if (m_busy || m_left)
         return; // leaving: the tick stays stopped
-    if (applyState == 3) {
+    if (m_applyState == ApplyState::Granted) {
         handOverApplication(); // the tick stays stopped
         return;
     }
     if (m_reloading)
         return; // the lobby is loaded afresh: this one reads no more
-    if (watchTextComplete()) {
+    if (m_watch->textComplete()) {
         openWatchingNow(); // the tick stays stopped
         return;
     }
-    if (interrupted && applicationPending == 1) {
-        applicationPending = 2;
+    if (interrupted && m_application == Application::Recognised) {
+        m_application = Application::Answering;
         m_applicationTimer->start();
         m_tick->start();
         return;
     }
     // A consent reply to send takes the end of the batch; the lists and
     // counters wait while an application is being answered.
-    if (!m_link.recvIncomplete() && !sendPairReply() && applicationPending == 0)
+    if (!m_link.recvIncomplete() && !sendPairReply() && m_application == Application::None)
         endOfBatch();
     m_tick->start();
 }
 
 bool Lobby::handleLine(const QString &line)
 {
-    if (collectWatchLine(line))
+    if (m_watch->collect(line))
         return true;
     if (handlePairLine(line))
         return !m_left && !m_reloading;
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);
-    return applicationPending != 1 && applyState != 3 && !m_left && !m_reloading;
+    return m_application != Application::Recognised && m_applyState != ApplyState::Granted && !m_left && !m_reloading;
 }
 
 void Lobby::handle(const lobbymsg::TableLine &m)
 {
-    if (m.table == ownTable)
+    if (m.table == m_ownTable)
         return; // the member's own row is painted by waiting and applying
     TableRow &row = m_tables[size_t(m.table - 1)];
     const TableRow before = row;
-    const TableLineContext context{waitState, m_layout.isRanking(),
-                                   m_layout.isGeneral() && !m_settings.wideScreen};
+    const TableLineContext context{isWaiting(), m_layout.isRanking(), m_layout.isGeneral() && !m_settings.wideScreen};
     ApplyTableLine(row, m, context);
     if (!(row == before))
         emit tableChanged(m.table);
@@ -247,7 +294,7 @@ void Lobby::handle(const lobbymsg::AccountNotice &m)
     using Kind = lobbymsg::AccountNotice::Kind;
     switch (m.kind) {
     case Kind::Restricted:
-        m_dialogs.inform(kRestricted);
+        m_dialogs.inform(lobbytext::kRestricted);
         leaveRoom();
         return;
     case Kind::RankingRoomId:
@@ -259,15 +306,15 @@ void Lobby::handle(const lobbymsg::AccountNotice &m)
     case Kind::DuplicateLogin:
         // The server closes this connection: the member goes back to the
         // room panel rather than staying in a room he is not in.
-        m_dialogs.inform(kDuplicateLogin);
+        m_dialogs.inform(lobbytext::kDuplicateLogin);
         leaveRoom(Farewell::None);
         return;
     case Kind::IdDeleted:
-        m_dialogs.inform(kIdDeleted);
+        m_dialogs.inform(lobbytext::kIdDeleted);
         leaveRoom();
         return;
     case Kind::SignOnAgain:
-        m_dialogs.inform(kSignOnAgain);
+        m_dialogs.inform(lobbytext::kSignOnAgain);
         leaveRoom(Farewell::None);
         return;
     }
@@ -320,7 +367,7 @@ void Lobby::showRecord(const QString &recordText)
     if (!notice.isEmpty())
         m_dialogs.inform(notice);
     if (record.count >= 10) {
-        m_dialogs.inform(kManipulation);
+        m_dialogs.inform(lobbytext::kManipulation);
         m_identity.watchOnly = true;
     }
     m_score.record = QString::number(record.wins) + u'勝' + QString::number(record.losses) + u'敗';
@@ -335,7 +382,7 @@ void Lobby::endOfBatch()
     m_waitingNames.clear();
     for (const TableRow &row : m_tables) {
         seated += (row.firstLabel.isEmpty() ? 0 : 1) + (row.secondLabel.isEmpty() ? 0 : 1) + row.spectatorCount();
-        if (row.status == kWaitingStatus && !row.firstLabel.contains(u"再開") && m_waitingNames.size() < 200)
+        if (row.state == TableState::Waiting && m_waitingNames.size() < 200)
             m_waitingNames.append(WaitingListName(row.firstLabel));
     }
     m_otherEntrants.clear();
@@ -392,11 +439,11 @@ bool Lobby::requestClose()
     if (m_busy)
         return false; // already leaving
     if (pairReactionRunning()) {
-        m_dialogs.inform(kWaitForReaction);
+        m_dialogs.inform(lobbytext::kWaitForReaction);
         return false;
     }
     if (releaseShown()) {
-        m_dialogs.inform(kReleaseFirst);
+        m_dialogs.inform(lobbytext::kReleaseFirst);
         return false;
     }
     sendLobbyOut();
@@ -459,16 +506,11 @@ void Lobby::reconnectTick()
     if (m_reconnectCount >= kReconnectGiveUpTicks) {
         m_busy = false;
         emit busyChanged(false);
-        m_dialogs.inform(kCannotConnect);
+        m_dialogs.inform(lobbytext::kCannotConnect);
         m_link.closeServer();
         return;
     }
     m_reconnectTimer->start();
-}
-
-bool Lobby::hasOwnId() const
-{
-    return !m_identity.userId.contains(u"aaa") && !m_identity.userId.contains(u"zzz");
 }
 
 } // namespace kobanza

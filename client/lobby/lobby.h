@@ -2,24 +2,27 @@
 
 #include "lobby/entrants.h"
 #include "lobby/lobby_messages.h"
+#include "lobby/lobby_watch.h"
 #include "lobby/pair_tables.h"
-#include "wire/client_lines.h"
-#include "wire/rooms.h"
 #include "lobby/table_rows.h"
 #include "members/profile.h"
 #include "rankings/rankings.h"
 #include "session/hand_over.h"
+#include "wire/client_lines.h"
+#include "wire/rooms.h"
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kobanza {
 
 class Clock;
+class LobbyTalk;
 class Dialogs;
 class LocalFiles;
 class Link;
@@ -28,6 +31,11 @@ class Timers;
 struct Identity;
 struct NameAndGrade;
 struct RoomState;
+namespace wire {
+struct Acceptance;
+struct DecisionAnswer;
+struct Refusal;
+} // namespace wire
 namespace wire::pair {
 struct ConsentAnswer;
 struct ConsentRequest;
@@ -63,37 +71,12 @@ struct ScorePanel {
 class Lobby : public QObject {
     Q_OBJECT
 public:
-    // What the talk box holds: characters of one line, lines in all.
-    static constexpr int kMaxTalkLineChars = 500;
-    static constexpr int kMaxTalkLines = 300;
     static constexpr int kTickMs = 1000;
     static constexpr int kKeepAliveTicks = 30;
     static constexpr int kReconnectTickMs = 500;
     static constexpr int kReconnectGiveUpTicks = 50;
 
     static inline const QString kKeepAlive = QString::fromUtf16(wire::kKeepAlive);
-    static inline const QString kRestricted =
-        QStringLiteral("ある理由で貴方の利用を制限しております。事務局までご連絡ください。");
-    static inline const QString kDuplicateLogin =
-        QStringLiteral("このＩＤで既に入室されていますので、入室出来ません。");
-    // The member check of this sign-on is too old to enter a room.
-    static inline const QString kSignOnAgain = QStringLiteral(
-        "前回の会員確認から時間が経ちましたので、入室出来ません。「終  了」をクリックし、もう一度「開  始」からお入りください。");
-    static inline const QString kIdDeleted =
-        QStringLiteral("ＩＤが抹消されていますので入室出来ません。事務局までご連絡ください。");
-    static inline const QString kManipulation = QStringLiteral(
-        "地の手計算による故意勝ち操作の累計が１０局に達しましたので、今後は対局できません。解消するには事務局にご連絡ください。");
-    static inline const QString kNoTournament =
-        QStringLiteral("大会は挙行されていません。前回大会の成績だけは見れます。");
-    static inline const QString kNoLeague =
-        QStringLiteral("ﾘｰｸﾞ戦は挙行されていません。前回ﾘｰｸﾞ戦の成績だけは見れます。");
-    static inline const QString kReleaseFirst = QStringLiteral("解除を押してから退室して下さい。");
-    static inline const QString kCannotConnect =
-        QStringLiteral("対局サーバに接続出来ません。終了してください。");
-    static inline const QString kPartnerClosed = QStringLiteral("相手の方が会話を閉じました。");
-    static inline const QString kTalkRequest = QStringLiteral("さんから会話の申し込みがあります。");
-    static inline const QString kNoTalkWithoutId =
-        QStringLiteral("会員ＩＤをお持ちでない方は会話できません。");
 
     Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Identity &identity,
           RoomState &room, LobbySettings settings = {}, QObject *parent = nullptr);
@@ -119,7 +102,6 @@ public:
     const QStringList &waitingNames() const { return m_waitingNames; }
 
     // --- the general room's board sizes and pair-go tables ---
-    static inline const QString kBoardSizeCaption = QStringLiteral("碁盤選択：");
     static constexpr int kPairTables = 2;
     // Only the general room offers other board sizes and pair go.
     bool generalRoomExtras() const { return m_layout.isGeneral(); }
@@ -130,16 +112,6 @@ public:
 
     // --- the pair-go tables (lobby_pair.cpp) ---
     static constexpr int kPairReactionTicks = 20;
-    static inline const QString kPairAskingPartner = QStringLiteral("ペア相手に同意を取ります。");
-    static inline const QString kPairConsentQuestion = QStringLiteral(
-        "さんよりペアの申し入れがあります。受けますか？。「はい」か「いいえ」を返事してください。");
-    static inline const QString kPairConsentGiven = QStringLiteral("ペアの同意が得られました｡");
-    static inline const QString kPairConsentRefused = QStringLiteral("ペアの同意が得られませんでした｡");
-    static inline const QString kPairPartnerGone =
-        QStringLiteral("既に相手が退席していますので一旦解除します。");
-    static inline const QString kPairNoReaction = QStringLiteral("相手の反応がありません。");
-    static inline const QString kPairGameStarts = QStringLiteral("４人揃いましたので対局に入ります。");
-    static inline const QString kWaitForReaction = QStringLiteral("相手から反応があるまで待って下さい。");
     // The day of the month decides the colours of an even pair game.
     void setClock(const Clock *clock);
     const PairTable &pairTable(int table) const;
@@ -160,9 +132,6 @@ public:
     static NameAndGrade SplitAtLastBlank(const QString &label);
 
     // --- rankings (lobby_rankings.cpp) ---
-    static inline const QString kReleaseForRankings =
-        QStringLiteral("ランキングを見るときは対局待ちを解除してください。");
-    static inline const QString kReleaseWaiting = QStringLiteral("対局待ちを解除してください。");
     // The ranking room offers the points and win-rate rankings; the
     // ranking and general rooms the games ranking.
     bool rankingsOffered() const { return m_layout.isRanking(); }
@@ -171,12 +140,34 @@ public:
     // rankings window (rankingsRequested); refused while waiting.
     void openRankings(RankingMode mode);
 
-    // --- state driven by waiting and applying ---
-    int ownTable = 0;   // table the member acts on; its lines are not applied here
-    int waitState = 0;  // 0 idle, 1 to send, 2 sent, 3 confirmed by the club ("待状態")
-    int applyState = 0; // 0 idle, 1 to send, 2 sent, 3 granted: the hand-over follows
-    int watchState = 0; // 0 idle, 1 to send, 2 sent: collecting the game text
-    int applicationPending = 0; // 1 just recognised, 2 handed to the answer timer
+    // --- where waiting, applying and watching stand ---
+    // The member's own waiting at a table: its table entry to send, sent,
+    // and confirmed by the club ("待状態").
+    enum class WaitState { Idle, ToSend, Sent, Confirmed };
+    // The member's application at a waiting member's table; once granted
+    // the hand-over to the match conditions follows.
+    enum class ApplyState { Idle, ToSend, Sent, Granted };
+    // Entering a game in progress as a watcher (lobby_watch.h).
+    using WatchState = LobbyWatch::State;
+    // An application received at the member's table: just recognised (the
+    // rest of the batch waits), then handed to the application timer.
+    enum class Application { None, Recognised, Answering };
+
+    WaitState waitState() const { return m_waitState; }
+    ApplyState applyState() const { return m_applyState; }
+    WatchState watchState() const { return m_watch->state(); }
+    Application application() const { return m_application; }
+    bool isWaiting() const { return m_waitState != WaitState::Idle; }
+    bool waitConfirmed() const { return m_waitState == WaitState::Confirmed; }
+    bool isApplying() const { return m_applyState != ApplyState::Idle; }
+    bool isEnteringWatch() const { return m_watch->state() != WatchState::Idle; }
+    bool applicationPending() const { return m_application != Application::None; }
+    // The table the member acts on (0: none); its lines are not applied here.
+    int ownTable() const { return m_ownTable; }
+    // Puts the member at `table` in `state` without the clicks and lines
+    // that lead there, nothing sent and no row painted: for tests of what
+    // the own table and the waiting change in the handling of other lines.
+    void assumeOwnTable(int table, WaitState state);
     // An application arrived while handling a line: the rest of the batch
     // waits for the next tick and the talk panel closes.
     void noteApplication();
@@ -187,37 +178,6 @@ public:
     static constexpr int kAnswerGiveUpTicks = 30;
     static constexpr int kEnterTicks = 4;
     static constexpr int kRefusalWaitMs = 3000;
-    static inline const QString kCongested = QStringLiteral("チャンネル輻輳状態ですので、一旦解除します。");
-    static inline const QString kFirstWaiting = QStringLiteral("先着待ちがありますので、一旦解除します。");
-    static inline const QString kFirstApplied = QStringLiteral("先着がありました。一旦解除します。");
-    static inline const QString kReleaseBeforeApplying = QStringLiteral("対局待ちを一旦解除してください。");
-    static inline const QString kWishNotMet = QStringLiteral("相手の希望相手の条件に合いません。");
-    static inline const QString kInARow = QStringLiteral("回連続で申し込みは出来ませんので対局待ち出してください。");
-    static inline const QString kSameOpponentDone =
-        QStringLiteral("過去に既に規定の対局をしていますので、この方とは対局出来ません。");
-    static inline const QString kSelectAdjourned = QStringLiteral("打掛け棋譜を選択して下さい。");
-    static inline const QString kNoAdjourned = QStringLiteral("打掛け棋譜の保存がありません。");
-    static inline const QString kWrongAdjourned = QStringLiteral("打掛けの相手が違います。");
-    static inline const QString kNoReaction = QStringLiteral("相手からの反応がありませんので中止します。");
-    static inline const QString kNoAnswer = QStringLiteral("相手から応答がありませんので解除します。");
-    static inline const QString kNotAccepted =
-        QStringLiteral("対局が受け入れられませんでしたので、対局表示画面に戻ります。");
-    static inline const QString kReasonFollows = QStringLiteral("理由は以下の通りです。");
-    static inline const QString kTheirDirection =
-        QStringLiteral("相手の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
-    static inline const QString kYourDirection =
-        QStringLiteral("貴方の碁盤方向が同方向に設定されていますので、この方とは対局できません。");
-    static inline const QString kApplying = QStringLiteral("対局を申し込みます。");
-    static inline const QString kConditionsHeading = QStringLiteral("相手から出された対局条件は次のとおりです。");
-    static inline const QString kConditionsHelp = QStringLiteral(
-        "この条件でよければ「ＯＫ」を、変更したい場合は「変更」を、対局そのものを断る場合は「ＮＯ」をクリックしてください。");
-    static inline const QString kApplicationQuestion = QStringLiteral("より対局の申し込みがあります。よろしいですか？");
-    static inline const QStringList kDefaultReasons = {
-        QStringLiteral("ちょっとレベルが違いそうなので申し訳ありません。"),
-        QStringLiteral("約束した方を待っていますので申し訳ありません。"),
-        QStringLiteral("申し訳ありませんが自分の希望に合いません。")};
-    // Windows this lobby cannot open yet: their entries stay disabled.
-    static inline const QString kReviewNotBuiltYet = QStringLiteral("検討の画面はまだ用意されていません。");
 
     // The wishes of a waiting with conditions ("条件対局").
     enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6, Resume = 7 };
@@ -241,11 +201,8 @@ public:
     QString tableToolTip(int table) const;
     bool pointerBusy() const { return m_pointerBusy; }
     // "条件対局" and "解 除" ("退 室" hides while either is in use).
-    bool waitingButtonsShown() const
-    {
-        return waitState == 0 && applyState == 0 && !m_pair.seated && m_pair.reaction == 0;
-    }
-    bool releaseShown() const { return waitState != 0 || m_pair.seated; }
+    bool waitingButtonsShown() const { return !isWaiting() && !isApplying() && !m_pair.seated && m_pair.reaction == 0; }
+    bool releaseShown() const { return isWaiting() || m_pair.seated; }
     void openWishPanel();                   // "条件対局"
     bool wishPanelShown() const { return m_wishPanelShown; }
     int wish() const { return m_wish; }
@@ -287,11 +244,9 @@ public:
     AgreedGame agreedGame() const;
 
     // --- watching a game (lobby_watch.cpp) ---
-    static inline const QString kNoWatching = QStringLiteral("この対局は観戦出来ません。");
-    static inline const QString kWatcherLabel = QStringLiteral("あなたは観戦者です。");
     // Enters a game in progress as a watcher.
     void watchTable(int table);
-    bool watchingWhileWaiting() const { return m_watch.whileWaiting; }
+    bool watchingWhileWaiting() const { return m_watch->entry().whileWaiting; }
     // The member's own table: its name menu offers no application.
     bool isOwnTable(int table) const;
     // The setup the watching window opens with, as it stands.
@@ -323,26 +278,9 @@ public:
     // Reconnects to the room's server and logs in again (class changes).
     void reconnect();
 
-    // --- lobby talk ---
-    bool talkPanelShown() const { return m_talkShown; }
-    QString talkPartner() const { return m_partner; }
-    bool partnerClosed() const { return m_partnerClosed; }
-    const QStringList &conversation() const { return m_conversation; } // newest first
-    QString conversationText() const;
-    QString input() const { return m_input; }
-    void setInput(const QString &text) { m_input = text; }
-    QString lastSent() const { return m_lastSent; }
-    bool phraseListShown() const { return m_phrasesShown; }
-    const QStringList &phrases() const { return m_phrases; }
-    bool roomTalkAvailable() const;          // the "全員会話" button
-    bool canTalkWith(int entrantIndex) const; // the "会話" menu entry
-    void openPrivateTalk(int entrantIndex);  // "会話" on a line of the entrants list
-    void openRoomTalk();                     // "全員会話"
-    void showPhraseList();                   // "登録文"
-    void choosePhrase(int index);
-    void sendTalk();                         // "送  信" or Enter
-    void closeTalk();                        // "閉じる"
-    void hideTalkPanel();
+    // --- lobby talk (lobby_talk.h) ---
+    LobbyTalk &talk() { return *m_talk; }
+    const LobbyTalk &talk() const { return *m_talk; }
 
     // --- member profiles (lobby_profile.cpp) ---
     const ProfilePanel &profilePanel() const { return m_profilePanel; }
@@ -384,6 +322,8 @@ private:
     void handle(const lobbymsg::EntrantLeft &m);
     void handle(const lobbymsg::Talk &m);
     void handle(const lobbymsg::TalkEnd &m);
+    class TalkPort;
+    class WatchPort;
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
@@ -400,6 +340,16 @@ private:
     bool sameDirectionSetting() const;
     void postWaitingAt(int table);
     void apply(int table);
+    // The checks before an application, in the order the member meets
+    // them: the board size of the offer, or nothing when he may not apply.
+    std::optional<int> boardToApplyOn(const TableRow &row, const QString &opponent);
+    bool sameOpponentLimitReached(const QString &opponent) const;
+    // A wish of the waiting member asks the club's handicap first: true
+    // when the application waits for it.
+    bool wishNeedsCheck(int table);
+    // The room's handicap rules; false when the member does not apply.
+    bool handicapAgreed(Negotiation &nego, int boardSize);
+    void sendApplication(int table, const Negotiation &nego, int boardSize);
     QString tableEntryLine() const;
     // The tick's part: the table entry of a machine in state 1. True when it ended the tick.
     bool sendTableEntry();
@@ -415,16 +365,21 @@ private:
     void acceptWithCodes();
     void answerTimerTick();
     bool answerLine(const QString &line);
+    bool answerDecision(const wire::DecisionAnswer &decision, const QString &line);
+    void answerRefused(const wire::Refusal &refusal);
+    bool answerAccepted(const wire::Acceptance &acceptance, const QString &line);
+    // A received application: in tournament and league rooms the lobby
+    // answers with the grades' handicap; elsewhere the conditions panel.
+    void answerTournamentApplication();
+    void showConditions();
+    // "NO" without a reason.
+    void refuseQuietly();
     void sendAcceptance(const QString &code);
     void showResult(const QString &kind);
     void refusalTimerTick();
 
-    // Watching (lobby_watch.cpp): the game text the club sends a new
-    // watcher; true when the line was part of it.
-    bool collectWatchLine(const QString &line);
-    bool watchTextComplete() const;
+    // The game text is complete: the watching window takes over.
     void openWatchingNow();
-    void stopWatchEntry(const QString &text);
 
     // The pair-go tables (lobby_pair.cpp). handlePairLine: true when the
     // line was one of theirs.
@@ -444,13 +399,9 @@ private:
 
     void endOfBatch();
     void showRecord(const QString &recordText);
-    // Newest first; a line holds at most kMaxTalkLineChars characters (the
-    // club relays no more) and the box at most kMaxTalkLines lines.
-    void insertTalk(const QString &text);
     void leaveTimerTick();
     void reconnectTick();
     void sendLobbyOut();
-    bool hasOwnId() const;
 
     Link &m_link;
     LocalFiles &m_files;
@@ -460,6 +411,11 @@ private:
     RoomState &m_room;
     LobbySettings m_settings;
     wire::RoomLayout m_layout;
+
+    int m_ownTable = 0;
+    WaitState m_waitState = WaitState::Idle;
+    ApplyState m_applyState = ApplyState::Idle;
+    Application m_application = Application::None;
 
     std::vector<TableRow> m_tables;
     Entrants m_entrants;
@@ -502,18 +458,6 @@ private:
 
     ProfilePanel m_profilePanel;
     bool m_waitingProfile = false;
-    struct WatchEntry {
-        int table = 0;
-        bool whileWaiting = false;
-        bool collecting = false;  // the game text goes on in the following lines
-        bool complete = false;
-        bool returning = false;   // back from watching while waiting
-        QString buffer;           // the game text
-        QString watchers;         // the club's line of the table's watchers
-        QString firstName, firstId, secondName, secondId;
-        QString savedFirst, savedSecond;
-    };
-    WatchEntry m_watch;
 
     const Clock *m_clock = nullptr;
     std::array<PairTable, kPairTables> m_pairTables{};
@@ -531,14 +475,10 @@ private:
     PairState m_pair;
     AgreedGame m_pairGame;
 
-    bool m_talkShown = false;
-    QString m_partner;
-    bool m_partnerClosed = false;
-    QStringList m_conversation;
-    QString m_input;
-    QString m_lastSent;
-    bool m_phrasesShown = false;
-    QStringList m_phrases;
+    std::unique_ptr<TalkPort> m_talkPort;
+    std::unique_ptr<LobbyTalk> m_talk;
+    std::unique_ptr<WatchPort> m_watchPort;
+    std::unique_ptr<LobbyWatch> m_watch;
 };
 
 } // namespace kobanza

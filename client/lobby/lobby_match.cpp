@@ -2,6 +2,7 @@
 // its checks, the club's grants, a received application and its answer,
 // and the hand-over to the match conditions or the game.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -25,11 +26,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
-const QString kPlaying = QStringLiteral("対局中");
-const QString kReviewing = QStringLiteral("検討中");
-const QString kOwnWaiting = QStringLiteral("待状態");
-const QString kApplied = QStringLiteral("申込有");
 const QString kResumeMark = QStringLiteral("打掛再開");
 const QString kChannelOutToLobby = QStringLiteral("*");
 
@@ -156,10 +152,10 @@ QString Lobby::tableToolTip(int t) const
     if (t < 1 || t > m_layout.tables)
         return {};
     const TableRow &row = table(t);
-    if (row.status == kPlaying && row.noWatch)
-        return kNoWatching;
-    if (row.status == kReviewing)
-        return kReviewNotBuiltYet;
+    if (row.state == TableState::Playing && row.noWatch)
+        return lobbytext::kNoWatching;
+    if (row.state == TableState::Reviewing)
+        return lobbytext::kReviewNotBuiltYet;
     return {};
 }
 
@@ -169,19 +165,17 @@ void Lobby::clickTable(int t)
 {
     if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy)
         return;
-    if (applicationPending != 0 || m_answerWait != AnswerWait::None)
+    if (m_application != Application::None || m_answerWait != AnswerWait::None)
         return;
-    const QString status = table(t).status;
-    if (status.contains(u"処理中") || status.contains(u"終了") || status.contains(u"交渉中"))
-        return;
-    if (status == TableRow::kVacant) {
-        if (m_identity.watchOnly || waitState != 0 || applyState != 0)
+    const TableRow &row = table(t);
+    if (row.state == TableState::Vacant) {
+        if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
             return;
         m_wish = NoWish;
         postWaitingAt(t);
-    } else if (status == kWaiting) {
+    } else if (row.offersGame()) {
         apply(t);
-    } else if (status == kPlaying) {
+    } else if (row.state == TableState::Playing) {
         watchTable(t);
     }
     // Reviews are entered from a window not built yet (see tableToolTip).
@@ -220,15 +214,16 @@ void Lobby::postWithWish()
     if (!m_wishPanelShown)
         return;
     if (m_wish == Resume && !resuming()) {
-        m_dialogs.inform(kSelectAdjourned);
+        m_dialogs.inform(lobbytext::kSelectAdjourned);
         return;
     }
     m_wishPanelShown = false;
     emit matchChanged();
-    if (m_identity.watchOnly || waitState != 0 || applyState != 0 || m_busy || m_pointerBusy)
+    if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_busy
+        || m_pointerBusy)
         return;
     for (int t = 1; t <= m_layout.tables; ++t)
-        if (table(t).status == TableRow::kVacant) {
+        if (table(t).state == TableState::Vacant) {
             postWaitingAt(t);
             return;
         }
@@ -236,9 +231,9 @@ void Lobby::postWithWish()
 
 void Lobby::postWaitingAt(int t)
 {
-    ownTable = t;
+    m_ownTable = t;
     TableRow &row = m_tables[size_t(t - 1)];
-    row.status = kWaiting;
+    row.setState(resuming() ? TableState::Adjourned : TableState::Waiting);
     row.statusColour = StatusColour::Plain;
     // A board other than 19 lines is what the room sees, before any wish.
     const QString board = boardSuffix(m_boardSize);
@@ -247,7 +242,7 @@ void Lobby::postWaitingAt(int t)
     row.secondLabel.clear();
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
-    waitState = 1;
+    m_waitState = WaitState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }
@@ -255,14 +250,9 @@ void Lobby::postWaitingAt(int t)
 QString Lobby::tableEntryLine() const
 {
     wire::TableEntry e;
-    e.channel = m_layout.channelOfTable(ownTable);
+    e.channel = m_layout.channelOfTable(m_ownTable);
     e.name = ownDisplay();
-    if (watchState == 1) {
-        e.channel = m_layout.channelOfTable(m_watch.table);
-        e.watchWhileWaiting = m_watch.whileWaiting;
-        return wire::TableEntryLine(e);
-    }
-    if (waitState == 1) {
+    if (m_waitState == WaitState::ToSend) {
         e.sameDirection = sameDirectionSetting();
         if (resuming())
             e.options = m_resumeText;
@@ -283,24 +273,17 @@ QString Lobby::tableEntryLine() const
 
 bool Lobby::sendTableEntry()
 {
-    if (watchState == 1) {
-        // The table of a game in progress is no game of the member's own:
-        // the file of the table he plays at stays as it is. A pair game's
-        // watcher entered its channel at the click.
-        if (!m_link.pairGame())
-            m_link.sendMessage(tableEntryLine());
-        watchState = 2;
+    if (m_watch->sendEntry())
         return true;
-    }
-    if (waitState != 1 && applyState != 1)
+    if (m_waitState != WaitState::ToSend && m_applyState != ApplyState::ToSend)
         return false;
-    const int channel = m_layout.channelOfTable(ownTable);
+    const int channel = m_layout.channelOfTable(m_ownTable);
     m_files.writeInt(files::GameInProgress, channel);
     m_link.sendMessage(tableEntryLine());
-    if (waitState == 1)
-        waitState = 2;
+    if (m_waitState == WaitState::ToSend)
+        m_waitState = WaitState::Sent;
     else
-        applyState = 2;
+        m_applyState = ApplyState::Sent;
     return true;
 }
 
@@ -311,50 +294,10 @@ void Lobby::apply(int t)
     const TableRow &row = table(t);
     const QString &label = row.firstLabel;
     const std::optional<LabelName> opponent = nameOfLabel(label, m_layout.isRanking());
-
-    // Members who refused the member before: whole names, blank lines skipped.
-    if (opponent && linesOf(m_files.readAll(files::Refusers)).contains(opponent->name))
+    const std::optional<int> boardSize = boardToApplyOn(row, opponent ? opponent->name : QString());
+    if (!boardSize)
         return;
-    if (m_identity.watchOnly)
-        return;
-    int boardSize = 19;
-    if (m_layout.isGeneral()) {
-        const bool own = sameDirectionSetting();
-        if (row.sameDirection && !own) {
-            m_dialogs.inform(kTheirDirection);
-            return;
-        }
-        if (!row.sameDirection && own) {
-            m_dialogs.inform(kYourDirection);
-            return;
-        }
-        boardSize = row.offeredBoardSize;
-    }
-    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
-        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
-        if (inARow + 1 > m_settings.applicationsInARow) {
-            m_dialogs.inform(QString::number(inARow) + kInARow);
-            return;
-        }
-    }
-    if (releaseShown()) {
-        m_dialogs.inform(kReleaseBeforeApplying);
-        return;
-    }
-    if (applyState != 0)
-        return;
-    if (m_layout.isTournamentOrLeague() && m_settings.sameOpponentLimit != 0 && opponent) {
-        int games = 0;
-        for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
-            if (nameBeforeGrade(line) == opponent->name)
-                ++games;
-        if (games >= m_settings.sameOpponentLimit) {
-            m_dialogs.inform(kSameOpponentDone);
-            ownTable = 0;
-            return;
-        }
-    }
-    const bool resumption = label.contains(kResumeMark);
+    const bool resumption = row.state == TableState::Adjourned;
     // The member's own table.
     if (!resumption && (row.firstId == m_identity.userId || (opponent && opponent->name == m_identity.handleName)))
         return;
@@ -368,18 +311,8 @@ void Lobby::apply(int t)
         qCDebug(lcLobbyMatch) << "a waiting label without a name:" << label;
         return;
     }
-
-    // The waiting member's wish is checked by the club's handicap first.
-    const int wish = row.wish;
-    if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
-        m_wishTable = t;
-        m_wishExamined = false;
-        setPointerBusy(true);
-        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+    if (wishNeedsCheck(t))
         return;
-    }
-    m_wishExamined = false;
-    m_wishTable = 0;
 
     Negotiation nego;
     nego.opponentId = row.firstId;
@@ -389,13 +322,84 @@ void Lobby::apply(int t)
     nego.opponentPoints = row.waitingPoints;
     nego.teaching = label.contains(QStringLiteral("教えて"));
     nego.ownCode = QStringLiteral("00");
+    if (!handicapAgreed(nego, *boardSize))
+        return;
+    sendApplication(t, nego, *boardSize);
+}
 
+std::optional<int> Lobby::boardToApplyOn(const TableRow &row, const QString &opponent)
+{
+    // Members who refused the member before: whole names, blank lines skipped.
+    if (!opponent.isEmpty() && linesOf(m_files.readAll(files::Refusers)).contains(opponent))
+        return std::nullopt;
+    if (m_identity.watchOnly)
+        return std::nullopt;
+    int boardSize = 19;
+    if (m_layout.isGeneral()) {
+        const bool own = sameDirectionSetting();
+        if (row.sameDirection != own) {
+            m_dialogs.inform(own ? lobbytext::kYourDirection : lobbytext::kTheirDirection);
+            return std::nullopt;
+        }
+        boardSize = row.offeredBoardSize;
+    }
+    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
+        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
+        if (inARow + 1 > m_settings.applicationsInARow) {
+            m_dialogs.inform(QString::number(inARow) + lobbytext::kInARow);
+            return std::nullopt;
+        }
+    }
+    if (releaseShown()) {
+        m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
+        return std::nullopt;
+    }
+    if (isApplying())
+        return std::nullopt;
+    if (sameOpponentLimitReached(opponent)) {
+        m_dialogs.inform(lobbytext::kSameOpponentDone);
+        m_ownTable = 0;
+        return std::nullopt;
+    }
+    return boardSize;
+}
+
+bool Lobby::sameOpponentLimitReached(const QString &opponent) const
+{
+    if (!m_layout.isTournamentOrLeague() || m_settings.sameOpponentLimit == 0 || opponent.isEmpty())
+        return false;
+    int games = 0;
+    for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
+        if (nameBeforeGrade(line) == opponent)
+            ++games;
+    return games >= m_settings.sameOpponentLimit;
+}
+
+bool Lobby::wishNeedsCheck(int t)
+{
+    // The waiting member's wish is checked by the club's handicap first.
+    const TableRow &row = table(t);
+    const int wish = row.wish;
+    if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
+        m_wishTable = t;
+        m_wishExamined = false;
+        setPointerBusy(true);
+        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+        return true;
+    }
+    m_wishExamined = false;
+    m_wishTable = 0;
+    return false;
+}
+
+bool Lobby::handicapAgreed(Negotiation &nego, int boardSize)
+{
     if (m_layout.isLeague()) {
         const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, nego.opponentGrade, boardSize);
         if (decision.tooFar) {
             m_dialogs.inform(wire::handicap::kTooFarText);
-            ownTable = 0;
-            return;
+            m_ownTable = 0;
+            return false;
         }
     }
     if (m_layout.isRanking() && m_settings.handicapLimit != 0) {
@@ -404,8 +408,8 @@ void Lobby::apply(int t)
         const bool strong = m_identity.points > 2359 || nego.opponentPoints > 2359;
         if (!codes || (step >= m_settings.handicapLimit && strong)) {
             if (!m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
-                ownTable = 0;
-                return;
+                m_ownTable = 0;
+                return false;
             }
             nego.casualProposed = true;
             nego.casualConfirmed = true;
@@ -413,16 +417,20 @@ void Lobby::apply(int t)
         if (codes)
             nego.ownCode = codes->own;
     }
+    return true;
+}
 
+void Lobby::sendApplication(int t, const Negotiation &nego, int boardSize)
+{
     setPointerBusy(true);
     m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
     m_nego = nego;
     m_boardSize = boardSize;
-    ownTable = t;
+    m_ownTable = t;
     TableRow &own = m_tables[size_t(t - 1)];
     own.firstColour = LabelColour::Black;
-    own.firstLabel = kApplying;
-    applyState = 1;
+    own.firstLabel = lobbytext::kApplying;
+    m_applyState = ApplyState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }
@@ -444,7 +452,7 @@ void Lobby::handle(const lobbymsg::Decision &m)
     if (!fits) {
         m_wishTable = 0;
         m_wishExamined = false;
-        m_dialogs.inform(kWishNotMet);
+        m_dialogs.inform(lobbytext::kWishNotMet);
         return;
     }
     m_wishExamined = true;
@@ -458,38 +466,38 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
     // Only a grant whose name field is exactly the member's concerns him.
     if (m.member != ownDisplay())
         return;
-    if (waitState != 2 && applyState != 2) {
+    if (m_waitState != WaitState::Sent && m_applyState != ApplyState::Sent) {
         qCDebug(lcLobbyMatch) << "a grant out of turn:" << m.code;
         return;
     }
     if (m.code == 1) {
-        if (waitState == 2) {
-            waitState = 3;
+        if (m_waitState == WaitState::Sent) {
+            m_waitState = WaitState::Confirmed;
             setPointerBusy(false);
-            TableRow &row = m_tables[size_t(ownTable - 1)];
-            row.status = kOwnWaiting;
+            TableRow &row = m_tables[size_t(m_ownTable - 1)];
+            row.setState(TableState::OwnWaiting);
             row.statusColour = StatusColour::Yellow;
-            emit tableChanged(ownTable);
+            emit tableChanged(m_ownTable);
             emit matchChanged();
-        } else if (applyState == 2) {
-            giveUp(kCongested);
+        } else if (m_applyState == ApplyState::Sent) {
+            giveUp(lobbytext::kCongested);
         }
     } else if (m.code == 2) {
-        if (applyState == 2)
-            applyState = 3;
+        if (m_applyState == ApplyState::Sent)
+            m_applyState = ApplyState::Granted;
     } else if (m.code >= 3) {
-        if (waitState == 2)
-            giveUp(kFirstWaiting);
-        else if (applyState == 2)
-            giveUp(kFirstApplied);
+        if (m_waitState == WaitState::Sent)
+            giveUp(lobbytext::kFirstWaiting);
+        else if (m_applyState == ApplyState::Sent)
+            giveUp(lobbytext::kFirstApplied);
     }
 }
 
 void Lobby::handle(const lobbymsg::ChannelError &m)
 {
-    if (m.member != ownDisplay() || (waitState == 0 && applyState == 0))
+    if (m.member != ownDisplay() || (m_waitState == WaitState::Idle && m_applyState == ApplyState::Idle))
         return;
-    giveUp(kFirstApplied);
+    giveUp(lobbytext::kFirstApplied);
 }
 
 void Lobby::giveUp(const QString &text)
@@ -500,9 +508,9 @@ void Lobby::giveUp(const QString &text)
     if (!text.isEmpty())
         m_dialogs.inform(text);
     m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-    waitState = 0;
-    applyState = 0;
-    applicationPending = 0;
+    m_waitState = WaitState::Idle;
+    m_applyState = ApplyState::Idle;
+    m_application = Application::None;
     m_answerWait = AnswerWait::None;
     m_reloading = true;
     setPointerBusy(false);
@@ -523,7 +531,7 @@ void Lobby::release()
 
 void Lobby::handOverApplication()
 {
-    applyState = 0;
+    m_applyState = ApplyState::Idle;
     m_tick->stop();
     if (resuming()) {
         sendResumeConditions();
@@ -562,7 +570,7 @@ void Lobby::handOverApplication()
 
 void Lobby::handle(const lobbymsg::Application &m)
 {
-    if (waitState != 3 || applicationPending != 0 || m_answerWait != AnswerWait::None) {
+    if (m_waitState != WaitState::Confirmed || m_application != Application::None || m_answerWait != AnswerWait::None) {
         qCDebug(lcLobbyMatch) << "an application outside a confirmed waiting";
         return;
     }
@@ -585,10 +593,10 @@ void Lobby::handle(const lobbymsg::Application &m)
     nego.instructor = c.grade.contains(QStringLiteral("師範"));
     nego.teaching = m_wish == TeachMe;
     m_nego = nego;
-    TableRow &row = m_tables[size_t(ownTable - 1)];
-    row.status = kApplied;
+    TableRow &row = m_tables[size_t(m_ownTable - 1)];
+    row.setState(TableState::Applied);
     row.statusColour = StatusColour::Red;
-    emit tableChanged(ownTable);
+    emit tableChanged(m_ownTable);
     emit applicationArrived();
     noteApplication();
 }
@@ -597,20 +605,20 @@ void Lobby::handle(const lobbymsg::TableRelay &m)
 {
     // The applicant left the table before the member answered: the member
     // waits on.
-    if (applicationPending == 0 || m_answerWait != AnswerWait::None || waitState != 3)
+    if (m_application == Application::None || m_answerWait != AnswerWait::None || m_waitState != WaitState::Confirmed)
         return;
     if (m.sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)
         || !m.text.startsWith(wire::ChannelOutLine()))
         return;
     m_applicationTimer->stop();
-    applicationPending = 0;
+    m_application = Application::None;
     m_conditionsShown = false;
     m_reasonShown = false;
     m_nego = {};
-    TableRow &row = m_tables[size_t(ownTable - 1)];
-    row.status = kOwnWaiting;
+    TableRow &row = m_tables[size_t(m_ownTable - 1)];
+    row.setState(TableState::OwnWaiting);
     row.statusColour = StatusColour::Yellow;
-    emit tableChanged(ownTable);
+    emit tableChanged(m_ownTable);
     emit matchChanged();
 }
 
@@ -622,13 +630,8 @@ bool Lobby::applicationTimerRunning() const
 void Lobby::applicationTimerTick()
 {
     m_applicationTimer->stop();
-    if (waitState != 3 || applicationPending == 0)
+    if (m_waitState != WaitState::Confirmed || m_application == Application::None)
         return;
-    const auto refuseQuietly = [this] {
-        m_reasonText.clear();
-        m_reason = -1;
-        sendRefusal();
-    };
     // A code this board cannot take is answered with "NO".
     if (!wire::codes::FitsBoard(m_nego.kind, m_boardSize)) {
         qCDebug(lcLobbyMatch) << "refused a handicap the board cannot take:" << m_nego.kind;
@@ -641,27 +644,43 @@ void Lobby::applicationTimerTick()
         return;
     }
     if (m_layout.isTournamentOrLeague()) {
-        const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + kApplicationQuestion;
-        m_tick->stop();
-        if (!m_dialogs.askYesNo(question)) {
-            refuseQuietly();
-            return;
-        }
-        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
-        if (decision.tooFar) {
-            m_dialogs.inform(wire::handicap::kTooFarText);
-            refuseQuietly();
-            return;
-        }
-        m_nego.kind = decision.kind;
-        m_nego.ownCode = decision.codes.own;
-        m_nego.opponentCode = decision.codes.other;
-        m_nego.komi = decision.komi;
-        setPointerBusy(true);
-        acceptWithCodes();
+        answerTournamentApplication();
         return;
     }
+    showConditions();
+}
 
+void Lobby::refuseQuietly()
+{
+    m_reasonText.clear();
+    m_reason = -1;
+    sendRefusal();
+}
+
+void Lobby::answerTournamentApplication()
+{
+    const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + lobbytext::kApplicationQuestion;
+    m_tick->stop();
+    if (!m_dialogs.askYesNo(question)) {
+        refuseQuietly();
+        return;
+    }
+    const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+    if (decision.tooFar) {
+        m_dialogs.inform(wire::handicap::kTooFarText);
+        refuseQuietly();
+        return;
+    }
+    m_nego.kind = decision.kind;
+    m_nego.ownCode = decision.codes.own;
+    m_nego.opponentCode = decision.codes.other;
+    m_nego.komi = decision.komi;
+    setPointerBusy(true);
+    acceptWithCodes();
+}
+
+void Lobby::showConditions()
+{
     QStringList lines;
     lines << m_nego.opponentName + u' ' + m_nego.opponentGrade + QStringLiteral("より対局の申し込みがあります。");
     if (!(m_layout.isRanking() && m_nego.kind == u"00"))
@@ -764,8 +783,9 @@ void Lobby::refuseApplication()
     if (const auto text = m_files.readAll(files::NoReason)) {
         m_reasons = linesOf(text);
     } else {
-        m_reasons = kDefaultReasons;
-        m_files.writeAll(files::NoReason, kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+        m_reasons = lobbytext::kDefaultReasons;
+        m_files.writeAll(
+            files::NoReason, lobbytext::kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
     m_reason = -1;
     m_reasonText.clear();
@@ -848,14 +868,14 @@ void Lobby::answerTimerTick()
         m_link.sendMessage(wire::FightLine(m_boardSize));
         const AgreedGame game = agreedGame();
         m_answerWait = AnswerWait::None;
-        waitState = 0;
-        applyState = 0;
+        m_waitState = WaitState::Idle;
+        m_applyState = ApplyState::Idle;
         setPointerBusy(false);
         emit openGame(game);
         return;
     }
     if (m_answerTicks >= kAnswerGiveUpTicks) {
-        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        giveUp(m_answerWait == AnswerWait::OkSent ? lobbytext::kNoReaction : lobbytext::kNoAnswer);
         return;
     }
     bool acted = false;
@@ -869,24 +889,8 @@ void Lobby::answerTimerTick()
 
 bool Lobby::answerLine(const QString &line)
 {
-    if (const auto decision = wire::ParseDecisionAnswer(line)) {
-        // The club's decision after "/TEAIGIME" from "ＯＫ".
-        if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || waitState != 3) {
-            qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
-            return false;
-        }
-        if (!wire::codes::FitsBoard(decision->own, m_boardSize)
-            || decision->other != wire::codes::Mirror(decision->own)) {
-            qCDebug(lcLobbyMatch) << "a handicap decision the game cannot take:" << line;
-            return false;
-        }
-        m_nego.ownCode = decision->own;
-        m_nego.opponentCode = decision->other;
-        m_nego.komi = decision->komi;
-        showResult(QStringLiteral("00"));
-        sendAcceptance(m_nego.opponentCode);
-        return true;
-    }
+    if (const auto decision = wire::ParseDecisionAnswer(line))
+        return answerDecision(*decision, line);
     // Everything else counts only from the opponent: the whole sender field.
     const auto relayed = wire::SplitRelayed(line);
     if (!relayed || relayed->sender != wire::SenderField(m_nego.opponentName, m_nego.opponentGrade)) {
@@ -903,52 +907,81 @@ bool Lobby::answerLine(const QString &line)
         return true;
     }
     if (const auto refusal = wire::ParseRefusal(text)) {
-        m_answerTimer->stop();
-        m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-        m_dialogs.inform(refusal->hasReason ? kNotAccepted + kReasonFollows + u'\n' + refusal->reason : kNotAccepted);
-        waitState = 0;
-        applyState = 0;
-        m_answerWait = AnswerWait::None;
-        m_reloading = true;
-        setPointerBusy(false);
-        emit reloadRequested();
+        answerRefused(*refusal);
         return true;
     }
-    if (const auto acceptance = wire::ParseAcceptance(text)) {
-        // The applicant of a tournament or league room: the waiting member's answer.
-        if (waitState != 0 || m_answerWait != AnswerWait::Answer || !acceptance->fromLobby
-            || acceptance->receiver != m_identity.handleName + m_identity.gradeText
-            || !wire::codes::IsHandicapCode(acceptance->code)) {
-            qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
-            return false;
-        }
-        if (wire::IsUserIdShape(acceptance->userId))
-            m_nego.opponentId = acceptance->userId;
-        if (acceptance->code != u"00") {
-            if (!wire::codes::FitsBoard(acceptance->code, m_boardSize))
-                return false;
-            m_nego.ownCode = acceptance->code;
-        } else {
-            const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
-            m_nego.ownCode = decision.codes.own;
-        }
-        m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
-        m_nego.komi = acceptance->komi;
-        m_resultLines = {wire::handicap::AcceptedHeading(m_nego.ownCode)};
-        showResult(QString());
-        m_answerWait = AnswerWait::Accepted;
-        m_answerTicks = 0;
-        setPointerBusy(false);
-        m_link.sendMessage(wire::kAcknowledge);
-        emit matchChanged();
-        return true;
-    }
+    if (const auto acceptance = wire::ParseAcceptance(text))
+        return answerAccepted(*acceptance, line);
     if (text.startsWith(wire::ChannelOutLine())) {
         // The opponent left the table: nobody will answer.
-        giveUp(m_answerWait == AnswerWait::OkSent ? kNoReaction : kNoAnswer);
+        giveUp(m_answerWait == AnswerWait::OkSent ? lobbytext::kNoReaction : lobbytext::kNoAnswer);
         return true;
     }
     return false;
+}
+
+bool Lobby::answerDecision(const wire::DecisionAnswer &decision, const QString &line)
+{
+    // The club's decision after "/TEAIGIME" from "ＯＫ".
+    if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || m_waitState != WaitState::Confirmed) {
+        qCDebug(lcLobbyMatch) << "a handicap decision out of turn:" << line;
+        return false;
+    }
+    if (!wire::codes::FitsBoard(decision.own, m_boardSize) || decision.other != wire::codes::Mirror(decision.own)) {
+        qCDebug(lcLobbyMatch) << "a handicap decision the game cannot take:" << line;
+        return false;
+    }
+    m_nego.ownCode = decision.own;
+    m_nego.opponentCode = decision.other;
+    m_nego.komi = decision.komi;
+    showResult(QStringLiteral("00"));
+    sendAcceptance(m_nego.opponentCode);
+    return true;
+}
+
+void Lobby::answerRefused(const wire::Refusal &refusal)
+{
+    m_answerTimer->stop();
+    m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+    m_dialogs.inform(refusal.hasReason ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal.reason
+                                       : lobbytext::kNotAccepted);
+    m_waitState = WaitState::Idle;
+    m_applyState = ApplyState::Idle;
+    m_answerWait = AnswerWait::None;
+    m_reloading = true;
+    setPointerBusy(false);
+    emit reloadRequested();
+}
+
+bool Lobby::answerAccepted(const wire::Acceptance &acceptance, const QString &line)
+{
+    // The applicant of a tournament or league room: the waiting member's answer.
+    if (m_waitState != WaitState::Idle || m_answerWait != AnswerWait::Answer || !acceptance.fromLobby
+        || acceptance.receiver != m_identity.handleName + m_identity.gradeText
+        || !wire::codes::IsHandicapCode(acceptance.code)) {
+        qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
+        return false;
+    }
+    if (wire::IsUserIdShape(acceptance.userId))
+        m_nego.opponentId = acceptance.userId;
+    if (acceptance.code != u"00") {
+        if (!wire::codes::FitsBoard(acceptance.code, m_boardSize))
+            return false;
+        m_nego.ownCode = acceptance.code;
+    } else {
+        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        m_nego.ownCode = decision.codes.own;
+    }
+    m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
+    m_nego.komi = acceptance.komi;
+    m_resultLines = {wire::handicap::AcceptedHeading(m_nego.ownCode)};
+    showResult(QString());
+    m_answerWait = AnswerWait::Accepted;
+    m_answerTicks = 0;
+    setPointerBusy(false);
+    m_link.sendMessage(wire::kAcknowledge);
+    emit matchChanged();
+    return true;
 }
 
 // ---------------------------------------------------------------- hand-overs
@@ -998,7 +1031,7 @@ AgreedGame Lobby::agreedGame() const
     g.opponentId = m_nego.opponentId;
     g.opponentName = m_nego.opponentName;
     g.opponentGrade = m_nego.opponentGrade;
-    const bool waiting = waitState != 0;
+    const bool waiting = m_waitState != WaitState::Idle;
     g.ownTag = waiting ? u'$' : u'\\';
     g.opponentTag = waiting ? u'\\' : u'$';
     g.resumeFile = m_resumeFile;

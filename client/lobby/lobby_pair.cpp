@@ -1,6 +1,7 @@
 // The general room's two pair-go tables: seats, the partner's consent, the
 // status lines of channels 81 and 82, and the start of a four-player game.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "link/link.h"
 #include "ports/clock.h"
@@ -127,7 +128,7 @@ void Lobby::clickPairSeat(int table, int seat)
         return;
     if (pairSeated() || m_pair.reaction != 0 || m_busy || m_left)
         return; // one seat at a time
-    if (waitState != 0 || applyState != 0 || watchState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
         return; // busy at an ordinary table
     PairTable t = pairTable(table);
     if (!t.labels[size_t(seat)].isEmpty())
@@ -138,7 +139,7 @@ void Lobby::clickPairSeat(int table, int seat)
     const int partner = (seat + 2) % 4;
     if (!t.labels[size_t(partner)].isEmpty()) {
         // The seat shows once the partner agrees.
-        m_dialogs.inform(kPairAskingPartner);
+        m_dialogs.inform(lobbytext::kPairAskingPartner);
         m_pair.reaction = 1;
         m_link.sendMessage(pairs::ConsentRequestLine({pairs::SeatLetter(partner), ownDisplay()}));
         emit matchChanged();
@@ -191,10 +192,10 @@ void Lobby::watchPairTable(int table)
         return;
     if (pairTable(table).status != PairTable::Status::Playing || pairSeated() || m_pair.reaction != 0)
         return;
-    if (waitState != 0 || applyState != 0 || watchState != 0)
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
         return;
     m_link.setPairGame(true);
-    watchState = 1;
+    m_watch->enterPairGame();
     m_pair.watchTable = table;
     PairTable t = pairTable(table);
     t.watching = true;
@@ -317,7 +318,7 @@ void Lobby::consentRequested(const wire::pair::ConsentRequest &request)
     // A withdrawal seen before this request belongs to an earlier one.
     m_pair.partnerLeft = false;
     m_tick->stop(); // the question is modal
-    const bool yes = m_dialogs.askYesNo(request.requester + kPairConsentQuestion);
+    const bool yes = m_dialogs.askYesNo(request.requester + lobbytext::kPairConsentQuestion);
     if (m_left || m_busy)
         return;
     if (!yes)
@@ -335,11 +336,11 @@ void Lobby::consentAnswered(const wire::pair::ConsentAnswer &answer)
         return;
     m_pair.reaction = 0;
     if (answer.given) {
-        m_dialogs.inform(kPairConsentGiven);
+        m_dialogs.inform(lobbytext::kPairConsentGiven);
         takePairSeat();
         return;
     }
-    m_dialogs.inform(kPairConsentRefused);
+    m_dialogs.inform(lobbytext::kPairConsentRefused);
     m_link.sendMessage(pairs::WithdrawalLine());
     clearPairSeat();
     emit matchChanged();
@@ -356,7 +357,7 @@ bool Lobby::sendPairReply()
     if (m_pair.partnerLeft) {
         m_pair.partnerLeft = false;
         m_pair.replyPending = 0;
-        m_dialogs.inform(kPairPartnerGone);
+        m_dialogs.inform(lobbytext::kPairPartnerGone);
         releasePairSeat();
         return true;
     }
@@ -369,7 +370,7 @@ bool Lobby::pairChecks()
 {
     if (m_pair.seat >= 0 && m_pair.reaction >= kPairReactionTicks) {
         m_pair.reaction = 0;
-        m_dialogs.inform(kPairNoReaction);
+        m_dialogs.inform(lobbytext::kPairNoReaction);
         m_link.sendMessage(pairs::WithdrawalLine());
         clearPairSeat();
         emit matchChanged();
@@ -410,7 +411,7 @@ void Lobby::startPairGame()
         game.pairGrades[size_t(i)] = seat.grade;
     }
     m_pairGame = game;
-    m_dialogs.inform(start.colourText + kPairGameStarts);
+    m_dialogs.inform(start.colourText + lobbytext::kPairGameStarts);
     m_room.inFreeRoom = true;
     emit openGame(game);
 }

@@ -1,5 +1,6 @@
 // The lobby hands over to the rankings window.
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "link/link.h"
 #include "ports/dialogs.h"
@@ -15,8 +16,8 @@ void Lobby::openRankings(RankingMode mode)
         return;
     if (m_busy || m_left)
         return;
-    if (waitState != 0) {
-        m_dialogs.inform(games ? kReleaseWaiting : kReleaseForRankings);
+    if (m_waitState != WaitState::Idle) {
+        m_dialogs.inform(games ? lobbytext::kReleaseWaiting : lobbytext::kReleaseForRankings);
         return;
     }
     sendLobbyOut();

@@ -4,6 +4,7 @@
 // match-conditions window: the codes stay as the files keep them.
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/local_files.h"
 #include "records/interrupted_games.h"
@@ -108,8 +109,10 @@ void Lobby::applyForResumption(int t, const QString &opponent)
     }
     const auto game = found.isEmpty() ? std::nullopt : readGame(m_files, found);
     if (!game) {
-        m_dialogs.inform(!any ? kNoAdjourned : found.isEmpty() ? kWrongAdjourned : kUnreadableGame);
-        ownTable = 0;
+        m_dialogs.inform(!any     ? lobbytext::kNoAdjourned
+                : found.isEmpty() ? lobbytext::kWrongAdjourned
+                                  : kUnreadableGame);
+        m_ownTable = 0;
         return;
     }
     const auto [name, grade] = nameAndGrade(game->opponent);
@@ -131,11 +134,11 @@ void Lobby::applyForResumption(int t, const QString &opponent)
     m_resumeFile = found;
     m_resumeText = game->opponent;
     m_boardSize = game->boardSize;
-    ownTable = t;
+    m_ownTable = t;
     TableRow &own = m_tables[size_t(t - 1)];
     own.firstColour = LabelColour::Black;
     own.firstLabel = kResumeApplying;
-    applyState = 1;
+    m_applyState = ApplyState::ToSend;
     emit tableChanged(t);
     emit matchChanged();
 }

@@ -1,5 +1,8 @@
 // Lobby talk: private talk with one entrant or talk with the whole room.
-#include "lobby/lobby.h"
+#include "lobby/lobby_talk.h"
+
+#include "lobby/entrants.h"
+#include "lobby/lobby_texts.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -10,122 +13,136 @@
 
 namespace kobanza {
 
-QString Lobby::conversationText() const
+LobbyTalk::LobbyTalk(LobbyTalkContext &context) : m_context(context) { }
+
+void LobbyTalk::loadPhrases()
+{
+    m_phrases = phrases::Load(m_context.files(), files::LobbyPhrases);
+}
+
+QString LobbyTalk::conversationText() const
 {
     return m_conversation.join(QString());
 }
 
-bool Lobby::roomTalkAvailable() const
+bool LobbyTalk::roomTalkAvailable() const
 {
-    return !m_room.chatRefusal;
+    return !m_context.refusesTalk();
 }
 
-bool Lobby::canTalkWith(int entrantIndex) const
+bool LobbyTalk::canTalkWith(int entrantIndex) const
 {
-    if (m_room.chatRefusal || entrantIndex < 0 || entrantIndex >= m_entrants.size())
+    Entrants &entrants = m_context.entrants();
+    if (m_context.refusesTalk() || entrantIndex < 0 || entrantIndex >= entrants.size())
         return false;
-    const Entrants::Item &item = m_entrants.items()[entrantIndex];
-    return item.entrant.userId != m_identity.userId && !item.entrant.refuses() && !item.shownTalking;
+    const Entrants::Item &item = entrants.items()[entrantIndex];
+    return item.entrant.userId != m_context.identity().userId && !item.entrant.refuses() && !item.shownTalking;
 }
 
-void Lobby::openPrivateTalk(int entrantIndex)
+bool LobbyTalk::hasOwnId() const
 {
-    if (m_room.chatRefusal || entrantIndex < 0 || entrantIndex >= m_entrants.size())
+    const QString &id = m_context.identity().userId;
+    return !id.contains(u"aaa") && !id.contains(u"zzz");
+}
+
+void LobbyTalk::openPrivateTalk(int entrantIndex)
+{
+    Entrants &entrants = m_context.entrants();
+    if (m_context.refusesTalk() || entrantIndex < 0 || entrantIndex >= entrants.size())
         return;
     if (!hasOwnId()) {
-        m_dialogs.inform(kNoTalkWithoutId);
+        m_context.dialogs().inform(lobbytext::kNoTalkWithoutId);
         return;
     }
-    m_partner = m_entrants.items()[entrantIndex].entrant.userId;
     m_partnerClosed = false;
-    m_talkShown = true;
-    m_conversation.clear();
-    m_input.clear();
-    m_phrasesShown = false;
-    if (m_files.exists(files::LobbyPhrases))
-        m_phrases = phrases::Load(m_files, files::LobbyPhrases);
-    emit talkChanged();
+    openPanel(entrants.items()[entrantIndex].entrant.userId);
 }
 
-void Lobby::openRoomTalk()
+void LobbyTalk::openRoomTalk()
 {
     if (!roomTalkAvailable())
         return;
     if (!hasOwnId()) {
-        m_dialogs.inform(kNoTalkWithoutId);
+        m_context.dialogs().inform(lobbytext::kNoTalkWithoutId);
         return;
     }
-    m_partner.clear();
-    m_talkShown = true;
+    openPanel({});
+}
+
+void LobbyTalk::openPanel(const QString &partner)
+{
+    m_partner = partner;
+    m_shown = true;
     m_conversation.clear();
     m_input.clear();
     m_phrasesShown = false;
-    if (m_files.exists(files::LobbyPhrases))
-        m_phrases = phrases::Load(m_files, files::LobbyPhrases);
-    emit talkChanged();
+    if (m_context.files().exists(files::LobbyPhrases))
+        loadPhrases();
+    m_context.talkChanged();
 }
 
-void Lobby::showPhraseList()
+void LobbyTalk::showPhraseList()
 {
     m_phrasesShown = true;
-    emit talkChanged();
+    m_context.talkChanged();
 }
 
-void Lobby::choosePhrase(int index)
+void LobbyTalk::choosePhrase(int index)
 {
     if (index < 0 || index >= m_phrases.size())
         return;
     m_input = m_phrases[index];
     m_lastSent = m_input;
     m_phrasesShown = false;
-    emit talkChanged();
+    m_context.talkChanged();
 }
 
-void Lobby::sendTalk()
+void LobbyTalk::send()
 {
     if (!m_input.isEmpty())
         m_lastSent = m_input;
     if (m_lastSent.isEmpty())
         return;
-    const QString speaker = m_identity.handleName + u':' + m_lastSent;
+    const Identity &me = m_context.identity();
+    const QString speaker = me.handleName + u':' + m_lastSent;
     if (m_partner.isEmpty())
-        m_link.sendMessage(wire::RoomTalkLine(speaker));
+        m_context.link().sendMessage(wire::RoomTalkLine(speaker));
     else
-        m_link.sendMessage(wire::PrivateTalkLine(m_partner, m_identity.userId, speaker));
+        m_context.link().sendMessage(wire::PrivateTalkLine(m_partner, me.userId, speaker));
     // The member's own line comes back from the server.
     m_input.clear();
-    emit talkChanged();
+    m_context.talkChanged();
 }
 
-void Lobby::closeTalk()
+void LobbyTalk::close()
 {
     if (m_phrasesShown) {
         m_phrasesShown = false;
-        emit talkChanged();
+        m_context.talkChanged();
         return;
     }
     if (!m_partner.isEmpty() && !m_partnerClosed)
-        m_link.sendMessage(wire::TalkEndLine(m_partner, m_identity.userId));
+        m_context.link().sendMessage(wire::TalkEndLine(m_partner, m_context.identity().userId));
     else
-        m_link.sendMessage(wire::TalkEndLine());
+        m_context.link().sendMessage(wire::TalkEndLine());
     m_partner.clear();
     m_conversation.clear();
-    m_talkShown = false;
-    m_entrants.showWithoutTalkMarks();
-    emit talkChanged();
-    emit entrantsChanged();
+    m_shown = false;
+    m_context.entrants().showWithoutTalkMarks();
+    m_context.talkChanged();
+    m_context.entrantsChanged();
 }
 
-void Lobby::hideTalkPanel()
+void LobbyTalk::hidePanel()
 {
-    if (!m_talkShown && !m_phrasesShown)
+    if (!m_shown && !m_phrasesShown)
         return;
-    m_talkShown = false;
+    m_shown = false;
     m_phrasesShown = false;
-    emit talkChanged();
+    m_context.talkChanged();
 }
 
-void Lobby::insertTalk(const QString &text)
+void LobbyTalk::insert(const QString &text)
 {
     QString line = text.left(kMaxTalkLineChars);
     line.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
@@ -135,58 +152,59 @@ void Lobby::insertTalk(const QString &text)
         m_conversation.resize(kMaxTalkLines);
 }
 
-void Lobby::handle(const lobbymsg::Talk &m)
+void LobbyTalk::handle(const lobbymsg::Talk &m)
 {
     if (!m.privateTalk) {
         if (!m_partner.isEmpty())
             return; // room talk is not shown during a private talk
-        m_talkShown = true;
-        insertTalk(m.text);
-        emit talkChanged();
+        m_shown = true;
+        insert(m.text);
+        m_context.talkChanged();
         return;
     }
-    const QString &me = m_identity.userId;
+    const QString &me = m_context.identity().userId;
+    Entrants &entrants = m_context.entrants();
     if (m.receiver != me && m.sender != me) {
-        m_entrants.showTalkBetween(m.receiver, m.sender);
-        emit entrantsChanged();
+        entrants.showTalkBetween(m.receiver, m.sender);
+        m_context.entrantsChanged();
         return;
     }
     if (m.receiver != me) {
-        insertTalk(m.text); // the member's own line, back from the server
-        emit talkChanged();
+        insert(m.text); // the member's own line, back from the server
+        m_context.talkChanged();
         return;
     }
-    if (!m_talkShown) {
-        const int from = m_entrants.indexOf(m.sender);
+    if (!m_shown) {
+        const int from = entrants.indexOf(m.sender);
         if (from >= 0)
-            m_dialogs.inform(m_entrants.items()[from].entrant.name + kTalkRequest);
+            m_context.dialogs().inform(entrants.items()[from].entrant.name + lobbytext::kTalkRequest);
     }
     // A third member's line during a private talk is shown, but the talk
     // stays with the partner.
-    if (!(m_talkShown && !m_partner.isEmpty() && m.sender != m_partner)) {
+    if (!(m_shown && !m_partner.isEmpty() && m.sender != m_partner)) {
         m_partner = m.sender;
         m_partnerClosed = false;
     }
-    m_talkShown = true;
-    insertTalk(m.text);
-    emit talkChanged();
+    m_shown = true;
+    insert(m.text);
+    m_context.talkChanged();
 }
 
-void Lobby::handle(const lobbymsg::TalkEnd &m)
+void LobbyTalk::handle(const lobbymsg::TalkEnd &m)
 {
-    const QString &me = m_identity.userId;
+    const QString &me = m_context.identity().userId;
     if (m.receiver != me) {
         if (m.receiver.isEmpty() || m.sender.isEmpty() || m.sender == me)
             return;
-        m_entrants.showWithoutTalkMarks();
-        emit entrantsChanged();
+        m_context.entrants().showWithoutTalkMarks();
+        m_context.entrantsChanged();
         return;
     }
     if (m_partner.isEmpty() || m.sender != m_partner)
         return; // only the partner ends the talk
     m_partnerClosed = true;
-    m_dialogs.inform(kPartnerClosed);
-    emit talkChanged();
+    m_context.dialogs().inform(lobbytext::kPartnerClosed);
+    m_context.talkChanged();
 }
 
 } // namespace kobanza

@@ -1,4 +1,6 @@
 #include "lobby/lobby_view.h"
+#include "lobby/lobby_talk.h"
+#include "lobby/lobby_texts.h"
 
 #include "lobby/lobby.h"
 #include "lobby/table_list_model.h"
@@ -100,7 +102,7 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     m_outside = label("lbloutsuu", this);
     m_roomTalk = named(new QPushButton(QStringLiteral("全員会話"), this), "cmdzeninkaiwa");
     m_leave = named(new QPushButton(QStringLiteral("退 室"), this), "cmdend");
-    connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->openRoomTalk(); });
+    connect(m_roomTalk, &QPushButton::clicked, this, [this] { m_lobby->talk().openRoomTalk(); });
     connect(m_leave, &QPushButton::clicked, this, [this] { m_lobby->leaveRoom(); });
     m_conditional = named(new QPushButton(QStringLiteral("条件対局"), this), "cmdjoukentaikyoku");
     m_release = named(new QPushButton(QStringLiteral("解 除"), this), "cmdkaijo");
@@ -115,7 +117,7 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
             && ShowTableMenu(this, *m_lobby, t, !onName, QCursor::pos()))
             return;
         if (index.column() == TableListModel::Status
-            || (index.column() == TableListModel::First && m_lobby->table(t).status == TableRow::kVacant))
+            || (index.column() == TableListModel::First && m_lobby->table(t).state == TableState::Vacant))
             m_lobby->clickTable(t);
     });
 
@@ -129,13 +131,13 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     auto *close = named(new QPushButton(QStringLiteral("閉じる"), m_talk), "cmdkaiwatojiru");
     auto *phrasesButton = named(new QPushButton(QStringLiteral("登録文"), m_talk), "cmdtourokubun");
     m_phrases = named(new QListWidget(m_talk), "lstkaiwa");
-    connect(m_input, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->setInput(t); });
-    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_lobby->sendTalk(); });
-    connect(send, &QPushButton::clicked, this, [this] { m_lobby->sendTalk(); });
-    connect(close, &QPushButton::clicked, this, [this] { m_lobby->closeTalk(); });
-    connect(phrasesButton, &QPushButton::clicked, this, [this] { m_lobby->showPhraseList(); });
+    connect(m_input, &QLineEdit::textEdited, this, [this](const QString &t) { m_lobby->talk().setInput(t); });
+    connect(m_input, &QLineEdit::returnPressed, this, [this] { m_lobby->talk().send(); });
+    connect(send, &QPushButton::clicked, this, [this] { m_lobby->talk().send(); });
+    connect(close, &QPushButton::clicked, this, [this] { m_lobby->talk().close(); });
+    connect(phrasesButton, &QPushButton::clicked, this, [this] { m_lobby->talk().showPhraseList(); });
     connect(m_phrases, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { m_lobby->choosePhrase(m_phrases->row(item)); });
+        [this](QListWidgetItem *item) { m_lobby->talk().choosePhrase(m_phrases->row(item)); });
     auto *talkLayout = new QVBoxLayout(m_talk);
     talkLayout->addWidget(m_conversation, 3);
     talkLayout->addWidget(m_phrases, 2);
@@ -257,12 +259,12 @@ QWidget *LobbyView::matchPanels()
     m_conditions = named(new QFrame(box), "picjouken");
     m_conditions->setFrameShape(QFrame::StyledPanel);
     auto *conditions = new QVBoxLayout(m_conditions);
-    conditions->addWidget(new QLabel(Lobby::kConditionsHeading, m_conditions));
+    conditions->addWidget(new QLabel(lobbytext::kConditionsHeading, m_conditions));
     for (const char *name : {"lblaite", "lblteai", "lbljikan", "lbljikangire"}) {
         m_conditionLines.append(label(name, m_conditions));
         conditions->addWidget(m_conditionLines.last());
     }
-    auto *help = new QLabel(Lobby::kConditionsHelp, m_conditions);
+    auto *help = new QLabel(lobbytext::kConditionsHelp, m_conditions);
     help->setWordWrap(true);
     conditions->addWidget(help);
     auto *answers = new QHBoxLayout;
@@ -329,7 +331,7 @@ void LobbyView::showMatch()
     if (l.wishPanelShown()) {
         const bool offered = l.resumeOffered();
         m_resumeOption->setEnabled(offered);
-        m_resumeOption->setToolTip(offered ? QString() : Lobby::kNoAdjourned);
+        m_resumeOption->setToolTip(offered ? QString() : lobbytext::kNoAdjourned);
         const QStringList games = offered && l.wish() == Lobby::Resume ? l.adjournedGames() : QStringList();
         m_adjourned->setVisible(!games.isEmpty());
         if (games.size() != m_adjourned->count() || (m_adjourned->count() > 0 && m_adjourned->item(0)->text() != games.value(0))) {
@@ -384,7 +386,7 @@ QLayout *LobbyView::generalRoomExtras()
 {
     auto *extras = new QVBoxLayout;
     auto *sizes = new QHBoxLayout;
-    sizes->addWidget(named(new QLabel(Lobby::kBoardSizeCaption, this), "lblbansentaku"));
+    sizes->addWidget(named(new QLabel(lobbytext::kBoardSizeCaption, this), "lblbansentaku"));
     for (const auto &[size, caption, name] : {std::tuple{9, "９路盤", "cmd9ro"}, std::tuple{13, "13路盤", "cmd13ro"},
                                               std::tuple{21, "21路盤", "cmd21ro"}}) {
         auto *b = named(new QPushButton(QString::fromUtf8(caption), this), name);
@@ -437,7 +439,7 @@ QLayout *LobbyView::generalRoomExtras()
                 seat->setVisible(true);
             }
             if (p.watching) {
-                seats[0]->setText(Lobby::kWatcherLabel);
+                seats[0]->setText(lobbytext::kWatcherLabel);
                 seats[0]->setStyleSheet(QStringLiteral("color: blue;"));
                 seats[1]->setVisible(false);
             }
@@ -515,19 +517,19 @@ void LobbyView::showCounters()
 
 void LobbyView::showTalk()
 {
-    m_roomTalk->setVisible(m_lobby->roomTalkAvailable());
-    m_talk->setVisible(m_lobby->talkPanelShown());
-    const QString text = m_lobby->conversationText();
+    m_roomTalk->setVisible(m_lobby->talk().roomTalkAvailable());
+    m_talk->setVisible(m_lobby->talk().panelShown());
+    const QString text = m_lobby->talk().conversationText();
     if (m_conversation->toPlainText() != text)
         m_conversation->setPlainText(text);
-    if (m_input->text() != m_lobby->input())
-        m_input->setText(m_lobby->input());
-    m_phrases->setVisible(m_lobby->phraseListShown());
-    if (m_lobby->phraseListShown()) {
+    if (m_input->text() != m_lobby->talk().input())
+        m_input->setText(m_lobby->talk().input());
+    m_phrases->setVisible(m_lobby->talk().phraseListShown());
+    if (m_lobby->talk().phraseListShown()) {
         m_phrases->clear();
-        m_phrases->addItems(m_lobby->phrases());
+        m_phrases->addItems(m_lobby->talk().phrases());
     }
-    if (m_lobby->talkPanelShown())
+    if (m_lobby->talk().panelShown())
         m_input->setFocus();
 }
 
@@ -537,13 +539,13 @@ void LobbyView::entrantClicked(int row)
     menu.setObjectName(QStringLiteral("mnunyuusitu"));
     QAction *talk = menu.addAction(QStringLiteral("会話"));
     talk->setObjectName(QStringLiteral("mnukaiwa"));
-    talk->setVisible(m_lobby->canTalkWith(row));
+    talk->setVisible(m_lobby->talk().canTalkWith(row));
     QAction *profile = menu.addAction(QStringLiteral("自己紹介"));
     profile->setObjectName(QStringLiteral("mnujikosyoukai"));
     menu.addAction(QStringLiteral("閉じる"))->setObjectName(QStringLiteral("mnutojiru"));
     QAction *chosen = menu.exec(QCursor::pos());
     if (chosen == talk)
-        m_lobby->openPrivateTalk(row);
+        m_lobby->talk().openPrivateTalk(row);
     else if (chosen == profile)
         m_lobby->requestProfile(row);
 }

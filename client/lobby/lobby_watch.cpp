@@ -1,7 +1,11 @@
 // Watching a game from the lobby: entering a table of a game in progress,
 // collecting the game text the club sends a new watcher, and the hand-over
 // to the watching window.
+#include "lobby/lobby_watch.h"
+
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
+#include "lobby/table_rows.h"
 
 #include "link/link.h"
 #include "ports/dialogs.h"
@@ -11,6 +15,7 @@
 #include "wire/grades.h"
 #include "wire/negotiation.h"
 #include "wire/pair_lines.h"
+#include "wire/rooms.h"
 #include "wire/watch_lines.h"
 
 #include <QLoggingCategory>
@@ -21,7 +26,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
 const QString kCopyKeyword = QStringLiteral("GSS");
 const QString kMoveKeyword = QStringLiteral("/DATA");
 
@@ -42,144 +46,209 @@ QString playerName(const QString &label)
 
 } // namespace
 
-bool Lobby::isOwnTable(int t) const
-{
-    if (t < 1 || t > m_layout.tables)
-        return false;
-    const TableRow &row = table(t);
-    return t == ownTable || row.firstId == m_identity.userId || row.firstLabel.contains(ownDisplay());
-}
+LobbyWatch::LobbyWatch(LobbyWatchContext &context) : m_context(context) { }
 
-void Lobby::watchTable(int t)
+void LobbyWatch::enter(int t)
 {
-    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || watchState != 0 || applyState != 0)
-        return;
-    TableRow &row = m_tables[size_t(t - 1)];
+    TableRow &row = m_context.row(t);
+    const bool whileWaiting = m_context.isWaiting();
     if (row.noWatch) {
-        m_dialogs.inform(kNoWatching);
-        if (waitState == 0)
-            ownTable = 0;
+        m_context.dialogs().inform(lobbytext::kNoWatching);
+        if (!whileWaiting)
+            m_context.setOwnTable(0);
         return;
     }
-    const bool whileWaiting = waitState != 0;
     if (!whileWaiting && (row.firstLabel.isEmpty() || row.secondLabel.isEmpty()))
         return;
-    m_watch = {};
-    m_watch.table = t;
-    m_watch.whileWaiting = whileWaiting;
-    m_watch.firstName = playerName(row.firstLabel);
-    m_watch.firstId = row.firstId;
+    m_entry = {};
+    m_collecting = false;
+    m_complete = false;
+    m_returning = false;
+    m_entry.table = t;
+    m_entry.whileWaiting = whileWaiting;
+    m_entry.firstName = playerName(row.firstLabel);
+    m_entry.firstId = row.firstId;
     QString second = row.secondLabel;
     if (second.startsWith(u'対'))
         second.remove(0, 1);
-    m_watch.secondName = playerName(second.trimmed());
-    m_watch.secondId = row.secondId;
-    m_watch.savedFirst = row.firstLabel;
-    m_watch.savedSecond = row.secondLabel;
+    m_entry.secondName = playerName(second.trimmed());
+    m_entry.secondId = row.secondId;
+    m_entry.savedFirst = row.firstLabel;
+    m_entry.savedSecond = row.secondLabel;
     // The member's own waiting table stays his; otherwise the watched
     // table is the one he acts on, and its lines wait until he is back.
     if (!whileWaiting)
-        ownTable = t;
+        m_context.setOwnTable(t);
     row.secondLabel.clear();
-    row.firstLabel = kWatcherLabel;
-    setPointerBusy(true);
-    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
-    watchState = 1;
-    emit tableChanged(t);
-    emit matchChanged();
+    row.firstLabel = lobbytext::kWatcherLabel;
+    m_context.setPointerBusy(true);
+    m_context.link().sendMessage(wire::LobbyOutLine(m_context.identity().userId));
+    m_state = State::ToSend;
+    m_context.tableChanged(t);
+    m_context.matchChanged();
 }
 
-bool Lobby::collectWatchLine(const QString &line)
+bool LobbyWatch::sendEntry()
 {
-    if (watchState == 0)
+    if (m_state != State::ToSend)
+        return false;
+    // The table of a game in progress is no game of the member's own:
+    // the file of the table he plays at stays as it is. A pair game's
+    // watcher entered its channel at the click.
+    if (!m_context.link().pairGame()) {
+        wire::TableEntry e;
+        e.channel = m_context.layout().channelOfTable(m_entry.table);
+        e.name = m_context.ownDisplay();
+        e.watchWhileWaiting = m_entry.whileWaiting;
+        m_context.link().sendMessage(wire::TableEntryLine(e));
+    }
+    m_state = State::Sent;
+    return true;
+}
+
+bool LobbyWatch::collect(const QString &line)
+{
+    if (m_state == State::Idle)
         return false;
     // The game text goes on until a line holds its closing "@".
-    if (m_watch.collecting) {
+    if (m_collecting) {
         const qsizetype at = line.indexOf(u'@');
-        m_watch.buffer += at < 0 ? line : line.left(at);
+        m_entry.gameText += at < 0 ? line : line.left(at);
         if (at >= 0) {
-            m_watch.collecting = false;
-            m_watch.complete = true;
+            m_collecting = false;
+            m_complete = true;
         }
         return true;
     }
     if (line.startsWith(kCopyKeyword)) {
         const qsizetype at = line.indexOf(u'@');
-        m_watch.buffer = at < 0 ? line : line.left(at);
-        m_watch.collecting = at < 0;
-        m_watch.complete = at >= 0;
+        m_entry.gameText = at < 0 ? line : line.left(at);
+        m_collecting = at < 0;
+        m_complete = at >= 0;
         return true;
     }
     if (wire::ParseWatchersLine(line)) {
-        m_watch.watchers = line;
+        m_entry.watchers = line;
         return true;
     }
-    if (watchState == 2) {
+    if (m_state == State::Sent) {
         // Moves played meanwhile belong to the game text.
         const auto relayed = wire::SplitRelayed(line);
         if (relayed && relayed->text.startsWith(kMoveKeyword)) {
-            m_watch.buffer += relayed->text.mid(kMoveKeyword.size());
+            m_entry.gameText += relayed->text.mid(kMoveKeyword.size());
             return true;
         }
         // The club could not let the member watch (the game ended meanwhile).
         if (const auto grant = wire::ParseChannelGrant(line);
-            grant && grant->member == ownDisplay() && grant->code == 3) {
-            stopWatchEntry(kNoWatching);
+            grant && grant->member == m_context.ownDisplay() && grant->code == 3) {
+            stop(lobbytext::kNoWatching);
             return true;
         }
     }
     return false;
 }
 
-bool Lobby::watchTextComplete() const
+bool LobbyWatch::textComplete() const
 {
-    return watchState == 2 && m_watch.complete && !m_link.recvIncomplete();
+    return m_state == State::Sent && m_complete && !m_context.link().recvIncomplete();
 }
 
-void Lobby::stopWatchEntry(const QString &text)
+void LobbyWatch::stop(const QString &text)
 {
-    TableRow &row = m_tables[size_t(m_watch.table - 1)];
-    row.firstLabel = m_watch.savedFirst;
-    row.secondLabel = m_watch.savedSecond;
-    const int t = m_watch.table;
-    const bool whileWaiting = m_watch.whileWaiting;
-    m_watch = {};
-    watchState = 0;
-    setPointerBusy(false);
+    TableRow &row = m_context.row(m_entry.table);
+    row.firstLabel = m_entry.savedFirst;
+    row.secondLabel = m_entry.savedSecond;
+    const int t = m_entry.table;
+    const bool whileWaiting = m_entry.whileWaiting;
+    m_entry = {};
+    m_collecting = false;
+    m_complete = false;
+    m_returning = false;
+    m_state = State::Idle;
+    m_context.setPointerBusy(false);
     if (!whileWaiting)
-        ownTable = 0;
-    emit tableChanged(t);
-    emit matchChanged();
+        m_context.setOwnTable(0);
+    m_context.tableChanged(t);
+    m_context.matchChanged();
     if (!text.isEmpty())
-        m_dialogs.inform(text);
+        m_context.dialogs().inform(text);
+    const Identity &me = m_context.identity();
     if (!whileWaiting)
-        m_link.sendMessage(wire::EntrantArrivedLine(
-            {m_identity.userId, QChar(), wire::SenderField(m_identity.handleName, m_identity.gradeText)}));
+        m_context.link().sendMessage(
+            wire::EntrantArrivedLine({me.userId, QChar(), wire::SenderField(me.handleName, me.gradeText)}));
+}
+
+void LobbyWatch::handedOver()
+{
+    m_state = State::Idle;
+    m_complete = false;
+    m_context.setPointerBusy(false);
+    if (!m_entry.whileWaiting)
+        m_context.link().setCurrentWindow(Window::None);
+}
+
+void LobbyWatch::restoreAfterWatching()
+{
+    if (m_entry.table >= 1 && m_entry.table <= m_context.layout().tables) {
+        TableRow &row = m_context.row(m_entry.table);
+        row.firstLabel = m_entry.savedFirst;
+        row.secondLabel = m_entry.savedSecond;
+        m_context.tableChanged(m_entry.table);
+    }
+    m_entry = {};
+    m_collecting = false;
+    m_complete = false;
+    m_returning = true;
+}
+
+bool LobbyWatch::takeReturning()
+{
+    const bool returning = m_returning;
+    m_returning = false;
+    return returning;
+}
+
+// ---------------------------------------------------------------- the lobby's side
+
+bool Lobby::isOwnTable(int t) const
+{
+    if (t < 1 || t > m_layout.tables)
+        return false;
+    const TableRow &row = table(t);
+    return t == m_ownTable || row.firstId == m_identity.userId || row.firstLabel.contains(ownDisplay());
+}
+
+void Lobby::watchTable(int t)
+{
+    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || isEnteringWatch() || isApplying())
+        return;
+    m_watch->enter(t);
 }
 
 WatchSetup Lobby::watchSetup() const
 {
+    const LobbyWatch::Entry &entry = m_watch->entry();
     WatchSetup s;
     s.ownId = m_identity.userId;
     s.ownName = m_identity.handleName;
     s.ownGrade = m_identity.gradeText;
     s.roomCode = m_room.roomCode;
-    s.channel = m_layout.channelOfTable(m_watch.table);
-    s.whileWaiting = m_watch.whileWaiting;
-    s.firstName = m_watch.firstName;
-    s.firstId = m_watch.firstId;
-    s.secondName = m_watch.secondName;
-    s.secondId = m_watch.secondId;
-    s.gameText = m_watch.buffer;
-    if (const auto names = wire::ParseWatchersLine(m_watch.watchers))
+    s.channel = m_layout.channelOfTable(entry.table);
+    s.whileWaiting = entry.whileWaiting;
+    s.firstName = entry.firstName;
+    s.firstId = entry.firstId;
+    s.secondName = entry.secondName;
+    s.secondId = entry.secondId;
+    s.gameText = entry.gameText;
+    if (const auto names = wire::ParseWatchersLine(entry.watchers))
         s.watchersText = names->join(u';');
-    if (m_watch.table >= 1 && m_watch.table <= m_layout.tables) {
-        const TableRow &row = table(m_watch.table);
+    if (entry.table >= 1 && entry.table <= m_layout.tables) {
+        const TableRow &row = table(entry.table);
         s.sameDirection = row.sameDirection;
         if (m_layout.isGeneral()) {
             // The waiting line offered the board; a label may still say it.
             s.boardSize = row.offeredBoardSize;
-            const QString &label = m_watch.savedSecond;
+            const QString &label = entry.savedSecond;
             if (label.contains(QStringLiteral("(９路")))
                 s.boardSize = 9;
             else if (label.contains(QStringLiteral("(13路")))
@@ -197,7 +266,7 @@ WatchSetup Lobby::watchSetup() const
             s.members.append(i.entrant);
     for (int t = 1; t <= m_layout.tables; ++t) {
         const TableRow &row = table(t);
-        if (row.status == kWaiting && !row.firstLabel.contains(u"再開") && t != ownTable)
+        if (row.state == TableState::Waiting && t != m_ownTable)
             s.waiting.insert(m_layout.channelOfTable(t), WaitingListName(row.firstLabel));
     }
     return s;
@@ -207,28 +276,17 @@ void Lobby::openWatchingNow()
 {
     const WatchSetup setup = watchSetup();
     m_tick->stop();
-    watchState = 0;
-    m_watch.complete = false;
-    setPointerBusy(false);
-    if (!m_watch.whileWaiting)
-        m_link.setCurrentWindow(Window::None);
+    m_watch->handedOver();
     emit openWatching(setup);
 }
 
 void Lobby::returnFromWatching(const QString &pending)
 {
-    if (m_watch.table >= 1 && m_watch.table <= m_layout.tables) {
-        TableRow &row = m_tables[size_t(m_watch.table - 1)];
-        row.firstLabel = m_watch.savedFirst;
-        row.secondLabel = m_watch.savedSecond;
-        emit tableChanged(m_watch.table);
-    }
-    m_watch = {};
-    m_watch.returning = true;
+    m_watch->restoreAfterWatching();
     m_link.setCurrentWindow(Window::Lobby);
     activate();
-    if (!pending.isEmpty() && !handleLine(pending) && applicationPending == 1) {
-        applicationPending = 2;
+    if (!pending.isEmpty() && !handleLine(pending) && m_application == Application::Recognised) {
+        m_application = Application::Answering;
         m_applicationTimer->start();
     }
 }

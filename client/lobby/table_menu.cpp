@@ -23,9 +23,9 @@ bool ShowTableMenu(QWidget *parent, Lobby &lobby, int t, bool onStatus, const QP
     if (t < 1 || t > lobby.tableCount())
         return false;
     const TableRow &row = lobby.table(t);
-    if (row.status == TableRow::kVacant)
+    if (row.state == TableState::Vacant)
         return false;
-    const bool waiting = row.status.contains(u'待');
+    const bool waiting = row.hasWaitingMember();
     const bool rankingRoom = lobby.layout().isRanking();
     if (onStatus && (waiting || !rankingRoom))
         return false; // the status button itself acts

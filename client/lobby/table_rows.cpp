@@ -8,13 +8,6 @@ namespace kobanza {
 
 namespace {
 
-const QString kWaiting = QStringLiteral("対局待");
-const QString kNegotiating = QStringLiteral("交渉中");
-const QString kEnded = QStringLiteral("終了");
-const QString kProcessing = QStringLiteral("処理中");
-const QString kReviewing = QStringLiteral("検討中");
-const QString kPlaying = QStringLiteral("対局中");
-
 int roundedNumber(QStringView text) { return int(std::lround(LeadingNumber(text))); }
 
 // Removes the grade (numeral and "段", or one or two digits and "級") from
@@ -31,9 +24,36 @@ void cutGrade(QString &label)
     }
 }
 
+// What a waiting label shows of the offer: a reservation, a board other
+// than 19 lines, or else the wish.
+QString offerSuffix(const TableRow &row, bool reserved)
+{
+    if (reserved)
+        return QStringLiteral(" 予約対局");
+    switch (row.offeredBoardSize) {
+    case 9:
+        return QStringLiteral("(９路盤）");
+    case 13:
+        return QStringLiteral("(13路盤）");
+    case 21:
+        return QStringLiteral("(21路盤）");
+    }
+    switch (row.wish) {
+    case 2:
+        return QStringLiteral(" 同じくらいの人と");
+    case 4:
+        return QStringLiteral(" 少し上の人と");
+    case 5:
+        return QStringLiteral(" 少し下の人と");
+    case 6:
+        return QStringLiteral(" 教えて下さい");
+    }
+    return {};
+}
+
 void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
 {
-    row.status = kWaiting;
+    row.setState(TableState::Waiting);
     row.secondLabel.clear();
     row.spectators.clear();
     row.moves.clear();
@@ -74,28 +94,12 @@ void applyWaiting(TableRow &row, const lobbymsg::TableLine &line)
         row.sameDirection = true;
         label.remove(0, 1);
     }
-    if (reserved)
-        label += QStringLiteral(" 予約対局");
-    else if (row.offeredBoardSize == 9)
-        label += QStringLiteral("(９路盤）");
-    else if (row.offeredBoardSize == 13)
-        label += QStringLiteral("(13路盤）");
-    else if (row.offeredBoardSize == 21)
-        label += QStringLiteral("(21路盤）");
-    else if (row.wish == 2)
-        label += QStringLiteral(" 同じくらいの人と");
-    else if (row.wish == 4)
-        label += QStringLiteral(" 少し上の人と");
-    else if (row.wish == 5)
-        label += QStringLiteral(" 少し下の人と");
-    else if (row.wish == 6)
-        label += QStringLiteral(" 教えて下さい");
-    row.firstLabel = label;
+    row.firstLabel = label + offerSuffix(row, reserved);
 }
 
 void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
 {
-    row.status = kWaiting;
+    row.setState(TableState::Adjourned);
     row.secondLabel.clear();
     row.spectators.clear();
     row.moves.clear();
@@ -111,19 +115,19 @@ void applyAdjourned(TableRow &row, const lobbymsg::TableLine &line)
 
 void applyGame(TableRow &row, const lobbymsg::TableLine &line, const TableLineContext &context)
 {
-    if (line.nego && context.waitState == 0)
-        row.status = kNegotiating;
+    if (line.nego && !context.waiting)
+        row.setState(TableState::Negotiating);
     if (line.end)
-        row.status = kEnded;
+        row.setState(TableState::Ended);
     if (line.shori)
-        row.status = kProcessing;
+        row.setState(TableState::Processing);
     if (line.kentou) {
-        row.status = kReviewing;
+        row.setState(TableState::Reviewing);
         if (line.nkentou)
             row.noReview = true;
     }
     if (line.fight) {
-        row.status = kPlaying;
+        row.setState(TableState::Playing);
         if (line.nfight)
             row.noWatch = true;
         row.moves = line.moves;
@@ -168,6 +172,32 @@ void applyGame(TableRow &row, const lobbymsg::TableLine &line, const TableLineCo
 }
 
 } // namespace
+
+QString StatusText(TableState state)
+{
+    switch (state) {
+    case TableState::Vacant:
+        return QStringLiteral("空席");
+    case TableState::Waiting:
+    case TableState::Adjourned:
+        return QStringLiteral("対局待");
+    case TableState::Negotiating:
+        return QStringLiteral("交渉中");
+    case TableState::Playing:
+        return QStringLiteral("対局中");
+    case TableState::Reviewing:
+        return QStringLiteral("検討中");
+    case TableState::Ended:
+        return QStringLiteral("終了");
+    case TableState::Processing:
+        return QStringLiteral("処理中");
+    case TableState::OwnWaiting:
+        return QStringLiteral("待状態");
+    case TableState::Applied:
+        return QStringLiteral("申込有");
+    }
+    return {};
+}
 
 int TableRow::spectatorCount() const
 {

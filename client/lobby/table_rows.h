@@ -13,12 +13,31 @@ enum class LabelColour { Plain, Red, Blue, Black };
 // ("待状態"), red when an application came ("申込有").
 enum class StatusColour { Plain, Yellow, Red };
 
+// What a table is doing: read once from the table's line, or set by the
+// member's own waiting and applying. Each state has one caption.
+enum class TableState {
+    Vacant, // "空席"
+    Waiting, // "対局待": a member waits for an opponent
+    Adjourned, // "対局待": a member waits to resume an adjourned game ("打掛再開")
+    Negotiating, // "交渉中"
+    Playing, // "対局中"
+    Reviewing, // "検討中"
+    Ended, // "終了"
+    Processing, // "処理中"
+    OwnWaiting, // "待状態": the member's own waiting, confirmed by the club
+    Applied, // "申込有": an application came to the member's table
+};
+
+// The caption of the table button in a state.
+QString StatusText(TableState state);
+
 // One table of the room, as its line of the table list shows it.
 struct TableRow {
-    static inline const QString kVacant = QStringLiteral("空席");
+    static inline const QString kVacant = StatusText(TableState::Vacant);
 
     int number = 0;               // the table index, fixed
-    QString status = kVacant;     // caption of the table button
+    TableState state = TableState::Vacant;
+    QString status = kVacant; // caption of the table button: StatusText(state)
     StatusColour statusColour = StatusColour::Plain;
     QString firstLabel;           // waiting member (name, grade, wish) or first player
     QString secondLabel;          // second player, beginning with "対"
@@ -41,11 +60,20 @@ struct TableRow {
 
     // Spectators as a number (0 when none).
     int spectatorCount() const;
+    void setState(TableState value)
+    {
+        state = value;
+        status = StatusText(value);
+    }
+    // A member waits at the table, to play or to resume (the button applies).
+    bool offersGame() const { return state == TableState::Waiting || state == TableState::Adjourned; }
+    // A member waits at the table: another's offer or the member's own.
+    bool hasWaitingMember() const { return offersGame() || state == TableState::OwnWaiting; }
 };
 
 // What a table line's effect depends on besides the line.
 struct TableLineContext {
-    int waitState = 0;           // while the member waits, "nego" keeps a table's status text
+    bool waiting = false; // while the member waits, "nego" keeps a table's status text
     bool rankingRoom = false;    // player names and ranks are split out of the labels
     bool narrowGeneralRoom = false; // general room on a screen of the narrow class: fewer blanks
 };

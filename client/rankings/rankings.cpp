@@ -12,6 +12,7 @@
 #include "wire/grades.h"
 #include "wire/lobby_lines.h"
 #include "wire/rankings.h"
+#include "wire/rooms.h"
 
 namespace kobanza {
 
@@ -79,7 +80,7 @@ Rankings::Rankings(Ports ports, Identity &identity, RoomState &room, RankingMode
     , m_identity(identity)
     , m_room(room)
     , m_mode(mode)
-    , m_title(titleOf(mode, room.roomCode == u"gr", 0))
+    , m_title(titleOf(mode, wire::IsGeneralRoom(room.roomCode), 0))
 {
     m_ports.link.dropPartialLine();
     m_tick = m_ports.timers.create(kTickMs);
@@ -300,7 +301,7 @@ void Rankings::previousYear()
 void Rankings::requestYear()
 {
     clearTable();
-    m_title = titleOf(m_mode, m_room.roomCode == u"gr", m_year);
+    m_title = titleOf(m_mode, wire::IsGeneralRoom(m_room.roomCode), m_year);
     emit titleChanged();
     const bool current = m_year == m_ports.clock.now().date().year();
     wire::RankingRequest request{kindOf(m_mode),
@@ -370,7 +371,7 @@ void Rankings::back()
     if (m_room.chatRefusal)
         name += u'\\';
     QString tail = m_identity.gradeText;
-    if (m_room.roomCode == u"ra") {
+    if (wire::IsRankingRoom(m_room.roomCode)) {
         if (const auto rank = m_ports.files.rankNo())
             m_identity.rankNo = *rank;
         tail = QString::number(m_identity.rankNo) + u'位';

@@ -1,6 +1,7 @@
 #include "records/sgf_writer.h"
 
 #include "wire/match_codes.h"
+#include "wire/rooms.h"
 
 #include <QRegularExpression>
 
@@ -80,11 +81,11 @@ QString SgfResult(const QString &resultText)
 
 QString SgfPlace(const QString &roomCode, int boardSize)
 {
-    if (roomCode == QStringLiteral("ra"))
+    if (wire::IsRankingRoom(roomCode))
         return QStringLiteral("ランキング対局室");
-    if (roomCode == QStringLiteral("gr"))
+    if (wire::IsGeneralRoom(roomCode))
         return QStringLiteral("一般対局室");
-    if (roomCode == QStringLiteral("le"))
+    if (wire::IsLeagueRoom(roomCode))
         return QStringLiteral("ﾘｰｸﾞ戦対局室");
     if (boardSize == 9)
         return QStringLiteral("９路盤対局室");
@@ -92,9 +93,7 @@ QString SgfPlace(const QString &roomCode, int boardSize)
         return QStringLiteral("13路盤対局室");
     if (boardSize == 21)
         return QStringLiteral("21路盤対局室");
-    static const QStringList tournaments{QStringLiteral("mm"), QStringLiteral("ua"), QStringLiteral("ub"),
-                                         QStringLiteral("ka"), QStringLiteral("kb")};
-    if (tournaments.contains(roomCode))
+    if (wire::IsTournamentRoom(roomCode))
         return QStringLiteral("大会対局室");
     return {};
 }

@@ -51,8 +51,7 @@ void ProfileEntry::registerProfile()
         return;
     m_ports.files.writeAll(files::Profile, m_profile.text() + QStringLiteral("\r\n"));
     m_ports.files.remove(files::ProfileSent); // the lobby sends it again
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
+    m_ports.web.clearMarks();
     m_ports.web.fetchUrl(registrationUrl());
     m_busy = true;
     emit busyChanged(true);
@@ -62,17 +61,16 @@ void ProfileEntry::registerProfile()
 void ProfileEntry::tick()
 {
     // Only an answer with status 200 completes; anything else is an error.
-    if (m_ports.web.webCompletion >= 1)
+    if (m_ports.web.completed())
         finish(true);
-    else if (m_ports.web.webErrorFlag)
+    else if (m_ports.web.failed())
         finish(false);
 }
 
 void ProfileEntry::finish(bool registered)
 {
     m_tick->stop();
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
+    m_ports.web.clearMarks();
     m_busy = false;
     emit busyChanged(false);
     m_ports.dialogs.inform(registered ? kRegistered : kNotRegistered);

@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "ports/dialogs.h"
 #include "wire/match_codes.h"
+#include "wire/rooms.h"
 #include "session/pending_game.h"
 #include "signon/room_checks.h"
 #include "signon/room_login.h"
@@ -31,7 +32,7 @@ bool PendingGameEntry::handle()
         m_ports.link.setServerPort(*port);
     if (!f.exists(files::InterruptedGame))
         f.writeText(files::InterruptedGame, game->interruptedRecord);
-    if (game->roomCode != QStringLiteral("ra"))
+    if (!wire::IsRankingRoom(game->roomCode))
         return true;
     // A rated game beyond its tenth move is lost unless it goes on.
     if (game->moveCount > 10 && !game->exempt && m_ports.dialogs.askYesNo(kContinueQuestion)) {

@@ -54,7 +54,7 @@ bool RoomChecks::ranking()
         return false;
     }
     m_room.inRankingRoom = true;
-    m_room.roomCode = QStringLiteral("ra");
+    m_room.roomCode = wire::RoomCodeOf(wire::RoomKind::Ranking);
     return true;
 }
 
@@ -71,7 +71,7 @@ bool RoomChecks::general()
     if (!f.exists(files::UserId))
         id.userId = Identity::kNonMemberId;
     m_room.inFreeRoom = true;
-    m_room.roomCode = QStringLiteral("gr");
+    m_room.roomCode = wire::RoomCodeOf(wire::RoomKind::General);
     m_room.flipBoardCodes = f.exists(files::BoardSameDirection);
     return true;
 }
@@ -90,7 +90,7 @@ bool RoomChecks::club()
             return false;
         }
     }
-    m_room.roomCode = QStringLiteral("sp");
+    m_room.roomCode = wire::RoomCodeOf(wire::RoomKind::Club);
     m_room.inFreeRoom = true;
     if (n.serverStopped == 2) {
         m_ports.dialogs.inform(kServerStopped);
@@ -161,7 +161,7 @@ bool RoomChecks::chooseTournamentClass(bool league)
     const NoticeValues &n = m_notice;
     if (f.exists(files::TournamentClass)) {
         if (league) {
-            r.roomCode = QStringLiteral("le");
+            r.roomCode = wire::RoomCodeOf(wire::RoomKind::League);
             r.tournamentClass = 9;
         } else {
             const QStringList cls = f.readValues(files::TournamentClass);
@@ -179,13 +179,13 @@ bool RoomChecks::chooseTournamentClass(bool league)
         if (league) {
             if (!m_ports.dialogs.askYesNo(QStringLiteral("現在ﾘｰｸﾞ戦は催されていませんが、前回ﾘｰｸﾞ戦の成績は見れます。成績を見ますか。？")))
                 return false;
-            r.roomCode = QStringLiteral("le");
+            r.roomCode = wire::RoomCodeOf(wire::RoomKind::League);
             r.tournamentClass = 9;
             r.leagueResultsOnly = true;
         } else {
             if (!m_ports.dialogs.askYesNo(QStringLiteral("現在大会は催されていませんが、前回大会の成績は見れます。成績を見ますか。？")))
                 return false;
-            r.roomCode = QStringLiteral("mm");
+            r.roomCode = wire::RoomCodeOf(wire::RoomKind::Master);
             r.tournamentClass = 1;
             r.tournamentResultsOnly = true;
         }
@@ -193,7 +193,7 @@ bool RoomChecks::chooseTournamentClass(bool league)
         if (!m_ports.dialogs.askYesNo(QStringLiteral("エントリーしますか？。")))
             return false;
         id.gradeText = f.gradeText().value_or(QString());
-        const QString code = league ? QStringLiteral("le") : room::ClassForPoints(id.points);
+        const QString code = league ? wire::RoomCodeOf(wire::RoomKind::League) : room::ClassForPoints(id.points);
         r.roomCode = code;
         r.tournamentClass = wire::TournamentClassOfRoom(code);
         f.writeValues(files::TournamentClass, {code, id.gradeText});
@@ -212,7 +212,7 @@ bool RoomChecks::chat()
         m_ports.dialogs.inform(kServerStopped);
         return false;
     }
-    m_room.roomCode = QStringLiteral("ch");
+    m_room.roomCode = wire::RoomCodeOf(wire::RoomKind::Chat);
     if (!m_ports.files.exists(files::UserId))
         m_identity.userId = Identity::kNonMemberId;
     return true;

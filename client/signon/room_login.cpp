@@ -8,6 +8,7 @@
 #include "ports/dialogs.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
+#include "wire/rooms.h"
 #include "wire/user_ids.h"
 
 namespace kobanza {
@@ -56,7 +57,7 @@ void RoomLogin::enter(std::optional<PendingGame> resume, bool continued)
     m_continued = continued ? resume : std::nullopt;
     m_pending = continued ? std::nullopt : std::move(resume);
     const LocalFiles &f = m_ports.files;
-    const bool ranking = m_room.roomCode == QStringLiteral("ra");
+    const bool ranking = wire::IsRankingRoom(m_room.roomCode);
     setBusy(true);
     Link &link = m_ports.link;
     const QString &file = ranking ? files::RankingAddress : files::GeneralAddress;
@@ -99,7 +100,7 @@ void RoomLogin::failed()
 {
     LocalFiles &f = m_ports.files;
     m_timer->stop();
-    if (m_resumeRunning && m_room.roomCode == QStringLiteral("ra")) {
+    if (m_resumeRunning && wire::IsRankingRoom(m_room.roomCode)) {
         m_ports.dialogs.inform(QStringLiteral("対局サーバに接続出来ませんので結局打ち継ぎできません。相手勝ち貴方の負けと処理致します。終了してください。"));
         f.writeText(files::ResumeFailed, QStringLiteral("utitugifail"));
         f.remove(files::PendingGame);
@@ -126,7 +127,7 @@ bool RoomLogin::reportForfeits()
     Link &link = m_ports.link;
     const Identity &id = m_identity;
     const QDate today = m_ports.clock.now().date();
-    const bool ranking = m_room.roomCode == QStringLiteral("ra");
+    const bool ranking = wire::IsRankingRoom(m_room.roomCode);
 
     // A resume that failed earlier is reported as lost.
     if (f.exists(files::ResumeFailed)) {
@@ -164,7 +165,7 @@ void RoomLogin::sendLoginLines()
     Link &link = m_ports.link;
     Identity &id = m_identity;
     RoomState &r = m_room;
-    const bool ranking = r.roomCode == QStringLiteral("ra");
+    const bool ranking = wire::IsRankingRoom(r.roomCode);
 
     if (const auto grade = f.gradeText())
         id.gradeText = *grade;
@@ -196,7 +197,7 @@ void RoomLogin::sendLoginLines()
             id.handleName += id.gradeText;
         id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
     } else {
-        if (r.chatRefusal && r.roomCode != QStringLiteral("ch"))
+        if (r.chatRefusal && !wire::IsChatRoom(r.roomCode))
             name += u'\\';
         link.sendMessage(wire::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
     }

@@ -44,14 +44,14 @@ bool TournamentClassExpired(const QDate &today, int endMonth, int endDay)
 QString ClassForPoints(int points)
 {
     if (points >= 3920)
-        return QStringLiteral("mm");
+        return wire::RoomCodeOf(wire::RoomKind::Master);
     if (points >= 2840)
-        return QStringLiteral("ua");
+        return wire::RoomCodeOf(wire::RoomKind::UpperA);
     if (points >= 2120)
-        return QStringLiteral("ub");
+        return wire::RoomCodeOf(wire::RoomKind::UpperB);
     if (points >= 1040)
-        return QStringLiteral("ka");
-    return QStringLiteral("kb");
+        return wire::RoomCodeOf(wire::RoomKind::KyuA);
+    return wire::RoomCodeOf(wire::RoomKind::KyuB);
 }
 
 QString ClassMessage(const QString &code)

@@ -100,8 +100,7 @@ void SignOn::send(const QString &idText, const QString &passwordText)
 void SignOn::requestNotice(bool fromHome)
 {
     const QString base = fromHome ? m_webHome : webBase();
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
+    m_ports.web.clearMarks();
     m_ports.web.fetchUrl(base + kNoticePath);
     m_pollTicks = 0;
 }
@@ -117,8 +116,7 @@ void SignOn::requestMemberData(bool verify)
 {
     m_verifying = verify;
     onBusy(true);
-    m_ports.web.webCompletion = 0;
-    m_ports.web.webErrorFlag = 0;
+    m_ports.web.clearMarks();
     m_ports.web.fetchUrl(memberUrl());
     m_pollTicks = 0;
     if (!verify)
@@ -130,8 +128,8 @@ void SignOn::pollTick()
 {
     WebFetch &web = m_ports.web;
     ++m_pollTicks;
-    if (web.webErrorFlag) {
-        web.webErrorFlag = 0;
+    if (web.failed()) {
+        web.clearFailure();
         if (m_verifying) {
             // The ID was not confirmed: nothing of it is kept.
             m_verifying = false;
@@ -148,10 +146,10 @@ void SignOn::pollTick()
         onFallback();
         return;
     }
-    if (web.webCompletion == 1) {
-        web.webCompletion = 0;
+    if (web.completion() == WebFetch::Completion::Once) {
+        web.clearCompletion();
         web.readFetchedBody();
-        const QString body = web.webBody;
+        const QString body = web.body();
         if (m_verifying) {
             onBusy(false);
             // Only a member line confirms the ID: an error page or a page

@@ -129,9 +129,12 @@ TEST_F(ResumeEndToEnd, AnAdjournedGameIsResumedFromBothPlayersFiles)
     EXPECT_EQ(sato.dialogs.shown.value(0), u"打掛け棋譜を選択して下さい。"_qs);
     EXPECT_TRUE(sato.lobby->wishPanelShown());
     sato.lobby->chooseAdjourned(0);
-    ASSERT_TRUE(until([&] {
-        return sato.lobby->waitState == 3 && yamada.lobby->table(1).firstLabel.contains(u"打掛再開"_qs);
-    }, all));
+    ASSERT_TRUE(until(
+        [&] {
+            return sato.lobby->waitState() == Lobby::WaitState::Confirmed
+                && yamada.lobby->table(1).firstLabel.contains(u"打掛再開"_qs);
+        },
+        all));
     EXPECT_EQ(sato.lobby->table(1).firstLabel, u"佐藤 打掛再開待(対"_qs + QString(display(kYamada)).remove(u' ') + u')');
     EXPECT_EQ(yamada.lobby->table(1).firstLabel, u"佐藤 打掛再開(対"_qs + display(kYamada) + u')');
 
@@ -181,7 +184,7 @@ TEST_F(ResumeEndToEnd, AMemberWithoutTheGameCannotApplyToResumeIt)
     ASSERT_TRUE(until([&] { return yamada.lobby->table(1).firstLabel.contains(u"打掛再開"_qs); }, all));
     yamada.lobby->clickTable(1);
     EXPECT_EQ(yamada.dialogs.shown.value(0), u"打掛けの相手が違います。"_qs);
-    EXPECT_EQ(yamada.lobby->applyState, 0);
+    EXPECT_EQ(yamada.lobby->applyState(), Lobby::ApplyState::Idle);
     yamada.files.remove(files::AdjournedGame3);
     yamada.lobby->clickTable(1);
     EXPECT_EQ(yamada.dialogs.shown.value(1), u"打掛け棋譜の保存がありません。"_qs);

@@ -137,7 +137,7 @@ struct FetchRun {
     bool run(const QString &url, qint64 limit = WebFetch::kTextBodyLimit)
     {
         fetch.fetchUrl(url, limit);
-        return QTest::qWaitFor([&] { return fetch.webCompletion != 0 || fetch.webErrorFlag != 0; }, kWaitMs);
+        return QTest::qWaitFor([&] { return fetch.completed() || fetch.failed(); }, kWaitMs);
     }
 };
 
@@ -150,11 +150,11 @@ TEST(HttpEndToEnd, CompleteOnlyWithStatus200)
         web.reply = TinyHttp::response(c.status, "\x8b\xe3\x92\x69 body");
         FetchRun r;
         ASSERT_TRUE(r.run(web.url(u"play/Information.dat"_qs))) << c.status;
-        EXPECT_EQ(r.fetch.webCompletion == 1, c.complete) << c.status;
-        EXPECT_EQ(r.fetch.webErrorFlag == 1, !c.complete) << c.status;
+        EXPECT_EQ(r.fetch.completion() == WebFetch::Completion::Once, c.complete) << c.status;
+        EXPECT_EQ(r.fetch.failed(), !c.complete) << c.status;
         if (c.complete) {
             r.fetch.readFetchedBody();
-            EXPECT_EQ(r.fetch.webBody, u"九段 body"_qs);
+            EXPECT_EQ(r.fetch.body(), u"九段 body"_qs);
         }
     }
 }
@@ -166,8 +166,8 @@ TEST(HttpEndToEnd, SendsTheCredentialsAndRefusesOversizedBodies)
     web.reply = TinyHttp::response(200, QByteArray(5000, 'x'));
     FetchRun r;
     ASSERT_TRUE(r.run(web.url(u"cgibin/Manager.cgi?UserID=a&Password=b"_qs), 4096));
-    EXPECT_EQ(r.fetch.webErrorFlag, 1);
-    EXPECT_EQ(r.fetch.webCompletion, 0);
+    EXPECT_TRUE(r.fetch.failed());
+    EXPECT_EQ(r.fetch.completion(), WebFetch::Completion::None);
     const QByteArray expected = "Authorization: Basic " +
         (WebCredentials::kDefaultUser + u':' + WebCredentials::kDefaultPassword).toUtf8().toBase64();
     EXPECT_TRUE(web.lastRequest.contains(expected)) << web.lastRequest.toStdString();
@@ -184,7 +184,7 @@ TEST(HttpEndToEnd, UnreachableServerRaisesTheErrorFlag)
     }
     FetchRun r;
     ASSERT_TRUE(r.run(u"http://127.0.0.1:%1/x"_qs.arg(port)));
-    EXPECT_EQ(r.fetch.webErrorFlag, 1);
+    EXPECT_TRUE(r.fetch.failed());
 }
 
 } // namespace

@@ -25,20 +25,20 @@ TEST_F(WebFixture, CompletionIsMarkedOnceAndASecondOneIsTwo)
 {
     fetch.fetchUrl(u"http://club/play/Information.dat"_qs);
     http.answer("x");
-    EXPECT_EQ(fetch.webCompletion, 1);
+    EXPECT_EQ(fetch.completion(), WebFetch::Completion::Once);
     http.answer("y");
-    EXPECT_EQ(fetch.webCompletion, 2);
-    fetch.webCompletion = 0;
+    EXPECT_EQ(fetch.completion(), WebFetch::Completion::Twice);
+    fetch.clearCompletion();
     http.answer("z");
-    EXPECT_EQ(fetch.webCompletion, 1);
+    EXPECT_EQ(fetch.completion(), WebFetch::Completion::Once);
 }
 
 TEST_F(WebFixture, ErrorStateRaisesTheFlag)
 {
     fetch.fetchUrl(u"http://club/x"_qs);
     http.fail();
-    EXPECT_EQ(fetch.webErrorFlag, 1);
-    EXPECT_EQ(fetch.webCompletion, 0);
+    EXPECT_TRUE(fetch.failed());
+    EXPECT_EQ(fetch.completion(), WebFetch::Completion::None);
 }
 
 TEST_F(WebFixture, BodyIsReadInSmallChunksAndDecodedWhole)
@@ -50,7 +50,7 @@ TEST_F(WebFixture, BodyIsReadInSmallChunksAndDecodedWhole)
     fetch.fetchUrl(u"http://club/x"_qs);
     http.answer(body);
     fetch.readFetchedBody();
-    EXPECT_EQ(fetch.webBody, QString(3000, QChar(u'九')));
+    EXPECT_EQ(fetch.body(), QString(3000, QChar(u'九')));
     EXPECT_EQ(http.largestRead, WebFetch::kChunkBytes);
 }
 

@@ -1,4 +1,5 @@
 // Account notices and the member's own score.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -20,8 +21,8 @@ protected:
 
 TEST_F(Notices, RestrictionAndDeletionLeaveTheRoom)
 {
-    for (const auto &[line, text] : {std::pair{QStringLiteral("deltid"), Lobby::kRestricted},
-                                     std::pair{QStringLiteral("noscr"), Lobby::kIdDeleted}}) {
+    for (const auto &[line, text] : {std::pair{QStringLiteral("deltid"), lobbytext::kRestricted},
+             std::pair{QStringLiteral("noscr"), lobbytext::kIdDeleted}}) {
         transport.connectToHost(QStringLiteral("club"), 7000);
         open(QStringLiteral("gr"));
         lobby->activate();
@@ -51,8 +52,8 @@ TEST_F(Notices, RestrictionAndDeletionLeaveTheRoom)
 // closed connection.
 TEST_F(Notices, RefusedLoginLeavesTheRoomWithoutLobbyOut)
 {
-    for (const auto &[line, text] : {std::pair{QStringLiteral("idlogin"), Lobby::kDuplicateLogin},
-                                     std::pair{QStringLiteral("signonagain"), Lobby::kSignOnAgain}}) {
+    for (const auto &[line, text] : {std::pair{QStringLiteral("idlogin"), lobbytext::kDuplicateLogin},
+             std::pair{QStringLiteral("signonagain"), lobbytext::kSignOnAgain}}) {
         open(QStringLiteral("gr"));
         lobby->activate();
         sent();
@@ -183,7 +184,7 @@ TEST_F(OwnScore, WithoutScoreTheStoredRecordIsShown)
 TEST_F(OwnScore, TenManipulatedResultsMakeTheMemberAWatcher)
 {
     feed({QStringLiteral("newscr@山田 三段@2430  1210:5:0:10")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kManipulation});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kManipulation});
     EXPECT_TRUE(identity.watchOnly);
 }
 

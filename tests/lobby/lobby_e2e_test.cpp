@@ -3,6 +3,8 @@
 #include "club_program.h"
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_talk.h"
+#include "lobby/lobby_texts.h"
 #include "wire/cp932.h"
 
 #include <QCoreApplication>
@@ -85,30 +87,33 @@ TEST_F(LobbyEndToEnd, MembersSeeEachOtherTalkAndLeave)
     EXPECT_EQ(yamada.lobby->outsideText(), QStringLiteral("着席外：3人"));
 
     // 山田 talks to 佐藤 privately.
-    yamada.lobby->openPrivateTalk(yamada.indexOf(kSato.id));
-    yamada.lobby->setInput(QStringLiteral("こんにちは、一局いかがですか"));
-    yamada.lobby->sendTalk();
-    ASSERT_TRUE(until([&] { return !sato.lobby->conversation().isEmpty() && !yamada.lobby->conversation().isEmpty(); }, all));
+    yamada.lobby->talk().openPrivateTalk(yamada.indexOf(kSato.id));
+    yamada.lobby->talk().setInput(QStringLiteral("こんにちは、一局いかがですか"));
+    yamada.lobby->talk().send();
+    ASSERT_TRUE(until(
+        [&] { return !sato.lobby->talk().conversation().isEmpty() && !yamada.lobby->talk().conversation().isEmpty(); },
+        all));
     EXPECT_EQ(sato.dialogs.shown, QStringList{QStringLiteral("山田 初段さんから会話の申し込みがあります。")});
-    EXPECT_EQ(sato.lobby->talkPartner(), kYamada.id);
-    EXPECT_EQ(sato.lobby->conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
-    EXPECT_EQ(yamada.lobby->conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
+    EXPECT_EQ(sato.lobby->talk().partner(), kYamada.id);
+    EXPECT_EQ(sato.lobby->talk().conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
+    EXPECT_EQ(yamada.lobby->talk().conversationText(), QStringLiteral("山田:こんにちは、一局いかがですか\n"));
 
     // 鈴木 sees that the two talk, not what they say.
     ASSERT_TRUE(until([&] { return suzuki.lobby->entrants().lines()[0].contains(QStringLiteral("（会話中）")); }, all))
-        << suzuki.lobby->entrants().lines().join(u'|').toStdString() << suzuki.lobby->conversationText().toStdString();
+        << suzuki.lobby->entrants().lines().join(u'|').toStdString()
+        << suzuki.lobby->talk().conversationText().toStdString();
     EXPECT_EQ(suzuki.lobby->entrants().lines(), (QStringList{QStringLiteral("山田 初段（会話中）"),
                                                              QStringLiteral("佐藤 ２級（会話中）"), QStringLiteral("鈴木 10級")}));
-    EXPECT_FALSE(suzuki.lobby->talkPanelShown());
+    EXPECT_FALSE(suzuki.lobby->talk().panelShown());
 
     // 佐藤 answers and closes the talk: 山田 is told, 鈴木's marks go.
-    sato.lobby->setInput(QStringLiteral("いいですよ"));
-    sato.lobby->sendTalk();
-    ASSERT_TRUE(until([&] { return yamada.lobby->conversation().size() == 2; }, all));
-    EXPECT_EQ(yamada.lobby->conversation().first(), QStringLiteral("佐藤:いいですよ\n"));
-    sato.lobby->closeTalk();
-    ASSERT_TRUE(until([&] { return yamada.lobby->partnerClosed(); }, all));
-    EXPECT_EQ(yamada.dialogs.shown, QStringList{Lobby::kPartnerClosed});
+    sato.lobby->talk().setInput(QStringLiteral("いいですよ"));
+    sato.lobby->talk().send();
+    ASSERT_TRUE(until([&] { return yamada.lobby->talk().conversation().size() == 2; }, all));
+    EXPECT_EQ(yamada.lobby->talk().conversation().first(), QStringLiteral("佐藤:いいですよ\n"));
+    sato.lobby->talk().close();
+    ASSERT_TRUE(until([&] { return yamada.lobby->talk().partnerClosed(); }, all));
+    EXPECT_EQ(yamada.dialogs.shown, QStringList{lobbytext::kPartnerClosed});
     ASSERT_TRUE(until([&] { return !suzuki.lobby->entrants().lines()[0].contains(QStringLiteral("会話中")); }, all));
 
     // 佐藤 sits down to wait at table 5 (the table-entry line of waiting):
@@ -161,9 +166,9 @@ TEST_P(RefusedLogin, LeavesTheRoomWithItsMessage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RefusedLogin, ::testing::Values(
-    Refusal{"already_in_the_room", true, true, Lobby::kDuplicateLogin},
-    Refusal{"no_recent_member_check", false, false, Lobby::kSignOnAgain}),
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedLogin,
+    ::testing::Values(Refusal{"already_in_the_room", true, true, lobbytext::kDuplicateLogin},
+        Refusal{"no_recent_member_check", false, false, lobbytext::kSignOnAgain}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

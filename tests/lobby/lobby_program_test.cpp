@@ -142,7 +142,7 @@ TEST_F(ProgramFixture, AnApplicationIsChangedInTheMatchConditionsWindow)
     auto *lobby = qobject_cast<LobbyView *>(switcher->current());
     ASSERT_NE(lobby, nullptr);
     lobby->lobby().clickTable(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->lobby().waitState == 3; }, kBoundMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lobby->lobby().waitState() == Lobby::WaitState::Confirmed; }, kBoundMs));
 
     club::testing::LineClient other;
     ASSERT_TRUE(club::testing::memberCheck(club.webPort, kOther.id, kOther.password));

@@ -1,5 +1,7 @@
 // Loading, activation, the tick with its keep-alive and queued batches,
 // leaving the room and reconnecting.
+#include "lobby/lobby_talk.h"
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -74,7 +76,7 @@ TEST_F(LobbyFixture, TournamentActivation)
     room.tournamentResultsOnly = true;
     open(QStringLiteral("mm")).activate();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/JIBUNSEISEKI@abc00001")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoTournament});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoTournament});
     EXPECT_TRUE(identity.watchOnly);
     open(QStringLiteral("mm")).activate();
     EXPECT_EQ(dialogs.shown.size(), 1); // told once
@@ -119,9 +121,9 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     files.mark(files::ProfileSent);
     Lobby &l = open(QStringLiteral("gr"));
     l.activate();
-    l.openRoomTalk();
+    l.talk().openRoomTalk();
     QObject::connect(&l, &Lobby::tableChanged, [&](int t) {
-        if (t == 2 && l.applicationPending == 0)
+        if (t == 2 && l.application() == Lobby::Application::None)
             l.noteApplication();
     });
     serverSends({QStringLiteral("001wait::a 初段:1"), QStringLiteral("002wait::b 初段:1"), QStringLiteral("003wait::c 初段:1"),
@@ -129,8 +131,8 @@ TEST_F(LobbyFixture, LinesAfterAnApplicationWaitForTheNextTick)
     timers.advance(1000);
     EXPECT_EQ(l.table(2).status, QStringLiteral("対局待"));
     EXPECT_EQ(l.table(3).status, QStringLiteral("空席"));
-    EXPECT_EQ(l.applicationPending, 2);
-    EXPECT_FALSE(l.talkPanelShown());
+    EXPECT_EQ(l.application(), Lobby::Application::Answering);
+    EXPECT_FALSE(l.talk().panelShown());
     EXPECT_TRUE(l.tickRunning());
 
     QStringList table3;
@@ -193,11 +195,16 @@ TEST_F(LobbyFixture, LeavingWithTheButton)
 TEST_F(LobbyFixture, TheCloseBox)
 {
     Lobby &l = open(QStringLiteral("gr"));
-    l.waitState = 2;
+    l.clickTable(1);
+    l.tick();
+    ASSERT_EQ(l.waitState(), Lobby::WaitState::Sent);
+    sent();
     EXPECT_FALSE(l.requestClose());
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kReleaseFirst});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kReleaseFirst});
     EXPECT_TRUE(sent().isEmpty());
-    l.waitState = 0;
+    l.release();
+    ASSERT_EQ(l.waitState(), Lobby::WaitState::Idle);
+    sent();
     EXPECT_TRUE(l.requestClose());
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYOUT@abc00001")});
     EXPECT_EQ(transport.closes, 1);
@@ -240,7 +247,7 @@ TEST_F(LobbyFixture, ReconnectGivesUpAfterFiftyTicks)
     timers.advance(49 * 500);
     EXPECT_TRUE(dialogs.shown.isEmpty());
     timers.advance(500);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kCannotConnect});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kCannotConnect});
     EXPECT_EQ(transport.closes, 2);
     EXPECT_FALSE(l.busy());
 }

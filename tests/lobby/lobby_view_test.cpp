@@ -3,6 +3,7 @@
 // screenshot of a populated lobby is written to the build folder.
 #include "lobby_fixture.h"
 
+#include "lobby/lobby_texts.h"
 #include "lobby/lobby_view.h"
 #include "lobby/table_list_model.h"
 
@@ -212,7 +213,7 @@ TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
     EXPECT_TRUE(control<QFrame>("picnozomi")->isVisible());
     auto *resume = control<QRadioButton>("optutikake");
     EXPECT_FALSE(resume->isEnabled()); // no adjourned game stored
-    EXPECT_EQ(resume->toolTip(), Lobby::kNoAdjourned);
+    EXPECT_EQ(resume->toolTip(), lobbytext::kNoAdjourned);
     EXPECT_FALSE(control<QListWidget>("lstutikake")->isVisible());
     QTest::mouseClick(control<QPushButton>("cmdnozomitojiru"), Qt::LeftButton);
     EXPECT_FALSE(control<QFrame>("picnozomi")->isVisible());
@@ -221,7 +222,7 @@ TEST_F(LobbyViewTest, WaitingAndAnsweringThroughTheControls)
     auto *tables = control<QTableView>("lsttable");
     const QModelIndex status = tables->model()->index(0, TableListModel::Status);
     QTest::mouseClick(tables->viewport(), Qt::LeftButton, {}, tables->visualRect(status).center());
-    EXPECT_EQ(w.lobby().waitState, 1);
+    EXPECT_EQ(w.lobby().waitState(), Lobby::WaitState::ToSend);
     EXPECT_TRUE(release->isVisible());
     EXPECT_FALSE(conditional->isVisible());
     EXPECT_FALSE(control<QPushButton>("cmdend")->isVisible());
@@ -314,7 +315,7 @@ TEST_F(LobbyViewTest, PairTablesTakeSeats)
 
     // A click on a playing table's button watches it.
     QTest::mouseClick(control<QPushButton>("cmdpch2"), Qt::LeftButton);
-    EXPECT_EQ(control<QLabel>("lblpcha2")->text(), Lobby::kWatcherLabel);
+    EXPECT_EQ(control<QLabel>("lblpcha2")->text(), lobbytext::kWatcherLabel);
     EXPECT_FALSE(control<QLabel>("lblpchb2")->isVisible());
 }
 

@@ -1,6 +1,7 @@
 // Watching a game from the lobby: the click on a game's table, the table
 // entry, the game text the club sends, and the hand-over to the watching
 // window, also while the member waits at his own table.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include <optional>
@@ -33,13 +34,13 @@ TEST_F(LobbyWatchTest, AGameIsWatchedFromItsTable)
     Lobby &l = openRoom();
     l.clickTable(3);
     EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
-    EXPECT_EQ(l.watchState, 1);
-    EXPECT_EQ(l.table(3).firstLabel, Lobby::kWatcherLabel);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::ToSend);
+    EXPECT_EQ(l.table(3).firstLabel, lobbytext::kWatcherLabel);
     EXPECT_EQ(l.table(3).secondLabel, QString());
     EXPECT_TRUE(l.pointerBusy());
     ticks(1);
     EXPECT_EQ(sent(), QStringList{u"/003;山田 三段"_qs});
-    EXPECT_EQ(l.watchState, 2);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Sent);
 
     // The club's copy in two lines, the watchers, and a move played meanwhile.
     serverSends({u"/CHANNELIN:004;003;山田 三段"_qs, u"KSS見物 初段;"_qs,
@@ -48,7 +49,7 @@ TEST_F(LobbyWatchTest, AGameIsWatchedFromItsTable)
     ticks(1);
     ASSERT_TRUE(watched);
     EXPECT_FALSE(l.tickRunning());
-    EXPECT_EQ(l.watchState, 0);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
     EXPECT_FALSE(l.pointerBusy());
     EXPECT_EQ(watched->gameText, u"GSS黒：佐藤 ２級白：鈴木 10級:互先K6530CC:$K1616!:\\S0316!:$K1604!"_qs);
     EXPECT_EQ(watched->watchersText, u"見物 初段"_qs);
@@ -68,10 +69,10 @@ TEST_F(LobbyWatchTest, AGameThatMayNotBeWatched)
     Lobby &l = openRoom();
     serverSends({u"004nfight*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs});
     ticks(1);
-    EXPECT_EQ(l.tableToolTip(4), Lobby::kNoWatching);
+    EXPECT_EQ(l.tableToolTip(4), lobbytext::kNoWatching);
     l.clickTable(4);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoWatching});
-    EXPECT_EQ(l.watchState, 0);
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoWatching});
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
     EXPECT_EQ(sent(), QStringList{});
 }
 
@@ -83,10 +84,10 @@ TEST_F(LobbyWatchTest, TheClubRefusingTheTableGivesTheLobbyBack)
     sent();
     serverSends({u"/CHANNELIN:003;003;山田 三段"_qs});
     ticks(1);
-    EXPECT_EQ(l.watchState, 0);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
     EXPECT_FALSE(l.pointerBusy());
     EXPECT_EQ(l.table(3).firstLabel, u"佐藤 ２級"_qs);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kNoWatching});
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kNoWatching});
     EXPECT_EQ(sent(), QStringList{u"/LOBYIN@abc00001山田 三段"_qs});
     EXPECT_FALSE(watched);
 }
@@ -98,26 +99,26 @@ TEST_F(LobbyWatchTest, WatchingWhileWaitingKeepsTheOwnTable)
     ticks(1);
     serverSends({u"/CHANNELIN:001;001;山田 三段"_qs});
     ticks(1);
-    ASSERT_EQ(l.waitState, 3);
+    ASSERT_EQ(l.waitState(), Lobby::WaitState::Confirmed);
     sent();
     l.clickTable(3);
-    EXPECT_EQ(l.ownTable, 1);
+    EXPECT_EQ(l.ownTable(), 1);
     ticks(1);
     EXPECT_EQ(sent(), (QStringList{u"/LOBYOUT@abc00001"_qs, u"#003;山田 三段"_qs}));
     serverSends({u"GSS黒：佐藤 ２級白：鈴木 10級:互先K6530CC@"_qs});
     ticks(1);
     ASSERT_TRUE(watched);
     EXPECT_TRUE(watched->whileWaiting);
-    EXPECT_EQ(l.waitState, 3);
+    EXPECT_EQ(l.waitState(), Lobby::WaitState::Confirmed);
 
     // Back from watching: the labels return, the tick runs, an application
     // the watching window saw is read here.
     l.returnFromWatching(u"佐藤 ２級:/CONDITION@abc00002;佐藤;２級;2150;00;30;BB"_qs);
-    EXPECT_EQ(l.ownTable, 1);
+    EXPECT_EQ(l.ownTable(), 1);
     EXPECT_EQ(l.table(3).firstLabel, u"佐藤 ２級"_qs);
     EXPECT_TRUE(l.tickRunning());
     EXPECT_EQ(l.table(1).status, u"申込有"_qs);
-    EXPECT_EQ(l.applicationPending, 2);
+    EXPECT_EQ(l.application(), Lobby::Application::Answering);
 }
 
 // The name menu offers no application at the member's own table.

@@ -9,6 +9,7 @@
 #include "files/file_names.h"
 #include "game/match_conditions.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 #include "printers.h"
 #include "wire/match_codes.h"
 
@@ -135,10 +136,12 @@ protected:
             sato.lobby->chooseWish(wish);
             sato.lobby->postWithWish();
         }
-        ASSERT_TRUE(until([&] {
-            return sato.lobby->waitState == 3 && yamada.lobby->table(1).status == u"対局待"
-                   && suzuki.lobby->table(1).status == u"対局待";
-        }, all));
+        ASSERT_TRUE(until(
+            [&] {
+                return sato.lobby->waitState() == Lobby::WaitState::Confirmed
+                    && yamada.lobby->table(1).status == u"対局待" && suzuki.lobby->table(1).status == u"対局待";
+            },
+            all));
     }
 
     // 山田 applies at table 1 and his match-conditions window opens.
@@ -223,7 +226,8 @@ TEST_F(MatchEndToEnd, RefusedWithAReason)
     sato.lobby->refuseApplication();
     sato.lobby->setReasonText(u"都合が悪くなりました"_qs);
     sato.lobby->sendRefusal();
-    ASSERT_TRUE(until([&] { return yamada.lobby && sato.lobby && sato.lobby->waitState == 0; }, all));
+    ASSERT_TRUE(
+        until([&] { return yamada.lobby && sato.lobby && sato.lobby->waitState() == Lobby::WaitState::Idle; }, all));
     EXPECT_EQ(yamada.dialogs.shown.last(), u"理由は以下の通りです。\n都合が悪くなりました");
     EXPECT_EQ(yamada.files.readAll(files::Refusers), u"佐藤\r\n");
     EXPECT_TRUE(sato.files.readAll(files::NoReason)->endsWith(u"都合が悪くなりました\r\n"));
@@ -235,7 +239,7 @@ TEST_F(MatchEndToEnd, RefusedWithAReason)
     ASSERT_TRUE(until([&] { return sato.lobby->entrants().size() == 3 && yamada.lobby->entrants().size() == 3; }, all));
     satoWaits();
     yamada.lobby->clickTable(1);
-    EXPECT_EQ(yamada.lobby->applyState, 0);
+    EXPECT_EQ(yamada.lobby->applyState(), Lobby::ApplyState::Idle);
 }
 
 TEST_F(MatchEndToEnd, OnThirteenLines)
@@ -267,10 +271,10 @@ TEST_F(MatchEndToEnd, AWishTheClubsDecisionDoesNotMeet)
     EXPECT_EQ(yamada.lobby->table(1).wish, Lobby::BitWeaker);
     yamada.lobby->clickTable(1);
     ASSERT_TRUE(until([&] { return !yamada.dialogs.shown.isEmpty(); }, all));
-    EXPECT_EQ(yamada.dialogs.shown, QStringList{Lobby::kWishNotMet});
-    EXPECT_EQ(yamada.lobby->applyState, 0);
+    EXPECT_EQ(yamada.dialogs.shown, QStringList{lobbytext::kWishNotMet});
+    EXPECT_EQ(yamada.lobby->applyState(), Lobby::ApplyState::Idle);
     EXPECT_FALSE(yamada.lobby->pointerBusy());
-    EXPECT_EQ(sato.lobby->waitState, 3);
+    EXPECT_EQ(sato.lobby->waitState(), Lobby::WaitState::Confirmed);
     EXPECT_EQ(suzuki.lobby->table(1).status, u"対局待");
 }
 

@@ -6,6 +6,7 @@
 
 #include "game/game_window.h"
 #include "lobby/lobby.h"
+#include "lobby/lobby_texts.h"
 #include "printers.h"
 #include "wire/match_codes.h"
 
@@ -94,16 +95,16 @@ TEST_F(PairEndToEnd, FourSeatsWithConsentStartOneGame)
     // Seat c asks a, who agrees after the skipped batch.
     a.dialogs.answers.push_back(true);
     c.lobby->clickPairSeat(1, 2);
-    EXPECT_EQ(c.dialogs.shown.last(), Lobby::kPairAskingPartner);
+    EXPECT_EQ(c.dialogs.shown.last(), lobbytext::kPairAskingPartner);
     ASSERT_TRUE(seatShownEverywhere(2));
-    EXPECT_EQ(a.dialogs.shown.last(), c.lobby->pairTable(1).labels[2] + Lobby::kPairConsentQuestion);
-    EXPECT_EQ(c.dialogs.shown.last(), Lobby::kPairConsentGiven);
+    EXPECT_EQ(a.dialogs.shown.last(), c.lobby->pairTable(1).labels[2] + lobbytext::kPairConsentQuestion);
+    EXPECT_EQ(c.dialogs.shown.last(), lobbytext::kPairConsentGiven);
 
     // Seat d asks b, who refuses first; the second time he agrees.
     b.dialogs.answers.push_back(false);
     d.lobby->clickPairSeat(1, 3);
     ASSERT_TRUE(until([&] { return !d.lobby->pairReactionRunning(); }));
-    EXPECT_EQ(d.dialogs.shown.last(), Lobby::kPairConsentRefused);
+    EXPECT_EQ(d.dialogs.shown.last(), lobbytext::kPairConsentRefused);
     EXPECT_EQ(d.lobby->pairSeat(), -1);
     b.dialogs.answers.push_back(true);
     d.lobby->clickPairSeat(1, 3);
@@ -130,7 +131,7 @@ TEST_F(PairEndToEnd, FourSeatsWithConsentStartOneGame)
         EXPECT_EQ(g.pairNames, a.game->pairNames);
         EXPECT_EQ(g.pairGrades, a.game->pairGrades);
         EXPECT_TRUE(players[i].link.pairGame());
-        EXPECT_TRUE(players[i].dialogs.shown.last().endsWith(Lobby::kPairGameStarts));
+        EXPECT_TRUE(players[i].dialogs.shown.last().endsWith(lobbytext::kPairGameStarts));
         EXPECT_TRUE(MakeGameSetup(g, players[i].identity, players[i].room).isPair());
     }
 

@@ -1,6 +1,7 @@
 // The general room's pair-go tables in the lobby: the colours and handicap
 // of a four-player game, the status and seat lines, taking and leaving a
 // seat, the partner's consent and the hand-over to the game window.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "game/game_window.h"
@@ -141,7 +142,7 @@ TEST_F(PairLobbyTest, TakingAndLeavingAFreeSeat)
     l.clickPairSeat(2, 0);
     EXPECT_TRUE(sent().isEmpty());
     EXPECT_FALSE(l.requestClose());
-    EXPECT_EQ(dialogs.shown.last(), Lobby::kReleaseFirst);
+    EXPECT_EQ(dialogs.shown.last(), lobbytext::kReleaseFirst);
 
     l.release();
     EXPECT_EQ(sent(), QStringList{u"/PAIRDEL;b1abc00001"_qs});
@@ -186,12 +187,12 @@ TEST_F(PairLobbyTest, TheRequesterWaitsForThePartner)
         dialogs.shown.clear();
         l.clickPairSeat(1, 0);
         EXPECT_EQ(sent(), (QStringList{u"/81;山田 三段"_qs, u"/PAIRDOUIc山田 三段"_qs}));
-        EXPECT_EQ(dialogs.shown, QStringList{Lobby::kPairAskingPartner});
+        EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kPairAskingPartner});
         EXPECT_TRUE(l.pairReactionRunning());
         EXPECT_TRUE(l.pairTable(1).labels[0].isEmpty()); // not shown yet
         // Leaving waits for the answer.
         EXPECT_FALSE(l.requestClose());
-        EXPECT_EQ(dialogs.shown.last(), Lobby::kWaitForReaction);
+        EXPECT_EQ(dialogs.shown.last(), lobbytext::kWaitForReaction);
         l.leaveRoom();
         EXPECT_FALSE(l.busy());
 
@@ -215,10 +216,10 @@ TEST_F(PairLobbyTest, NoReactionIn20Ticks)
     sent();
     ticks(18);
     EXPECT_TRUE(l.pairReactionRunning());
-    EXPECT_FALSE(dialogs.shown.contains(Lobby::kPairNoReaction));
+    EXPECT_FALSE(dialogs.shown.contains(lobbytext::kPairNoReaction));
     ticks(1);
     EXPECT_FALSE(l.pairReactionRunning());
-    EXPECT_EQ(dialogs.shown.last(), Lobby::kPairNoReaction);
+    EXPECT_EQ(dialogs.shown.last(), lobbytext::kPairNoReaction);
     EXPECT_EQ(sent(), QStringList{u"/PAIRCHKAIJO"_qs});
     EXPECT_EQ(l.pairSeat(), -1);
     EXPECT_TRUE(l.requestClose());
@@ -231,7 +232,7 @@ TEST_F(PairLobbyTest, ThePartnerConsentsAfterASkippedBatch)
     sent();
     dialogs.answers.push_back(true);
     receive({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
-    EXPECT_EQ(dialogs.shown.last(), u"佐藤 初段"_qs + Lobby::kPairConsentQuestion);
+    EXPECT_EQ(dialogs.shown.last(), u"佐藤 初段"_qs + lobbytext::kPairConsentQuestion);
     EXPECT_EQ(l.pairReplyPending(), 2); // this batch's end is the skipped one
     EXPECT_TRUE(sent().isEmpty());
     ticks(1);
@@ -273,7 +274,7 @@ TEST_F(PairLobbyTest, ConsentRefusedOrTheRequesterGone)
         serverSends({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
         ticks(1);
         receive({u"佐藤 初段:/PAIRCHKAIJO"_qs});
-        EXPECT_EQ(dialogs.shown.last(), Lobby::kPairPartnerGone);
+        EXPECT_EQ(dialogs.shown.last(), lobbytext::kPairPartnerGone);
         EXPECT_EQ(sent(), QStringList{u"/PAIRDEL;c1abc00001"_qs});
         EXPECT_FALSE(l.pairSeated());
         EXPECT_EQ(l.pairReplyPending(), 0);
@@ -294,7 +295,7 @@ TEST_F(PairLobbyTest, FourSeatsStartTheGame)
     EXPECT_FALSE(l.tickRunning());
     EXPECT_TRUE(link.pairGame());
     EXPECT_TRUE(room.inFreeRoom);
-    EXPECT_EQ(dialogs.shown.last(), u"あなた方が3子置きです。"_qs + Lobby::kPairGameStarts);
+    EXPECT_EQ(dialogs.shown.last(), u"あなた方が3子置きです。"_qs + lobbytext::kPairGameStarts);
     EXPECT_EQ(game->ownCode, u"K3"_qs);
     EXPECT_EQ(game->opponentCode, u"S3"_qs);
     EXPECT_EQ(game->komi, u"K00"_qs);
@@ -330,7 +331,7 @@ TEST_F(PairLobbyTest, WatchingAPairGame)
     l.watchPairTable(2);
     EXPECT_EQ(sent(), (QStringList{u"/82;山田 三段"_qs, u"/LOBYOUT@abc00001"_qs, u"/PAIRADD;k2abc00001山田 三段"_qs}));
     EXPECT_TRUE(link.pairGame());
-    EXPECT_EQ(l.watchState, 1);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::ToSend);
     EXPECT_TRUE(l.pairTable(2).watching);
     // The watching window learns the four players and the pair table's channel.
     const WatchSetup w = l.watchSetup();

@@ -50,8 +50,7 @@ TEST_P(TableLines, RowAfterLine)
     LobbySettings settings;
     settings.wideScreen = QString::fromLatin1(c.name).indexOf(u"narrow") < 0;
     Lobby &l = open(QString::fromLatin1(c.room), settings);
-    l.waitState = c.waitState;
-    l.ownTable = c.ownTable;
+    l.assumeOwnTable(c.ownTable, c.waitState == 1 ? Lobby::WaitState::ToSend : Lobby::WaitState::Idle);
     feed(c.before);
     feed({c.line});
     const TableRow &row = l.table(c.table);
@@ -188,6 +187,34 @@ TEST_F(LobbyFixture, CountersAfterABatch)
     EXPECT_EQ(l.waitingNames(), QStringList{QStringLiteral("a 初段")});
     ASSERT_EQ(l.otherEntrants().size(), 1);
     EXPECT_EQ(l.otherEntrants()[0].userId, QStringLiteral("abc00002"));
+}
+
+// The table's state is read once from its line; a waiting member's name
+// holding "再開" is still an offer to play, not an adjourned game.
+TEST_F(LobbyFixture, TableStateOfEachLine)
+{
+    Lobby &l = open(QStringLiteral("gr"));
+    const struct {
+        const char16_t *line;
+        int table;
+        TableState state;
+    } cases[] = {
+        {u"001wait::山田 三段:1", 1, TableState::Waiting},
+        {u"002wait::再開太郎 三段:1", 2, TableState::Waiting},
+        {u"003utikake::山田 三段(対佐藤 二段):2", 3, TableState::Adjourned},
+        {u"004nego::山田 三段対佐藤 二段:2", 4, TableState::Negotiating},
+        {u"005fight@010::山田 三段対佐藤 二段:2", 5, TableState::Playing},
+        {u"006kentou::山田 三段対佐藤 二段:2", 6, TableState::Reviewing},
+        {u"007end::山田 三段対佐藤 二段:2", 7, TableState::Ended},
+        {u"008shori::山田 三段対佐藤 二段:2", 8, TableState::Processing},
+        {u"009vacant::", 9, TableState::Vacant},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.line).toStdString());
+        feed({QString::fromUtf16(c.line)});
+        EXPECT_EQ(l.table(c.table).state, c.state);
+        EXPECT_EQ(l.table(c.table).status, StatusText(c.state));
+    }
 }
 
 } // namespace

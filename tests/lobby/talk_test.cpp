@@ -1,5 +1,7 @@
 // Lobby talk: private and room talk both ways, the marks in the entrants
 // list, the partner rules, refusal and the phrase list.
+#include "lobby/lobby_talk.h"
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -20,45 +22,47 @@ protected:
 
 TEST_F(Talk, SendingPrivatelyAndResendingTheLastText)
 {
-    lobby->openPrivateTalk(1);
-    EXPECT_TRUE(lobby->talkPanelShown());
-    EXPECT_EQ(lobby->talkPartner(), QStringLiteral("abc00002"));
-    lobby->setInput(QStringLiteral("こんにちは"));
-    lobby->sendTalk();
+    lobby->talk().openPrivateTalk(1);
+    EXPECT_TRUE(lobby->talk().panelShown());
+    EXPECT_EQ(lobby->talk().partner(), QStringLiteral("abc00002"));
+    lobby->talk().setInput(QStringLiteral("こんにちは"));
+    lobby->talk().send();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;@abc00002abc00001山田:こんにちは")});
-    EXPECT_TRUE(lobby->input().isEmpty());
-    EXPECT_TRUE(lobby->conversation().isEmpty()); // own lines come back from the server
-    lobby->sendTalk();
+    EXPECT_TRUE(lobby->talk().input().isEmpty());
+    EXPECT_TRUE(lobby->talk().conversation().isEmpty()); // own lines come back from the server
+    lobby->talk().send();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;@abc00002abc00001山田:こんにちは")});
 }
 
 TEST_F(Talk, LongLinesAndManyLinesStayBounded)
 {
-    lobby->openRoomTalk();
+    lobby->talk().openRoomTalk();
     // A 1 MB line from the server shows its first characters only;
     // control characters are not shown.
     feed({QStringLiteral("/LOBYCHAT;佐藤:") + QString(1 << 20, u'あ'), QStringLiteral("/LOBYCHAT;山田:a\x1b[2Jb\x7f\x0b" "c")});
-    const QStringList lines = lobby->conversationText().split(u'\n');
+    const QStringList lines = lobby->talk().conversationText().split(u'\n');
     ASSERT_GE(lines.size(), 2);
     EXPECT_EQ(lines[0], QStringLiteral("山田:a[2Jbc"));
-    EXPECT_EQ(lines[1].size(), Lobby::kMaxTalkLineChars);
+    EXPECT_EQ(lines[1].size(), LobbyTalk::kMaxTalkLineChars);
     // The box keeps the newest lines.
     QStringList many;
-    for (int i = 0; i < Lobby::kMaxTalkLines + 50; ++i)
+    for (int i = 0; i < LobbyTalk::kMaxTalkLines + 50; ++i)
         many.append(QStringLiteral("/LOBYCHAT;山田:%1").arg(i));
     feed(many);
-    EXPECT_EQ(lobby->conversationText().count(u'\n'), Lobby::kMaxTalkLines);
-    EXPECT_TRUE(lobby->conversationText().startsWith(QStringLiteral("山田:%1\n").arg(Lobby::kMaxTalkLines + 49)));
+    EXPECT_EQ(lobby->talk().conversationText().count(u'\n'), LobbyTalk::kMaxTalkLines);
+    EXPECT_TRUE(
+        lobby->talk().conversationText().startsWith(QStringLiteral("山田:%1\n").arg(LobbyTalk::kMaxTalkLines + 49)));
 }
 
 TEST_F(Talk, RoomTalkBothWays)
 {
-    lobby->openRoomTalk();
-    lobby->setInput(QStringLiteral("皆さん @ よろしく"));
-    lobby->sendTalk();
+    lobby->talk().openRoomTalk();
+    lobby->talk().setInput(QStringLiteral("皆さん @ よろしく"));
+    lobby->talk().send();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;山田:皆さん @ よろしく")});
     feed({QStringLiteral("/LOBYCHAT;佐藤 二段:会議は 12@3 です deltid newscr"), QStringLiteral("/LOBYCHAT;山田:二行目")});
-    EXPECT_EQ(lobby->conversationText(), QStringLiteral("山田:二行目\n佐藤 二段:会議は 12@3 です deltid newscr\n"));
+    EXPECT_EQ(
+        lobby->talk().conversationText(), QStringLiteral("山田:二行目\n佐藤 二段:会議は 12@3 です deltid newscr\n"));
     EXPECT_FALSE(lobby->busy());
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_FALSE(files.exists(files::HandleName));
@@ -67,10 +71,10 @@ TEST_F(Talk, RoomTalkBothWays)
 TEST_F(Talk, RoomTalkOpensThePanelButNotDuringAPrivateTalk)
 {
     feed({QStringLiteral("/LOBYCHAT;佐藤 二段:やあ")});
-    EXPECT_TRUE(lobby->talkPanelShown());
-    lobby->openPrivateTalk(2);
+    EXPECT_TRUE(lobby->talk().panelShown());
+    lobby->talk().openPrivateTalk(2);
     feed({QStringLiteral("/LOBYCHAT;佐藤 二段:聞こえない")});
-    EXPECT_TRUE(lobby->conversation().isEmpty());
+    EXPECT_TRUE(lobby->talk().conversation().isEmpty());
 }
 
 TEST_F(Talk, TalkBetweenTwoOthersMarksBoth)
@@ -78,74 +82,74 @@ TEST_F(Talk, TalkBetweenTwoOthersMarksBoth)
     feed({QStringLiteral("/LOBYCHAT;@abc00002abc00003田中 初段:こんにちは")});
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("山田 三段"), QStringLiteral("佐藤 二段（会話中）"),
                                     QStringLiteral("田中 初段（会話中）"), QStringLiteral("林 ５級(会話お断り)")}));
-    EXPECT_FALSE(lobby->talkPanelShown());
-    EXPECT_FALSE(lobby->canTalkWith(1));
+    EXPECT_FALSE(lobby->talk().panelShown());
+    EXPECT_FALSE(lobby->talk().canTalkWith(1));
     feed({QStringLiteral("/CHATEND;@abc00002abc00003")});
     EXPECT_EQ(shown(), (QStringList{QStringLiteral("山田 三段"), QStringLiteral("佐藤 二段"), QStringLiteral("田中 初段"),
                                     QStringLiteral("林 ５級(会話お断り)")}));
-    EXPECT_TRUE(lobby->canTalkWith(1));
+    EXPECT_TRUE(lobby->talk().canTalkWith(1));
 }
 
 TEST_F(Talk, OwnLineComesBack)
 {
-    lobby->openPrivateTalk(1);
+    lobby->talk().openPrivateTalk(1);
     feed({QStringLiteral("/LOBYCHAT;@abc00002abc00001山田:こんにちは")});
-    EXPECT_EQ(lobby->conversationText(), QStringLiteral("山田:こんにちは\n"));
+    EXPECT_EQ(lobby->talk().conversationText(), QStringLiteral("山田:こんにちは\n"));
 }
 
 TEST_F(Talk, ALineAddressedToTheMemberOpensTheTalk)
 {
     feed({QStringLiteral("/LOBYCHAT;@abc00001abc00002佐藤:こんにちは")});
     EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("佐藤 二段さんから会話の申し込みがあります。")});
-    EXPECT_TRUE(lobby->talkPanelShown());
-    EXPECT_EQ(lobby->talkPartner(), QStringLiteral("abc00002"));
-    EXPECT_EQ(lobby->conversationText(), QStringLiteral("佐藤:こんにちは\n"));
+    EXPECT_TRUE(lobby->talk().panelShown());
+    EXPECT_EQ(lobby->talk().partner(), QStringLiteral("abc00002"));
+    EXPECT_EQ(lobby->talk().conversationText(), QStringLiteral("佐藤:こんにちは\n"));
 }
 
 TEST_F(Talk, AStrangerStillOpensThePanelWithoutTheRequestMessage)
 {
     feed({QStringLiteral("/LOBYCHAT;@abc00001xyz99999誰か:こんにちは")});
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_TRUE(lobby->talkPanelShown());
-    EXPECT_EQ(lobby->talkPartner(), QStringLiteral("xyz99999"));
+    EXPECT_TRUE(lobby->talk().panelShown());
+    EXPECT_EQ(lobby->talk().partner(), QStringLiteral("xyz99999"));
 }
 
 TEST_F(Talk, AThirdMemberDoesNotTakeOverThePartner)
 {
-    lobby->openPrivateTalk(1);
+    lobby->talk().openPrivateTalk(1);
     feed({QStringLiteral("/LOBYCHAT;@abc00001abc00003田中:割り込み")});
-    EXPECT_EQ(lobby->talkPartner(), QStringLiteral("abc00002"));
-    EXPECT_EQ(lobby->conversationText(), QStringLiteral("田中:割り込み\n"));
+    EXPECT_EQ(lobby->talk().partner(), QStringLiteral("abc00002"));
+    EXPECT_EQ(lobby->talk().conversationText(), QStringLiteral("田中:割り込み\n"));
     EXPECT_TRUE(dialogs.shown.isEmpty());
     feed({QStringLiteral("/CHATEND;@abc00001abc00003")}); // not the partner: the talk goes on
-    EXPECT_FALSE(lobby->partnerClosed());
+    EXPECT_FALSE(lobby->talk().partnerClosed());
     EXPECT_TRUE(dialogs.shown.isEmpty());
 }
 
 TEST_F(Talk, ThePartnerClosing)
 {
-    lobby->openPrivateTalk(1);
+    lobby->talk().openPrivateTalk(1);
     feed({QStringLiteral("/CHATEND;@abc00001abc00002")});
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kPartnerClosed});
-    EXPECT_TRUE(lobby->partnerClosed());
-    EXPECT_TRUE(lobby->talkPanelShown());
-    lobby->closeTalk();
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kPartnerClosed});
+    EXPECT_TRUE(lobby->talk().partnerClosed());
+    EXPECT_TRUE(lobby->talk().panelShown());
+    lobby->talk().close();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/CHATEND;")});
-    EXPECT_FALSE(lobby->talkPanelShown());
+    EXPECT_FALSE(lobby->talk().panelShown());
 }
 
 TEST_F(Talk, ClosingAPrivateTalk)
 {
-    lobby->openPrivateTalk(2);
+    lobby->talk().openPrivateTalk(2);
     feed({QStringLiteral("/LOBYCHAT;@abc00002abc00004林:x")}); // marks two others
-    lobby->showPhraseList();
-    lobby->closeTalk(); // first only the phrase list
-    EXPECT_TRUE(lobby->talkPanelShown());
+    lobby->talk().showPhraseList();
+    lobby->talk().close(); // first only the phrase list
+    EXPECT_TRUE(lobby->talk().panelShown());
     EXPECT_TRUE(sent().isEmpty());
-    lobby->closeTalk();
+    lobby->talk().close();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/CHATEND;@abc00003abc00001")});
-    EXPECT_TRUE(lobby->talkPartner().isEmpty());
-    EXPECT_TRUE(lobby->conversation().isEmpty());
+    EXPECT_TRUE(lobby->talk().partner().isEmpty());
+    EXPECT_TRUE(lobby->talk().conversation().isEmpty());
     EXPECT_EQ(shown()[1], QStringLiteral("佐藤 二段"));
     EXPECT_EQ(shown()[3], QStringLiteral("林 ５級(会話お断り)"));
 }
@@ -159,19 +163,19 @@ TEST_F(Talk, RefusalOnIgnoresAllTalk)
     feed({QStringLiteral("/LOBYCHAT;佐藤:deltid"), QStringLiteral("/LOBYCHAT;@abc00001abc00002佐藤:x"),
           QStringLiteral("/LOBYCHAT;@abc00002abc00003田中:y"), QStringLiteral("/CHATEND;@abc00001abc00002")});
     EXPECT_EQ(shown(), before);
-    EXPECT_FALSE(lobby->talkPanelShown());
+    EXPECT_FALSE(lobby->talk().panelShown());
     EXPECT_TRUE(dialogs.shown.isEmpty());
     EXPECT_FALSE(lobby->busy());
-    EXPECT_FALSE(lobby->roomTalkAvailable());
-    EXPECT_FALSE(lobby->canTalkWith(1));
+    EXPECT_FALSE(lobby->talk().roomTalkAvailable());
+    EXPECT_FALSE(lobby->talk().canTalkWith(1));
 }
 
 TEST_F(Talk, WhoCanBeTalkedTo)
 {
-    EXPECT_FALSE(lobby->canTalkWith(0)); // the member himself
-    EXPECT_TRUE(lobby->canTalkWith(1));
-    EXPECT_FALSE(lobby->canTalkWith(3)); // refuses talk
-    EXPECT_FALSE(lobby->canTalkWith(9));
+    EXPECT_FALSE(lobby->talk().canTalkWith(0)); // the member himself
+    EXPECT_TRUE(lobby->talk().canTalkWith(1));
+    EXPECT_FALSE(lobby->talk().canTalkWith(3)); // refuses talk
+    EXPECT_FALSE(lobby->talk().canTalkWith(9));
 }
 
 TEST_F(Talk, MembersWithoutAnOwnIdCannotTalk)
@@ -179,24 +183,24 @@ TEST_F(Talk, MembersWithoutAnOwnIdCannotTalk)
     for (const QString &id : {QStringLiteral("aaa00000"), QStringLiteral("zzz00012")}) {
         identity.userId = id;
         dialogs.shown.clear();
-        lobby->openRoomTalk();
-        lobby->openPrivateTalk(1);
-        EXPECT_EQ(dialogs.shown, (QStringList{Lobby::kNoTalkWithoutId, Lobby::kNoTalkWithoutId}));
-        EXPECT_FALSE(lobby->talkPanelShown());
+        lobby->talk().openRoomTalk();
+        lobby->talk().openPrivateTalk(1);
+        EXPECT_EQ(dialogs.shown, (QStringList{lobbytext::kNoTalkWithoutId, lobbytext::kNoTalkWithoutId}));
+        EXPECT_FALSE(lobby->talk().panelShown());
     }
 }
 
 TEST_F(Talk, ThePhraseList)
 {
     files.writeValues(files::LobbyPhrases, {QStringLiteral("よろしく"), QStringLiteral("またね")});
-    lobby->openRoomTalk();
-    EXPECT_EQ(lobby->phrases(), (QStringList{QStringLiteral("よろしく"), QStringLiteral("またね")}));
-    lobby->showPhraseList();
-    EXPECT_TRUE(lobby->phraseListShown());
-    lobby->choosePhrase(1);
-    EXPECT_FALSE(lobby->phraseListShown());
-    EXPECT_EQ(lobby->input(), QStringLiteral("またね"));
-    EXPECT_EQ(lobby->lastSent(), QStringLiteral("またね"));
+    lobby->talk().openRoomTalk();
+    EXPECT_EQ(lobby->talk().phrases(), (QStringList{QStringLiteral("よろしく"), QStringLiteral("またね")}));
+    lobby->talk().showPhraseList();
+    EXPECT_TRUE(lobby->talk().phraseListShown());
+    lobby->talk().choosePhrase(1);
+    EXPECT_FALSE(lobby->talk().phraseListShown());
+    EXPECT_EQ(lobby->talk().input(), QStringLiteral("またね"));
+    EXPECT_EQ(lobby->talk().lastSent(), QStringLiteral("またね"));
 }
 
 } // namespace

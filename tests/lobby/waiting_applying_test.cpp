@@ -1,6 +1,7 @@
 // Waiting and applying in the lobby: the table entry, the club's grants,
 // applying with its checks, a received application and its answers, the
 // answer timer on the manual clock and the hand-overs.
+#include "lobby/lobby_texts.h"
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
@@ -126,8 +127,8 @@ TEST_F(WaitingTest, PostingSendsTheTableEntryByWishAndBoard)
             EXPECT_FALSE(l.wishPanelShown());
         }
         EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
-        EXPECT_EQ(l.waitState, 1);
-        EXPECT_EQ(l.ownTable, 1);
+        EXPECT_EQ(l.waitState(), Lobby::WaitState::ToSend);
+        EXPECT_EQ(l.ownTable(), 1);
         EXPECT_EQ(l.table(1).status, u"対局待");
         EXPECT_EQ(l.table(1).firstLabel, QString::fromUtf16(c.label));
         EXPECT_EQ(l.table(1).firstColour, LabelColour::Black);
@@ -136,7 +137,7 @@ TEST_F(WaitingTest, PostingSendsTheTableEntryByWishAndBoard)
         EXPECT_FALSE(l.waitingButtonsShown());
         ticks(1);
         EXPECT_EQ(sent(), QStringList{QString::fromUtf16(c.entry)});
-        EXPECT_EQ(l.waitState, 2);
+        EXPECT_EQ(l.waitState(), Lobby::WaitState::Sent);
         EXPECT_EQ(files.readText(files::GameInProgress), u"1");
     }
 }
@@ -150,7 +151,7 @@ TEST_F(WaitingTest, PostingIsRefusedQuietly)
     l.clickTable(1);
     l.openWishPanel();
     l.postWithWish();
-    EXPECT_EQ(l.waitState, 0);
+    EXPECT_EQ(l.waitState(), Lobby::WaitState::Idle);
     EXPECT_EQ(sent(), QStringList{});
 
     identity.watchOnly = false;
@@ -160,11 +161,11 @@ TEST_F(WaitingTest, PostingIsRefusedQuietly)
     m.openWishPanel();
     m.chooseWish(Lobby::TeachMe);
     m.postWithWish();
-    EXPECT_EQ(m.ownTable, 2);
+    EXPECT_EQ(m.ownTable(), 2);
     m.clickTable(3);
     m.openWishPanel();
     EXPECT_FALSE(m.wishPanelShown());
-    EXPECT_EQ(m.ownTable, 2);
+    EXPECT_EQ(m.ownTable(), 2);
     EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
     // The board size of a posted offer stays.
     m.chooseBoardSize(13);
@@ -173,25 +174,32 @@ TEST_F(WaitingTest, PostingIsRefusedQuietly)
 
 TEST_F(WaitingTest, ChannelGrantsByCode)
 {
+    using W = Lobby::WaitState;
+    using A = Lobby::ApplyState;
     const struct {
         const char *name;
         bool applying;
         const char16_t *grant;
-        int waitState, applyState;
+        Lobby::WaitState waitState;
+        Lobby::ApplyState applyState;
         const char16_t *shown;
         int reloads;
     } cases[] = {
-        {"waiting confirmed", false, u"/CHANNELIN:001;001;山田 三段", 3, 0, nullptr, 0},
-        {"waiting, first come", false, u"/CHANNELIN:003;001;山田 三段", 0, 0, u"先着待ちがありますので、一旦解除します。", 1},
-        {"waiting, applicant's code", false, u"/CHANNELIN:002;001;山田 三段", 2, 0, nullptr, 0},
-        {"applying granted", true, u"/CHANNELIN:002;001;山田 三段", 0, 0, nullptr, 0},
-        {"applying, congested", true, u"/CHANNELIN:001;001;山田 三段", 0, 0, u"チャンネル輻輳状態ですので、一旦解除します。", 1},
-        {"applying, first come", true, u"/CHANNELIN:003;001;山田 三段", 0, 0, u"先着がありました。一旦解除します。", 1},
-        {"applying, refused table", true, u"ChannelinError:山田 三段", 0, 0, u"先着がありました。一旦解除します。", 1},
-        {"a name that holds the member's", false, u"/CHANNELIN:001;001;山田 三段x", 2, 0, nullptr, 0},
-        {"a name inside another's", false, u"/CHANNELIN:001;001;小山田 三段", 2, 0, nullptr, 0},
-        {"another member's error", true, u"ChannelinError:山田 三段x", 0, 2, nullptr, 0},
-        {"relayed by a member", true, u"山田 三段:/CHANNELIN:001;001;山田 三段", 0, 2, nullptr, 0},
+        {"waiting confirmed", false, u"/CHANNELIN:001;001;山田 三段", W::Confirmed, A::Idle, nullptr, 0},
+        {"waiting, first come", false, u"/CHANNELIN:003;001;山田 三段", W::Idle, A::Idle,
+            u"先着待ちがありますので、一旦解除します。", 1},
+        {"waiting, applicant's code", false, u"/CHANNELIN:002;001;山田 三段", W::Sent, A::Idle, nullptr, 0},
+        {"applying granted", true, u"/CHANNELIN:002;001;山田 三段", W::Idle, A::Idle, nullptr, 0},
+        {"applying, congested", true, u"/CHANNELIN:001;001;山田 三段", W::Idle, A::Idle,
+            u"チャンネル輻輳状態ですので、一旦解除します。", 1},
+        {"applying, first come", true, u"/CHANNELIN:003;001;山田 三段", W::Idle, A::Idle,
+            u"先着がありました。一旦解除します。", 1},
+        {"applying, refused table", true, u"ChannelinError:山田 三段", W::Idle, A::Idle,
+            u"先着がありました。一旦解除します。", 1},
+        {"a name that holds the member's", false, u"/CHANNELIN:001;001;山田 三段x", W::Sent, A::Idle, nullptr, 0},
+        {"a name inside another's", false, u"/CHANNELIN:001;001;小山田 三段", W::Sent, A::Idle, nullptr, 0},
+        {"another member's error", true, u"ChannelinError:山田 三段x", W::Idle, A::Sent, nullptr, 0},
+        {"relayed by a member", true, u"山田 三段:/CHANNELIN:001;001;山田 三段", W::Idle, A::Sent, nullptr, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -202,12 +210,12 @@ TEST_F(WaitingTest, ChannelGrantsByCode)
         sent();
         serverSends({QString::fromUtf16(c.grant)});
         ticks(1);
-        EXPECT_EQ(l.waitState, c.waitState);
-        EXPECT_EQ(l.applyState, c.applyState);
+        EXPECT_EQ(l.waitState(), c.waitState);
+        EXPECT_EQ(l.applyState(), c.applyState);
         EXPECT_EQ(dialogs.shown, c.shown ? QStringList{QString::fromUtf16(c.shown)} : QStringList{});
         EXPECT_EQ(reloads, c.reloads);
         EXPECT_EQ(sent(), c.reloads ? QStringList{u"/CHANNELOUT*"_qs} : QStringList{});
-        if (c.waitState == 3) {
+        if (c.waitState == W::Confirmed) {
             EXPECT_EQ(l.table(1).status, u"待状態");
             EXPECT_EQ(l.table(1).statusColour, StatusColour::Yellow);
             EXPECT_FALSE(l.pointerBusy());
@@ -247,8 +255,8 @@ TEST_F(WaitingTest, ApplyingHandsOverToTheMatchConditions)
         SCOPED_TRACE(c.room + std::to_string(c.board));
         Lobby &l = applyAt(QString::fromUtf16(c.options), QString::fromLatin1(c.room));
         EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
-        EXPECT_EQ(l.applyState, 1);
-        EXPECT_EQ(l.table(1).firstLabel, Lobby::kApplying);
+        EXPECT_EQ(l.applyState(), Lobby::ApplyState::ToSend);
+        EXPECT_EQ(l.table(1).firstLabel, lobbytext::kApplying);
         EXPECT_FALSE(l.waitingButtonsShown());
         ticks(1);
         const int channel = l.layout().channelOfTable(1);
@@ -322,7 +330,7 @@ TEST_F(WaitingTest, ApplyingChecks)
         ticks(1);
         l.clickTable(1);
         EXPECT_EQ(dialogs.shown, c.shown ? QStringList{QString::fromUtf16(c.shown)} : QStringList{});
-        EXPECT_EQ(l.applyState, c.applies ? 1 : 0);
+        EXPECT_EQ(l.applyState(), c.applies ? Lobby::ApplyState::ToSend : Lobby::ApplyState::Idle);
         EXPECT_EQ(sent(), c.applies ? QStringList{u"/LOBYOUT@abc00001"_qs} : QStringList{});
         if (QByteArray(c.name) == "instructor") {
             EXPECT_EQ(l.negotiation().opponentGrade, u"師範");
@@ -338,7 +346,7 @@ TEST_F(WaitingTest, RankingAndTournamentChecks)
     ranking.applicationsInARow = 3;
     Lobby &r = applyAt({}, QStringLiteral("ra"), ranking);
     EXPECT_EQ(dialogs.shown, QStringList{u"3回連続で申し込みは出来ませんので対局待ち出してください。"_qs});
-    EXPECT_EQ(r.applyState, 0);
+    EXPECT_EQ(r.applyState(), Lobby::ApplyState::Idle);
     files.remove(files::ProfileCount);
 
     // 2710 against 2150: stronger middle... both middle, (560 div 210) = 2: "S3";
@@ -347,17 +355,17 @@ TEST_F(WaitingTest, RankingAndTournamentChecks)
     dialogs.answers = {false};
     Lobby &no = applyAt({}, QStringLiteral("ra"), ranking);
     EXPECT_EQ(dialogs.shown, QStringList{u"手合いが違いすぎますので、楽番対局となります。よろしいですか？"_qs});
-    EXPECT_EQ(no.applyState, 0);
-    EXPECT_EQ(no.ownTable, 0);
+    EXPECT_EQ(no.applyState(), Lobby::ApplyState::Idle);
+    EXPECT_EQ(no.ownTable(), 0);
     dialogs.answers = {true};
     Lobby &yes = applyAt({}, QStringLiteral("ra"), ranking);
-    EXPECT_EQ(yes.applyState, 1);
+    EXPECT_EQ(yes.applyState(), Lobby::ApplyState::ToSend);
     EXPECT_TRUE(yes.negotiation().casualConfirmed);
     EXPECT_EQ(yes.negotiation().ownCode, u"S3");
     ranking.handicapLimit = 3;
     Lobby &within = applyAt({}, QStringLiteral("ra"), ranking);
     EXPECT_EQ(dialogs.shown, QStringList{});
-    EXPECT_EQ(within.applyState, 1);
+    EXPECT_EQ(within.applyState(), Lobby::ApplyState::ToSend);
     EXPECT_FALSE(within.negotiation().casualConfirmed);
 
     // Tournament rooms: games already played against this opponent.
@@ -365,17 +373,17 @@ TEST_F(WaitingTest, RankingAndTournamentChecks)
     tournament.sameOpponentLimit = 2;
     files.writeAll(files::OpponentCount, u"佐藤 ２級\r\n\r\n佐藤二 ２級\r\n佐藤 ２級\r\n"_qs);
     Lobby &t = applyAt({}, QStringLiteral("mm"), tournament);
-    EXPECT_EQ(dialogs.shown, QStringList{Lobby::kSameOpponentDone});
-    EXPECT_EQ(t.ownTable, 0);
+    EXPECT_EQ(dialogs.shown, QStringList{lobbytext::kSameOpponentDone});
+    EXPECT_EQ(t.ownTable(), 0);
     tournament.sameOpponentLimit = 3;
     Lobby &t2 = applyAt({}, QStringLiteral("mm"), tournament);
-    EXPECT_EQ(t2.applyState, 1);
+    EXPECT_EQ(t2.applyState(), Lobby::ApplyState::ToSend);
 
     // League room: grades ten apart cannot meet.
     identity.gradeText = QStringLiteral("九段");
     Lobby &far = applyAt({}, QStringLiteral("le"));
     EXPECT_EQ(dialogs.shown, QStringList{u"手合いに差があり過ぎ対局できません。"_qs});
-    EXPECT_EQ(far.applyState, 0);
+    EXPECT_EQ(far.applyState(), Lobby::ApplyState::Idle);
 }
 
 TEST_F(WaitingTest, WishesAreCheckedByTheClub)
@@ -403,14 +411,14 @@ TEST_F(WaitingTest, WishesAreCheckedByTheClub)
         Lobby &l = applyAt(QString::fromUtf16(c.options));
         if (c.teai) {
             EXPECT_EQ(sent(), QStringList{u"/TEAIGIME27102150"_qs});
-            EXPECT_EQ(l.applyState, 0);
+            EXPECT_EQ(l.applyState(), Lobby::ApplyState::Idle);
             EXPECT_TRUE(l.pointerBusy());
             serverSends({QString::fromUtf16(c.teai)});
             ticks(1);
         }
-        EXPECT_EQ(l.applyState, c.applies ? 1 : 0);
+        EXPECT_EQ(l.applyState(), c.applies ? Lobby::ApplyState::ToSend : Lobby::ApplyState::Idle);
         EXPECT_EQ(sent(), c.applies ? QStringList{u"/LOBYOUT@abc00001"_qs} : QStringList{});
-        EXPECT_EQ(dialogs.shown, c.applies ? QStringList{} : QStringList{Lobby::kWishNotMet});
+        EXPECT_EQ(dialogs.shown, c.applies ? QStringList{} : QStringList{lobbytext::kWishNotMet});
         if (!c.applies) {
             EXPECT_FALSE(l.pointerBusy());
         }
@@ -420,7 +428,7 @@ TEST_F(WaitingTest, WishesAreCheckedByTheClub)
     sent();
     serverSends({u"佐藤 ２級:teaiS3K3K00"_qs});
     ticks(1);
-    EXPECT_EQ(l.applyState, 0);
+    EXPECT_EQ(l.applyState(), Lobby::ApplyState::Idle);
     EXPECT_EQ(sent(), QStringList{});
 }
 
@@ -449,8 +457,8 @@ TEST_F(WaitingTest, TeachingGameAndResumption)
         EXPECT_TRUE(r.tableToolTip(1).isEmpty());
         r.clickTable(1);
         EXPECT_EQ(dialogs.shown, QStringList{QString::fromUtf16(c.shown)});
-        EXPECT_EQ(r.applyState, 0);
-        EXPECT_EQ(r.ownTable, 0);
+        EXPECT_EQ(r.applyState(), Lobby::ApplyState::Idle);
+        EXPECT_EQ(r.ownTable(), 0);
         dialogs.shown.clear();
     }
     // The same game kept by the member: he applies to resume it.
@@ -464,7 +472,7 @@ TEST_F(WaitingTest, TeachingGameAndResumption)
     sent();
     r.clickTable(1);
     EXPECT_TRUE(dialogs.shown.isEmpty());
-    EXPECT_EQ(r.applyState, 1);
+    EXPECT_EQ(r.applyState(), Lobby::ApplyState::ToSend);
     EXPECT_TRUE(r.resuming());
     EXPECT_EQ(r.table(1).firstLabel, u"再開対局を申し込みます。"_qs);
     EXPECT_EQ(sent(), QStringList{u"/LOBYOUT@abc00001"_qs});
@@ -477,11 +485,11 @@ TEST_F(WaitingTest, ReviewsSayTheirWindowIsNotBuilt)
                  u"004kentou*abc00002abc00003@012::佐藤 ２級対鈴木 10級:2"_qs});
     ticks(1);
     EXPECT_EQ(l.tableToolTip(3), QString()); // a game in progress is watched
-    EXPECT_EQ(l.tableToolTip(4), Lobby::kReviewNotBuiltYet);
+    EXPECT_EQ(l.tableToolTip(4), lobbytext::kReviewNotBuiltYet);
     EXPECT_EQ(l.tableToolTip(5), QString());
     l.clickTable(4);
     EXPECT_EQ(sent(), QStringList{});
-    EXPECT_EQ(l.watchState, 0);
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
 }
 
 // ---------------------------------------------------------------- a received application
@@ -537,7 +545,7 @@ TEST_F(WaitingTest, ApplicationsThatAreNotTaken)
         serverSends({QString::fromUtf16(c.line)});
         ticks(1);
         timers.advance(Lobby::kApplicationTimerMs);
-        EXPECT_EQ(l.applicationPending, 0);
+        EXPECT_EQ(l.application(), Lobby::Application::None);
         EXPECT_FALSE(l.conditionsPanelShown());
         EXPECT_EQ(l.table(1).status, u"待状態");
     }
@@ -547,7 +555,7 @@ TEST_F(WaitingTest, ApplicationsThatAreNotTaken)
     ticks(1);
     serverSends({u"佐藤 ２級:/CONDITION@abc00002;佐藤;２級;2150;00;30;BB"_qs});
     ticks(1);
-    EXPECT_EQ(l.applicationPending, 0);
+    EXPECT_EQ(l.application(), Lobby::Application::None);
 }
 
 TEST_F(WaitingTest, TheRestOfABatchWaitsForTheApplication)
@@ -555,7 +563,7 @@ TEST_F(WaitingTest, TheRestOfABatchWaitsForTheApplication)
     Lobby &l = waiting();
     serverSends({kSato + u":/CONDITION@abc00002;佐藤;２級;2150;00;30;BB"_qs, u"005wait*abc000032150::鈴木 10級:1"_qs});
     ticks(1);
-    EXPECT_EQ(l.applicationPending, 2);
+    EXPECT_EQ(l.application(), Lobby::Application::Answering);
     EXPECT_TRUE(l.applicationTimerRunning());
     EXPECT_EQ(l.table(5).status, TableRow::kVacant);
     ticks(1);
@@ -568,8 +576,8 @@ TEST_F(WaitingTest, TheApplicantLeavingBeforeTheAnswer)
     serverSends({kSato + u":/CHANNELOUT*"_qs});
     ticks(1);
     EXPECT_FALSE(l.conditionsPanelShown());
-    EXPECT_EQ(l.applicationPending, 0);
-    EXPECT_EQ(l.waitState, 3);
+    EXPECT_EQ(l.application(), Lobby::Application::None);
+    EXPECT_EQ(l.waitState(), Lobby::WaitState::Confirmed);
     EXPECT_EQ(l.table(1).status, u"待状態");
     EXPECT_EQ(reloads, 0);
 }
@@ -751,7 +759,7 @@ TEST_F(WaitingTest, RefusingWithAReason)
         EXPECT_FALSE(l.tickRunning());
         ASSERT_TRUE(l.reasonPanelShown());
         if (!c.file) {
-            EXPECT_EQ(l.reasons(), Lobby::kDefaultReasons);
+            EXPECT_EQ(l.reasons(), lobbytext::kDefaultReasons);
         }
         if (c.chosen >= 0)
             l.chooseReason(c.chosen);
@@ -906,7 +914,7 @@ TEST_F(WaitingTest, ResumingOffersTheAdjournedGamesOfThisRoomAndPostsAtOnce)
     l.postWithWish(); // no game chosen: the panel stays
     EXPECT_EQ(dialogs.shown.value(0), u"打掛け棋譜を選択して下さい。"_qs);
     EXPECT_TRUE(l.wishPanelShown());
-    EXPECT_EQ(l.waitState, 0);
+    EXPECT_EQ(l.waitState(), Lobby::WaitState::Idle);
     l.chooseAdjourned(0);
     EXPECT_FALSE(l.wishPanelShown());
     EXPECT_TRUE(l.resuming());

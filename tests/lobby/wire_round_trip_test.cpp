@@ -4,6 +4,7 @@
 #include "lobby_fixture.h"
 
 #include "files/file_names.h"
+#include "lobby/lobby_talk.h"
 #include "lobby/table_rows.h"
 #include "printers.h"
 #include "room.h"
@@ -295,7 +296,7 @@ TEST_F(ServerLines, RelayedMemberTextNeverActs)
     EXPECT_EQ(lobby->entrants().lines(), entrantsBefore);
     EXPECT_EQ(lobby->table(1), table1);
     EXPECT_EQ(lobby->table(2), table2);
-    EXPECT_FALSE(lobby->talkPanelShown());
+    EXPECT_FALSE(lobby->talk().panelShown());
 }
 
 TEST_F(ServerLines, TheSameTextsSentAsServerLinesDoAct)

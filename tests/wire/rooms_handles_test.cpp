@@ -49,6 +49,40 @@ TEST(Rooms, EveryRoomWithItsCaptionTablesAndChannels)
     EXPECT_EQ(LayoutOfRoom(u"xx"_qs).tables, 0);
 }
 
+TEST(Rooms, EachCodeParsedOnceIntoItsKind)
+{
+    const struct {
+        const char16_t *code;
+        RoomKind kind;
+        bool tournament;
+    } cases[] = {
+        {u"ra", RoomKind::Ranking, false},
+        {u"gr", RoomKind::General, false},
+        {u"le", RoomKind::League, false},
+        {u"mm", RoomKind::Master, true},
+        {u"ua", RoomKind::UpperA, true},
+        {u"ub", RoomKind::UpperB, true},
+        {u"ka", RoomKind::KyuA, true},
+        {u"kb", RoomKind::KyuB, true},
+        {u"sp", RoomKind::Club, false},
+        {u"ch", RoomKind::Chat, false},
+    };
+    for (const auto &c : cases) {
+        const QString code = QString::fromUtf16(c.code);
+        SCOPED_TRACE(code.toStdString());
+        EXPECT_EQ(RoomKindOf(code), c.kind);
+        EXPECT_EQ(RoomCodeOf(c.kind), code);
+        EXPECT_EQ(IsTournamentRoom(code), c.tournament);
+        EXPECT_EQ(IsRankingRoom(code), c.kind == RoomKind::Ranking);
+        EXPECT_EQ(IsGeneralRoom(code), c.kind == RoomKind::General);
+        EXPECT_EQ(IsChatRoom(code), c.kind == RoomKind::Chat);
+    }
+    // Unknown codes, other cases and longer texts are no room.
+    for (const char16_t *code : {u"", u"xx", u"RA", u"ra ", u"r"})
+        EXPECT_EQ(RoomKindOf(code), RoomKind::None);
+    EXPECT_TRUE(RoomCodeOf(RoomKind::None).isEmpty());
+}
+
 struct HandleCase {
     const char16_t *handle;
     bool refusedAtSignOn; // the client's check of the member data

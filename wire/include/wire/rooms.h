@@ -4,6 +4,50 @@
 
 namespace kobanza::wire {
 
+// The club's rooms, each named on the wire by a two-letter code ("ra",
+// "gr", ...). A code is parsed once into its kind; code that asks what
+// a room is asks the kind, never the letters.
+enum class RoomKind {
+    None, // no room, or an unknown code
+    Ranking, // "ra": the ranking room
+    General, // "gr": the general room (other board sizes, pair go)
+    League, // "le": the league room
+    Master, // "mm": tournament, masters' class
+    UpperA, // "ua": tournament, upper dan class A
+    UpperB, // "ub": tournament, upper dan class B
+    KyuA, // "ka": tournament, kyu class A
+    KyuB, // "kb": tournament, kyu class B
+    Club, // "sp": the club room
+    Chat, // "ch": the chat room, without tables
+};
+
+RoomKind RoomKindOf(QStringView code);
+// The code of a room kind; empty for None.
+QString RoomCodeOf(RoomKind kind);
+
+inline bool IsRankingRoom(QStringView code)
+{
+    return RoomKindOf(code) == RoomKind::Ranking;
+}
+inline bool IsGeneralRoom(QStringView code)
+{
+    return RoomKindOf(code) == RoomKind::General;
+}
+inline bool IsLeagueRoom(QStringView code)
+{
+    return RoomKindOf(code) == RoomKind::League;
+}
+inline bool IsClubRoom(QStringView code)
+{
+    return RoomKindOf(code) == RoomKind::Club;
+}
+inline bool IsChatRoom(QStringView code)
+{
+    return RoomKindOf(code) == RoomKind::Chat;
+}
+// The five classes of the tournament rooms ("mm", "ua", "ub", "ka", "kb").
+bool IsTournamentRoom(QStringView code);
+
 // What a room code fixes: the lobby's caption, how many tables it has and
 // which server channels are its tables. The club server accepts table
 // entries only on these channels.
@@ -25,10 +69,10 @@ struct RoomLayout {
     int firstChannel() const { return channelBase + 1; }
     int lastChannel() const { return channelBase + tables; }
 
-    bool isRanking() const { return roomCode == u"ra"; }
-    bool isGeneral() const { return roomCode == u"gr"; }
-    bool isLeague() const { return roomCode == u"le"; }
-    bool isChatRoom() const { return roomCode == u"ch"; }
+    bool isRanking() const { return IsRankingRoom(roomCode); }
+    bool isGeneral() const { return IsGeneralRoom(roomCode); }
+    bool isLeague() const { return IsLeagueRoom(roomCode); }
+    bool isChatRoom() const { return IsChatRoom(roomCode); }
     bool isTournamentOrLeague() const;
 };
 
