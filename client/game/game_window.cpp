@@ -2,8 +2,8 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/counting.h"
 #include "game/connection_watch.h"
+#include "game/counting.h"
 #include "game/game_clock.h"
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
@@ -17,6 +17,7 @@
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
+#include "wire/table_text.h"
 #include "wire/tournament_fields.h"
 
 #include <QLoggingCategory>
@@ -183,7 +184,9 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
     // The watchers list makes room while a profile is shown.
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
-    m_watch = std::make_unique<ConnectionWatch>(*this);
+    m_watchContext = makeWatchContext();
+    m_watch = std::make_unique<ConnectionWatch>(
+        ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
 }
 
 GameWindow::~GameWindow()
@@ -399,23 +402,28 @@ bool GameWindow::handleLine(const QString &line)
         return false;
     }
     const From from = classify(relayed->sender);
-    if (countLine(from, relayed->text))
+    const auto acted = wire::Overloaded{[&](const GameLine &said) {
+                                            m_watch->onGameLine(from, said);
+                                            onLine(from, relayed->sender, said);
+                                            return true;
+                                        },
+        [&](const wire::count::CountLine &said) { return countLine(from, said); },
+        [&](const wire::ConnectionLine &said) { return m_watch->onConnectionLine(from, said); },
+        [&](const wire::Reconnection &said) { return m_watch->onReconnection(from, said); },
+        [&](const wire::RestoreRequest &) { return m_watch->onRestoreRequest(from); },
+        [&](const auto &) {
+            m_watch->heard(from);
+            return false;
+        }};
+    if (std::visit(acted, wire::RecogniseTableText(relayed->text)))
         return true;
-    if (m_watch->onRelayed(from == From::Opponent, from == From::Own, relayed->text))
-        return true;
-    const auto parsed = wire::ParseGameText(relayed->text);
-    if (!parsed) {
-        qCDebug(lcGame) << "not a game line:" << line;
-        return false;
-    }
-    onLine(from, relayed->sender, *parsed);
-    return true;
+    qCDebug(lcGame) << "not acted on:" << line;
+    return false;
 }
 
 void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
-    const bool over = m_phase == Phase::Over;
     if (m_setup.isPair()) {
         if (opponent && onPairLine(pairSeatOf(sender), line))
             return;
@@ -424,6 +432,59 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         qCDebug(lcGame) << "wrong tag from the opponent";
         return;
     }
+    switch (line.command) {
+    case GameCommand::Talk:
+    case GameCommand::WatcherTalk:
+    case GameCommand::WatcherChat:
+    case GameCommand::ChannelIn:
+    case GameCommand::ChannelOut:
+    case GameCommand::ChatAsk:
+    case GameCommand::ChatAllowed:
+    case GameCommand::ChatNo:
+        onTableLine(from, sender, line);
+        return;
+    default:
+        break;
+    }
+    // Everything below comes only from the opponent.
+    if (!opponent) {
+        qCDebug(lcGame) << "game line not from the opponent ignored";
+        return;
+    }
+    switch (line.command) {
+    case GameCommand::Undo:
+    case GameCommand::UndoAccepted:
+    case GameCommand::UndoRefused:
+    case GameCommand::Stop:
+    case GameCommand::StopAccepted:
+    case GameCommand::StopRefused:
+    case GameCommand::Adjourn:
+    case GameCommand::AdjournAccepted:
+    case GameCommand::AdjournRefused:
+    case GameCommand::AdjournImpossible:
+        onRequestLine(line);
+        return;
+    case GameCommand::Another:
+    case GameCommand::AnotherYes:
+    case GameCommand::AnotherNo:
+    case GameCommand::Review:
+    case GameCommand::ReviewAccepted:
+    case GameCommand::ReviewEnd:
+    case GameCommand::PostReview:
+    case GameCommand::PostReviewOk:
+    case GameCommand::PostReviewNo:
+        onReviewLine(line);
+        return;
+    default:
+        onPlayLine(line);
+        return;
+    }
+}
+
+// Talk, watchers coming and going, and the watchers' wish to talk.
+void GameWindow::onTableLine(From from, const QString &sender, const GameLine &line)
+{
+    const bool opponent = from == From::Opponent;
     switch (line.command) {
     case GameCommand::Talk:
         if (from != From::Other)
@@ -463,13 +524,14 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
             showNotice(kChatRefusedText);
         return;
     default:
-        break;
-    }
-    // Everything below comes only from the opponent.
-    if (!opponent) {
-        qCDebug(lcGame) << "game line not from the opponent ignored";
         return;
     }
+}
+
+// Moves, acknowledgements and passes, and the lines that end the game.
+void GameWindow::onPlayLine(const GameLine &line)
+{
+    const bool over = m_phase == Phase::Over;
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain:
@@ -500,166 +562,16 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
             onTimeOver();
         return;
     case GameCommand::ResignConfirmed:
-        if (m_awaitingConfirmation) {
-            m_awaitingConfirmation = false;
+        if (std::exchange(m_awaitingConfirmation, false))
             enterOver();
-        } else if (m_phase == Phase::Playing) {
+        else if (m_phase == Phase::Playing)
             onOpponentWonByDefault();
-        }
         return;
     case GameCommand::TimeWin:
         return; // the winner's confirmation of our time over: the game is already over here
-    case GameCommand::Undo:
-        if (!over)
-            onUndo(line.number);
-        return;
-    case GameCommand::UndoAccepted:
-        if (!over && m_undoAsked > 0 && line.number == m_undoAsked)
-            onUndoAccepted(line.number);
-        else
-            qCDebug(lcGame) << "undo answer without our request";
-        m_undoAsked = 0;
-        return;
-    case GameCommand::UndoRefused:
-        if (m_undoAsked > 0) {
-            m_undoAsked = 0;
-            showNotice(kUndoRefused);
-        }
-        return;
-    case GameCommand::Stop:
-        if (!over) {
-            m_question = Question::Stop;
-            m_notice = kStopAsked;
-            m_noticeUntil = -1;
-        }
-        return;
-    case GameCommand::StopAccepted:
-        if (!over && m_stopAsked) {
-            m_stopAsked = false;
-            showNotice(kStopAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::StopRefused:
-        if (m_stopAsked) {
-            m_stopAsked = false;
-            showNotice(kStopRefused);
-        }
-        return;
-    case GameCommand::Adjourn:
-        if (over)
-            return;
-        if (adjournedGames() >= 3) {
-            send(wire::AdjournImpossibleLine(m_setup.ownTag));
-            return;
-        }
-        playSound(QStringLiteral("うちかけ.wav"));
-        m_question = Question::Adjourn;
-        m_notice = kAdjournAsked;
-        m_noticeUntil = -1;
-        return;
-    case GameCommand::AdjournAccepted:
-        if (!over && m_adjournAsked) {
-            m_adjournAsked = false;
-            m_adjourned = true;
-            saveAdjourned();
-            showNotice(kAdjournAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::AdjournRefused:
-        if (m_adjournAsked) {
-            m_adjournAsked = false;
-            showNotice(kAdjournRefused);
-        }
-        return;
-    case GameCommand::AdjournImpossible:
-        if (m_adjournAsked) {
-            m_adjournAsked = false;
-            showNotice(kAdjournImpossible);
-        }
-        return;
-    case GameCommand::Another:
-        if (!over)
-            return;
-        if (askYesNo(kAnotherAsked)) {
-            send(wire::AnotherYesLine());
-            startAnotherGame();
-        } else {
-            send(wire::AnotherNoLine());
-        }
-        return;
-    case GameCommand::AnotherYes:
-        if (m_anotherAsked) {
-            m_anotherAsked = false;
-            m_ports.dialogs.inform(kAnotherAccepted);
-            startAnotherGame();
-        }
-        return;
-    case GameCommand::AnotherNo:
-        if (m_anotherAsked) {
-            m_anotherAsked = false;
-            showNotice(kAnotherRefused);
-        }
-        return;
-    case GameCommand::Review:
-        if (over || m_review)
-            return;
-        showNotice(kReviewAsked);
-        m_review = true;
-        m_reviewStart = m_board.moveNumber();
-        m_reviewNext = StoneColour::Black;
-        send(wire::ReviewAcceptedLine());
-        return;
-    case GameCommand::ReviewAccepted:
-        if (!m_reviewAsked || m_review)
-            return;
-        m_reviewAsked = false;
-        showNotice(kReviewAccepted);
-        m_review = true;
-        m_reviewStart = m_board.moveNumber();
-        m_reviewNext = StoneColour::Black;
-        return;
-    case GameCommand::ReviewEnd:
-        if (!m_review)
-            return;
-        showNotice(kReviewEnded);
-        m_review = false;
-        rebuild(m_reviewStart);
-        return;
-    case GameCommand::PostReview:
-        if (!over)
-            return;
-        if (!askYesNo(kPostReviewAsked)) {
-            send(wire::PostReviewNoLine());
-            return;
-        }
-        send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
-        startPostReview();
-        return;
-    case GameCommand::PostReviewOk:
-        if (!m_postReviewAsked)
-            return;
-        m_postReviewAsked = false;
-        if (ownRecordFormat())
-            m_ports.dialogs.inform(kPostReviewAccepted);
-        startPostReview();
-        return;
-    case GameCommand::PostReviewNo:
-        if (m_postReviewAsked) {
-            m_postReviewAsked = false;
-            showNotice(kPostReviewRefused);
-        }
-        return;
     case GameCommand::Penalty:
-        if (over)
-            return;
-        showNotice(kPenaltyWin, -1);
-        setResult(true, kKindFled, QString());
-        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
-        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
-        m_wonByAbsence = true;
-        enterOver(false);
+        if (!over)
+            winByAbsence(kPenaltyWin, kKindFled);
         return;
     case GameCommand::Retry:
         m_watch->retryReceived();
@@ -670,12 +582,160 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
     case GameCommand::ReplayEnd:
         onReplayEnd();
         return;
-    case GameCommand::Comment:
-    case GameCommand::OpeningReport:
-    case GameCommand::ChatOk:
+    default:
+        return; // comments, the opening report, "/CHATOK"
+    }
+}
+
+// The requests of a game in play: undo, stop and adjourn, and their answers.
+void GameWindow::onRequestLine(const GameLine &line)
+{
+    const bool over = m_phase == Phase::Over;
+    switch (line.command) {
+    case GameCommand::Undo:
+        if (!over)
+            onUndo(line.number);
+        return;
+    case GameCommand::UndoAccepted:
+    case GameCommand::UndoRefused:
+        onUndoAnswer(line);
+        return;
+    case GameCommand::Stop:
+        if (!over)
+            askQuestion(Question::Stop, kStopAsked);
+        return;
+    case GameCommand::StopAccepted:
+        if (!over && m_stopAsked) {
+            m_stopAsked = false;
+            showNotice(kStopAccepted, -1);
+            enterOver(false);
+        }
+        return;
+    case GameCommand::StopRefused:
+        if (std::exchange(m_stopAsked, false))
+            showNotice(kStopRefused);
+        return;
+    case GameCommand::Adjourn:
+        if (over)
+            return;
+        if (adjournedGames() >= 3) {
+            send(wire::AdjournImpossibleLine(m_setup.ownTag));
+            return;
+        }
+        playSound(QStringLiteral("うちかけ.wav"));
+        askQuestion(Question::Adjourn, kAdjournAsked);
+        return;
+    case GameCommand::AdjournAccepted:
+        if (!over && std::exchange(m_adjournAsked, false)) {
+            m_adjourned = true;
+            saveAdjourned();
+            showNotice(kAdjournAccepted, -1);
+            enterOver(false);
+        }
+        return;
+    case GameCommand::AdjournRefused:
+    case GameCommand::AdjournImpossible:
+        if (std::exchange(m_adjournAsked, false))
+            showNotice(line.command == GameCommand::AdjournRefused ? kAdjournRefused : kAdjournImpossible);
+        return;
     default:
         return;
     }
+}
+
+// Another game, the review in the game and the review after it.
+void GameWindow::onReviewLine(const GameLine &line)
+{
+    const bool over = m_phase == Phase::Over;
+    switch (line.command) {
+    case GameCommand::Another:
+        if (over)
+            onAnotherGameAsked();
+        return;
+    case GameCommand::AnotherYes:
+        if (m_anotherAsked) {
+            m_anotherAsked = false;
+            m_ports.dialogs.inform(kAnotherAccepted);
+            startAnotherGame();
+        }
+        return;
+    case GameCommand::AnotherNo:
+        if (std::exchange(m_anotherAsked, false))
+            showNotice(kAnotherRefused);
+        return;
+    case GameCommand::Review:
+        if (over || m_review)
+            return;
+        enterReview(kReviewAsked);
+        send(wire::ReviewAcceptedLine());
+        return;
+    case GameCommand::ReviewAccepted:
+        if (!m_reviewAsked || m_review)
+            return;
+        m_reviewAsked = false;
+        enterReview(kReviewAccepted);
+        return;
+    case GameCommand::ReviewEnd:
+        if (!m_review)
+            return;
+        showNotice(kReviewEnded);
+        m_review = false;
+        rebuild(m_reviewStart);
+        return;
+    case GameCommand::PostReview:
+        if (over)
+            onPostReviewAsked();
+        return;
+    case GameCommand::PostReviewOk:
+        if (!m_postReviewAsked)
+            return;
+        m_postReviewAsked = false;
+        if (ownRecordFormat())
+            m_ports.dialogs.inform(kPostReviewAccepted);
+        startPostReview();
+        return;
+    case GameCommand::PostReviewNo:
+        if (std::exchange(m_postReviewAsked, false))
+            showNotice(kPostReviewRefused);
+        return;
+    default:
+        return;
+    }
+}
+
+void GameWindow::askQuestion(Question question, const QString &text)
+{
+    m_question = question;
+    m_notice = text;
+    m_noticeUntil = -1;
+}
+
+void GameWindow::enterReview(const QString &notice)
+{
+    showNotice(notice);
+    m_review = true;
+    m_reviewStart = m_board.moveNumber();
+    m_reviewNext = StoneColour::Black;
+}
+
+void GameWindow::onAnotherGameAsked()
+{
+    if (askYesNo(kAnotherAsked)) {
+        send(wire::AnotherYesLine());
+        startAnotherGame();
+    } else {
+        send(wire::AnotherNoLine());
+    }
+}
+
+void GameWindow::onPostReviewAsked()
+{
+    if (!askYesNo(kPostReviewAsked)) {
+        send(wire::PostReviewNoLine());
+        return;
+    }
+    send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
+    startPostReview();
 }
 
 // ---------------------------------------------------------------- moves
@@ -1003,6 +1063,22 @@ void GameWindow::onUndo(int moves)
     rebuild(m_board.moveNumber() - moves);
 }
 
+void GameWindow::onUndoAnswer(const GameLine &line)
+{
+    if (line.command == GameCommand::UndoRefused) {
+        if (m_undoAsked > 0) {
+            m_undoAsked = 0;
+            showNotice(kUndoRefused);
+        }
+        return;
+    }
+    if (m_phase != Phase::Over && m_undoAsked > 0 && line.number == m_undoAsked)
+        onUndoAccepted(line.number);
+    else
+        qCDebug(lcGame) << "undo answer without our request";
+    m_undoAsked = 0;
+}
+
 void GameWindow::onUndoAccepted(int moves)
 {
     if (moves > m_board.moveNumber())
@@ -1208,6 +1284,16 @@ void GameWindow::onOpponentLeft()
     } else {
         showNotice(kOpponentLeft);
     }
+    enterOver(false);
+}
+
+void GameWindow::winByAbsence(const QString &notice, const QString &kind)
+{
+    showNotice(notice, -1);
+    setResult(true, kind, QString());
+    m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    m_wonByAbsence = true;
     enterOver(false);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "board/go_board.h"
-#include "records/interrupted_games.h"
 #include "game/match_conditions.h"
+#include "game/table_sender.h"
+#include "records/interrupted_games.h"
 #include "wire/game_lines.h"
 
 #include <array>
@@ -15,8 +16,13 @@
 
 namespace kobanza {
 
+namespace wire::count {
+struct CountLine;
+} // namespace wire::count
+
 class Clock;
 class Counting;
+class ConnectionContext;
 class ConnectionWatch;
 class Dialogs;
 class GameClock;
@@ -231,20 +237,30 @@ signals:
     void postReviewStarts();
 
 private:
-    friend class ConnectionWatch;
-    // game_window_connection.cpp: the position rebuilt from a list of moves
-    // (the club's copy); the turn follows from the last move.
+    // game_window_connection.cpp: what the connection watch may see and do.
+    class WatchContext;
+    std::unique_ptr<ConnectionContext> makeWatchContext();
+    // The position rebuilt from a list of moves (the club's copy); the turn
+    // follows from the last move.
     void restoreMoves(const QList<Move> &moves);
     // His win by default ("/CHUOSIKATI" while the game goes on): lost here.
     void onOpponentWonByDefault();
 
-    enum class From { Opponent, Own, Other };
+    using From = TableSender;
     From classify(const QString &sender) const;
     QString opponentSender() const;
     QString ownSender() const;
     bool isPlayerName(const QString &name) const;
 
     void onLine(From from, const QString &sender, const wire::GameLine &line);
+    void onTableLine(From from, const QString &sender, const wire::GameLine &line);
+    void onPlayLine(const wire::GameLine &line);
+    void onRequestLine(const wire::GameLine &line);
+    void onReviewLine(const wire::GameLine &line);
+    void askQuestion(Question question, const QString &text); // answered by "はい"/"いいえ"
+    void enterReview(const QString &notice);
+    void onAnotherGameAsked();
+    void onPostReviewAsked();
     void onMove(const wire::GameLine &line);
     void onReviewStone(const wire::GameLine &line);
     void onErase(const wire::GameLine &line);
@@ -257,6 +273,7 @@ private:
     void onOpponentSilent();
     void playSound(const QString &name);
     void onUndo(int moves);
+    void onUndoAnswer(const wire::GameLine &line);
     void onUndoAccepted(int moves);
     void onOpponentLeft();
     void onWatcherChat(const QString &sender, const wire::GameLine &line);
@@ -272,7 +289,8 @@ private:
     void startCount();
     PositionEngine &engine();
     void judgeAfterOwnPass();
-    bool countLine(From from, const QString &text);
+    // The opponent's verdict of the count; false for any other count line.
+    bool countLine(From from, const wire::count::CountLine &line);
     void onCountVerdict(bool won);
     bool countHidesPlayButtons() const;
     void setResult(bool won, const QString &kind, const QString &text);
@@ -284,6 +302,8 @@ private:
     int adjustment() const;
     bool rated() const;     // ranking room, not casual, more than ten moves
     void enterOver(bool offerReview = true);
+    // The opponent is gone: the game is won here, the club told at once.
+    void winByAbsence(const QString &notice, const QString &kind);
     void showNotice(const QString &text, int ticks = kNoticeTicks);
     void appendTalk(const QString &who, const QString &text);
     void after(int ticks, std::function<void()> action);
@@ -347,6 +367,7 @@ private:
     std::unique_ptr<PositionEngine> m_ownEngine;
     std::unique_ptr<Counting> m_counting;
     std::unique_ptr<GameWindowMenus> m_menus;
+    std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
     struct Delayed {

@@ -2,6 +2,7 @@
 // after two passes, hands it the board clicks and the opponent's verdict,
 // and ends the game with the result once the own verdict is sent.
 
+#include "game/connection_watch.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
 #include "game/game_window.h"
@@ -60,12 +61,14 @@ void GameWindow::startCount()
     m_counting->begin(m_board);
 }
 
-bool GameWindow::countLine(From from, const QString &text)
+bool GameWindow::countLine(From from, const wire::count::CountLine &line)
 {
     // Only the opponent's verdict concerns the count; our own comes back as an echo.
-    if (!m_counting || from != From::Opponent)
-        return false;
-    return m_counting->handleMessage(text);
+    if (m_counting && from == From::Opponent && line.kind == wire::count::CountLine::Kind::Verdict
+        && m_counting->onVerdict(line.verdict))
+        return true;
+    m_watch->heard(from);
+    return false;
 }
 
 void GameWindow::onCountVerdict(bool won)
