@@ -5,9 +5,11 @@
 #include "game/connection_watch.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_result.h"
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
+#include "game/table_talk.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
@@ -99,10 +101,7 @@ const QString kAskThirdParties = QStringLiteral("検討手直しに第三者の�
 const QString kPostReviewAccepted =
     QStringLiteral("局後の検討手直しの申し入れが受け入れられました。ＯＫを押すと検討画面に入ります。");
 const QString kPostReviewRefused = QStringLiteral("局後の検討手直しの申し入れが受け入れられませんでした。");
-const QString kWrongRecordFormat =
-    QStringLiteral("棋譜形式がKobanza形式になっていませんので局後検討できません。");
-const QString kChatAllowedText = QStringLiteral("相手が観戦者との会話するにセットしました。");
-const QString kChatRefusedText = QStringLiteral("相手が観戦者との会話しないにセットしました。");
+const QString kWrongRecordFormat = QStringLiteral("棋譜形式がKobanza形式になっていませんので局後検討できません。");
 const QString kOpponentLeft = QStringLiteral("相手の方が退席しました。");
 const QString kOpponentAbandoned =
     QStringLiteral("相手の方が都合により終了退席しましたので貴方の勝ちとします。終了してください。");
@@ -125,13 +124,6 @@ bool movesFirst(const QString &ownCode)
     if (ownCode == u"KK" || ownCode == u"K1")
         return true;
     return ownCode.size() == 2 && ownCode[0] == u'S' && ownCode[1] >= u'2' && ownCode[1] <= u'9';
-}
-
-// The name of a list entry without its grade ("ケン 3段" -> "ケン").
-QString withoutGrade(const QString &entry)
-{
-    const qsizetype blank = entry.lastIndexOf(u' ');
-    return blank > 0 ? entry.left(blank) : entry;
 }
 
 } // namespace
@@ -165,6 +157,19 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     return s;
 }
 
+// What the table talk may ask of the window.
+class GameWindow::TalkContext final : public TableTalk::Context {
+public:
+    explicit TalkContext(GameWindow &window) : m_w(window) { }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text) override { m_w.showNotice(text); }
+    void changed() override { emit m_w.changed(); }
+    void opponentLeft() override { m_w.onOpponentLeft(); }
+
+private:
+    GameWindow &m_w;
+};
+
 GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     : QObject(parent)
     , m_ports(ports)
@@ -177,6 +182,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
         m_setup.boardSize = 19;
     m_ownColour = m_setup.ownCode.startsWith(u'S') ? StoneColour::White : StoneColour::Black;
     m_firstMover = movesFirst(m_setup.ownCode);
+    m_result = std::make_unique<GameResult>(m_ports.files, m_ports.clock, m_setup, m_board, m_ownColour);
     m_timer = m_ports.timers.create(kTickMs);
     m_timer->onTick = [this] { tick(); };
     setUpClock();
@@ -184,6 +190,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
     // The watchers list makes room while a profile is shown.
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
+    m_talkContext = std::make_unique<TalkContext>(*this);
+    m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
     m_watchContext = makeWatchContext();
     m_watch = std::make_unique<ConnectionWatch>(
         ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
@@ -298,7 +306,7 @@ bool GameWindow::watcherListShown() const
 
 QString GameWindow::watcherCountText() const
 {
-    return QStringLiteral("観戦者：") + QString::number(m_watchers.size()) + QStringLiteral("人");
+    return m_talk->watcherCountText();
 }
 
 QString GameWindow::reviewButtonText() const
@@ -306,6 +314,27 @@ QString GameWindow::reviewButtonText() const
     if (m_review)
         return QStringLiteral("検討終了");
     return m_setup.orientation == Orientation::Same ? QStringLiteral("検討") : QStringLiteral("説明");
+}
+
+QString GameWindow::resultText() const
+{
+    return m_result->text();
+}
+QString GameWindow::resultMark() const
+{
+    return m_result->mark();
+}
+QString GameWindow::resultKind() const
+{
+    return m_result->kind();
+}
+bool GameWindow::won() const
+{
+    return m_result->won();
+}
+QString GameWindow::lastReport() const
+{
+    return m_result->lastReport();
 }
 
 bool GameWindow::playButtonsShown() const { return m_phase != Phase::Over && !countHidesPlayButtons(); }
@@ -385,11 +414,6 @@ GameWindow::From GameWindow::classify(const QString &sender) const
     return From::Other;
 }
 
-bool GameWindow::isPlayerName(const QString &name) const
-{
-    return name == m_setup.ownName || name == ownSender();
-}
-
 bool GameWindow::handleLine(const QString &line)
 {
     if (m_menus->handleLine(line))
@@ -441,7 +465,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
     case GameCommand::ChatAsk:
     case GameCommand::ChatAllowed:
     case GameCommand::ChatNo:
-        onTableLine(from, sender, line);
+        m_talk->onLine(from, sender, line);
         return;
     default:
         break;
@@ -477,53 +501,6 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         return;
     default:
         onPlayLine(line);
-        return;
-    }
-}
-
-// Talk, watchers coming and going, and the watchers' wish to talk.
-void GameWindow::onTableLine(From from, const QString &sender, const GameLine &line)
-{
-    const bool opponent = from == From::Opponent;
-    switch (line.command) {
-    case GameCommand::Talk:
-        if (from != From::Other)
-            appendTalk(from == From::Own ? m_setup.ownName : withoutGrade(sender), line.text);
-        return;
-    case GameCommand::WatcherTalk:
-        if (from == From::Own)
-            appendTalk(m_setup.ownName, line.text);
-        return;
-    case GameCommand::WatcherChat:
-        if (from == From::Other)
-            onWatcherChat(sender, line);
-        return;
-    case GameCommand::ChannelIn:
-        if (from == From::Other && !m_watchers.contains(sender))
-            m_watchers.append(sender);
-        return;
-    case GameCommand::ChannelOut:
-        if (from == From::Other) {
-            m_watchers.removeAll(sender);
-            if (withoutGrade(sender) == m_selectedWatcher)
-                m_selectedWatcher.clear();
-        } else if (opponent) {
-            onOpponentLeft();
-        }
-        return;
-    case GameCommand::ChatAsk:
-        if (from == From::Other && isPlayerName(line.name))
-            send(m_chatWithWatchers ? wire::ChatOkLine() : wire::ChatNoLine());
-        return;
-    case GameCommand::ChatAllowed:
-        if (opponent)
-            showNotice(kChatAllowedText);
-        return;
-    case GameCommand::ChatNo:
-        if (opponent)
-            showNotice(kChatRefusedText);
-        return;
-    default:
         return;
     }
 }
@@ -1089,61 +1066,6 @@ void GameWindow::onUndoAccepted(int moves)
 
 // ---------------------------------------------------------------- the end of a game
 
-bool GameWindow::rated() const
-{
-    return m_setup.roomCode == u"ra" && !m_setup.casual && m_board.moveNumber() > 10;
-}
-
-int GameWindow::adjustment() const
-{
-    int a = m_ownColour == StoneColour::Black ? 1 : -1;
-    if (m_setup.time == u"50")
-        a -= 1;
-    if (m_setup.ownPoints > 4179)
-        a -= 1;
-    return a;
-}
-
-wire::ResultReport GameWindow::resultFields(bool won, const QString &kindCode) const
-{
-    wire::ResultReport r;
-    r.won = won;
-    const QDate today = m_ports.clock.now().date();
-    r.year = today.year() % 100;
-    r.month = today.month();
-    r.day = today.day();
-    r.weekday = today.dayOfWeek() % 7 + 1; // 1 = Sunday
-    r.handicap = wire::ReportHandicap(m_setup.ownCode);
-    r.komi = m_setup.komi.left(2);
-    r.kind = kindCode;
-    r.opponent = opponentSender();
-    return r;
-}
-
-QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjustment)
-{
-    // Tournament games of more than ten moves carry the tournament fields.
-    if (m_setup.tournamentClass > 0 && m_board.moveNumber() > 10)
-        return wire::TournamentFieldsText(resultFields(won, kindCode));
-    if (!rated())
-        return {};
-    const int adj = adjustment() + extraAdjustment;
-    wire::ResultReport r = resultFields(won, kindCode);
-    r.points = won ? 10 + adj : 10 - adj;
-    const QString text = wire::ResultReportText(r);
-    // Stored here too: the history, the own points and the last opponent.
-    StoreRankingResult(m_ports.files, text, won, r.points, m_setup.opponentName);
-    return text;
-}
-
-void GameWindow::setResult(bool won, const QString &kind, const QString &text)
-{
-    m_won = won;
-    m_resultMark = won ? QStringLiteral("○") : QStringLiteral("×");
-    m_resultKind = kind;
-    m_resultText = text;
-}
-
 void GameWindow::resign()
 {
     if (!resignEnabled())
@@ -1159,9 +1081,9 @@ void GameWindow::resign()
     }
     if (!askYesNo(kAskResign))
         return;
-    setResult(false, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
-    m_lastReport = reportFor(false, wire::resultkind::Resignation);
-    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+    m_result->set(false, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+    m_result->settle(false, wire::resultkind::Resignation);
+    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     if (ranking) {
         // The winner confirms; without his word the resignation goes again.
@@ -1182,9 +1104,9 @@ void GameWindow::resign()
 void GameWindow::onResignation()
 {
     showNotice(kOpponentResigned);
-    setResult(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
-    m_lastReport = reportFor(true, wire::resultkind::Resignation);
-    send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    m_result->set(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
+    m_result->settle(true, wire::resultkind::Resignation);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
     playSound(QStringLiteral("相手の方.wav"));
     after(4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
@@ -1193,10 +1115,10 @@ void GameWindow::onResignation()
 void GameWindow::onTimeOver()
 {
     showNotice(kOpponentTimeOver);
-    setResult(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
+    m_result->set(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
     // A win on time with the clock pressed by hand earns a point more.
-    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
-    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    m_result->settle(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
+    send(wire::TimeWinLine(m_setup.ownId, m_result->lastReport()));
     playSound(QStringLiteral("相手の時.wav"));
     after(8, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewellToo)); });
     enterOver();
@@ -1243,10 +1165,10 @@ void GameWindow::onOwnTimeOver()
 {
     if (m_phase == Phase::Over)
         return;
-    setResult(false, kKindTime, GameClock::LossText(ColourLetter(m_ownColour)));
+    m_result->set(false, kKindTime, GameClock::LossText(ColourLetter(m_ownColour)));
     // A loss on time costs one point more than a resignation (two with 50 minutes).
-    m_lastReport = reportFor(false, wire::resultkind::Time, -GameClock::TimeOverPenalty(m_setup.time));
-    send(wire::TimeOverLine(m_setup.ownTag, m_ownColour, m_setup.ownId, m_lastReport));
+    m_result->settle(false, wire::resultkind::Time, -GameClock::TimeOverPenalty(m_setup.time));
+    send(wire::TimeOverLine(m_setup.ownTag, m_ownColour, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
 }
@@ -1255,9 +1177,9 @@ void GameWindow::onOpponentSilent()
 {
     if (m_phase == Phase::Over)
         return;
-    setResult(true, kKindTime, GameClock::WinText(ColourLetter(m_ownColour)));
-    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
-    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    m_result->set(true, kKindTime, GameClock::WinText(ColourLetter(m_ownColour)));
+    m_result->settle(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
+    send(wire::TimeWinLine(m_setup.ownId, m_result->lastReport()));
     enterOver();
 }
 
@@ -1274,11 +1196,11 @@ void GameWindow::onOpponentLeft()
         emit changed();
         return;
     }
-    if (rated() && m_phase == Phase::Playing) {
+    if (m_result->rated() && m_phase == Phase::Playing) {
         showNotice(kOpponentAbandoned, -1);
-        setResult(true, kKindOpponentStopped, QString());
-        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
-        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+        m_result->set(true, kKindOpponentStopped, QString());
+        m_result->settle(true, wire::resultkind::OpponentStopped);
+        send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
         m_wonByAbsence = true;
         m_watch->wonByDefault();
     } else {
@@ -1290,9 +1212,9 @@ void GameWindow::onOpponentLeft()
 void GameWindow::winByAbsence(const QString &notice, const QString &kind)
 {
     showNotice(notice, -1);
-    setResult(true, kind, QString());
-    m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
-    send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    m_result->set(true, kind, QString());
+    m_result->settle(true, wire::resultkind::OpponentStopped);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
     m_wonByAbsence = true;
     enterOver(false);
 }
@@ -1524,12 +1446,12 @@ bool GameWindow::requestClose()
         m_ports.dialogs.inform(kNoClose);
         return false;
     }
-    if (rated()) {
+    if (m_result->rated()) {
         if (!askYesNo(kAskCloseWithPenalty))
             return false;
-        setResult(false, kKindPenalty, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
-        m_lastReport = reportFor(false, wire::resultkind::Resignation);
-        send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+        m_result->set(false, kKindPenalty, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+        m_result->settle(false, wire::resultkind::Resignation);
+        send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
         m_ports.files.mark(files::CloseSocketLater, false);
     } else if (!askYesNo(kAskClose)) {
         return false;
@@ -1545,48 +1467,37 @@ bool GameWindow::requestClose()
 
 // ---------------------------------------------------------------- talk and notices
 
+QString GameWindow::talkText() const
+{
+    return m_talk->text();
+}
+bool GameWindow::talkShown() const
+{
+    return m_talk->shown();
+}
+QStringList GameWindow::watchers() const
+{
+    return m_talk->watchers();
+}
+QString GameWindow::selectedWatcher() const
+{
+    return m_talk->selectedWatcher();
+}
+bool GameWindow::chatWithWatchers() const
+{
+    return m_talk->chatWithWatchers();
+}
 void GameWindow::setChatWithWatchers(bool on)
 {
-    m_chatWithWatchers = on;
-    send(on ? wire::ChatAllowedLine(m_ownColour) : wire::ChatNoLine());
-    emit changed();
+    m_talk->setChatWithWatchers(on);
 }
-
 void GameWindow::selectWatcher(const QString &entry)
 {
-    m_selectedWatcher = withoutGrade(entry);
-    emit changed();
+    m_talk->selectWatcher(entry);
 }
-
 void GameWindow::sendTalk(const QString &text)
 {
-    const QString line = wire::OneLine(text);
-    if (line.trimmed().isEmpty())
-        return;
-    if (!m_selectedWatcher.isEmpty() && m_chatWithWatchers)
-        send(wire::WatcherTalkLine(m_selectedWatcher, line));
-    else
-        send(wire::TalkLine(m_setup.ownTag, line));
-    appendTalk(m_setup.ownName, line);
-}
-
-void GameWindow::onWatcherChat(const QString &sender, const GameLine &line)
-{
-    if (!isPlayerName(line.name))
-        return;
-    if (!m_chatWithWatchers) {
-        send(wire::ChatNoLine());
-        return;
-    }
-    m_selectedWatcher = withoutGrade(sender);
-    appendTalk(m_selectedWatcher, line.text);
-}
-
-void GameWindow::appendTalk(const QString &who, const QString &text)
-{
-    m_talk += who + u'：' + text + u'\n';
-    m_talkShown = true;
-    emit changed();
+    m_talk->say(text);
 }
 
 void GameWindow::showNotice(const QString &text, int ticks)

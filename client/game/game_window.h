@@ -26,12 +26,14 @@ class ConnectionContext;
 class ConnectionWatch;
 class Dialogs;
 class GameClock;
+class GameResult;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
 class PhraseWindow;
 class PositionEngine;
 class Sound;
+class TableTalk;
 class Timer;
 class Timers;
 struct Identity;
@@ -150,13 +152,13 @@ public:
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
     Question question() const { return m_question; }
-    QString talkText() const { return m_talk; }
-    bool talkShown() const { return m_talkShown; }
-    QStringList watchers() const { return m_watchers; }
+    QString talkText() const;
+    bool talkShown() const;
+    QStringList watchers() const;
     QString watcherCountText() const;
     bool watcherListShown() const; // hidden while a member's profile is shown
-    QString selectedWatcher() const { return m_selectedWatcher; }
-    bool chatWithWatchers() const { return m_chatWithWatchers; }
+    QString selectedWatcher() const;
+    bool chatWithWatchers() const;
     bool reviewLabelShown() const { return m_review; }
     QString reviewButtonText() const;   // "説明", "検討" or "検討終了"
     bool undoBoxShown() const { return m_undoBox; }
@@ -172,13 +174,13 @@ public:
     bool postReviewShown() const { return m_postReviewOffered; }
 
     // The result, once the game is over by resignation, time or default.
-    QString resultText() const { return m_resultText; }
-    QString resultMark() const { return m_resultMark; }
-    QString resultKind() const { return m_resultKind; }
-    bool won() const { return m_won; }
+    QString resultText() const;
+    QString resultMark() const;
+    QString resultKind() const;
+    bool won() const;
     // What the end lines carried after the user ID: the result report of a
     // ranking game or the tournament fields; empty otherwise.
-    QString lastReport() const { return m_lastReport; }
+    QString lastReport() const;
 
     // The game's record (game_window_records.cpp): saved in the member's
     // format, or as SGF through the save dialog ("SGF保存").
@@ -250,10 +252,8 @@ private:
     From classify(const QString &sender) const;
     QString opponentSender() const;
     QString ownSender() const;
-    bool isPlayerName(const QString &name) const;
 
     void onLine(From from, const QString &sender, const wire::GameLine &line);
-    void onTableLine(From from, const QString &sender, const wire::GameLine &line);
     void onPlayLine(const wire::GameLine &line);
     void onRequestLine(const wire::GameLine &line);
     void onReviewLine(const wire::GameLine &line);
@@ -276,7 +276,6 @@ private:
     void onUndoAnswer(const wire::GameLine &line);
     void onUndoAccepted(int moves);
     void onOpponentLeft();
-    void onWatcherChat(const QString &sender, const wire::GameLine &line);
 
     void send(const QString &line);
     void sendAck();
@@ -293,19 +292,10 @@ private:
     bool countLine(From from, const wire::count::CountLine &line);
     void onCountVerdict(bool won);
     bool countHidesPlayButtons() const;
-    void setResult(bool won, const QString &kind, const QString &text);
-    // The result fields the end lines carry: the result report of a rated
-    // ranking game (stored here too), the tournament fields of a tournament
-    // game after move ten, else nothing.
-    QString reportFor(bool won, const QString &kindCode, int extraAdjustment = 0);
-    wire::ResultReport resultFields(bool won, const QString &kindCode) const;
-    int adjustment() const;
-    bool rated() const;     // ranking room, not casual, more than ten moves
     void enterOver(bool offerReview = true);
     // The opponent is gone: the game is won here, the club told at once.
     void winByAbsence(const QString &notice, const QString &kind);
     void showNotice(const QString &text, int ticks = kNoticeTicks);
-    void appendTalk(const QString &who, const QString &text);
     void after(int ticks, std::function<void()> action);
     bool askYesNo(const QString &text);
     int adjournedGames() const;
@@ -366,7 +356,11 @@ private:
     std::unique_ptr<GameClock> m_clock;
     std::unique_ptr<PositionEngine> m_ownEngine;
     std::unique_ptr<Counting> m_counting;
+    std::unique_ptr<GameResult> m_result;
     std::unique_ptr<GameWindowMenus> m_menus;
+    class TalkContext;
+    std::unique_ptr<TalkContext> m_talkContext;
+    std::unique_ptr<TableTalk> m_talk;
     std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
@@ -404,18 +398,11 @@ private:
     QString m_notice;
     int m_noticeUntil = -1;
     Question m_question = Question::None;
-    QString m_talk;
-    bool m_talkShown = false;
-    QStringList m_watchers;
-    QString m_selectedWatcher;
-    bool m_chatWithWatchers = false;
     bool m_undoBox = false;
 
-    QString m_resultText, m_resultMark, m_resultKind, m_lastReport;
     bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
-    bool m_won = false;
 
     // The replay of a resumed game: the saved moves, and how far it got.
     struct Replay {

@@ -2,6 +2,7 @@
 // from the club's copy.
 #include "game/connection_watch.h"
 #include "game/game_clock.h"
+#include "game/game_result.h"
 #include "game/game_window.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
@@ -25,7 +26,7 @@ public:
     bool awaitingAck() const override { return m_w.m_awaitingAck; }
     int moveNumber() const override { return m_w.m_board.moveNumber(); }
     StoneColour ownColour() const override { return m_w.m_ownColour; }
-    QString lastReport() const override { return m_w.m_lastReport; }
+    QString lastReport() const override { return m_w.m_result->lastReport(); }
     bool wonByAbsence() const override { return m_w.m_wonByAbsence; }
 
     void send(const QString &line) override { m_w.send(line); }
@@ -47,7 +48,7 @@ public:
     void continued() override { m_w.continuedFromServer(); }
     void forfeitInterrupted() override { m_w.forfeitInterrupted(); }
     void winByAbsence(const QString &notice) override { m_w.winByAbsence(notice, kKindOpponentStopped); }
-    QString interruptedReport() override { return m_w.reportFor(false, wire::resultkind::Penalty); }
+    QString interruptedReport() override { return m_w.m_result->reportFor(false, wire::resultkind::Penalty); }
     void endGame() override
     {
         if (m_w.m_phase != Phase::Over)
@@ -100,7 +101,7 @@ void GameWindow::onOpponentWonByDefault()
     showNotice(QStringLiteral("こちらからの応答が相手に届かなかったため、相手の勝ちとして対局が終了しました。"
                               "終了してください。"),
                -1);
-    setResult(false, QStringLiteral("相手中断"), QString());
+    m_result->set(false, QStringLiteral("相手中断"), QString());
     enterOver(false);
 }
 

@@ -5,6 +5,7 @@
 #include "game/connection_watch.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_result.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "wire/game_lines.h"
@@ -53,7 +54,7 @@ void GameWindow::startCount()
     s.timeCode = m_setup.time;
     s.ownPoints = m_setup.ownPoints;
     s.rankingRoom = m_setup.roomCode == u"ra";
-    s.rated = rated();
+    s.rated = m_result->rated();
     s.tournamentFields = m_setup.tournamentClass > 0 && m_board.moveNumber() > 10;
     m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);
     connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
@@ -74,8 +75,8 @@ bool GameWindow::countLine(From from, const wire::count::CountLine &line)
 void GameWindow::onCountVerdict(bool won)
 {
     const auto &outcome = m_counting->outcome();
-    setResult(won, outcome ? outcome->kind : QString(), m_counting->resultText());
-    m_lastReport = m_counting->report();
+    m_result->set(won, outcome ? outcome->kind : QString(), m_counting->resultText());
+    m_result->setLastReport(m_counting->report());
     // The farewell follows after one second for the winner, two for the loser.
     after(won ? 2 : 4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();

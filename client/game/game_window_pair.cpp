@@ -2,6 +2,7 @@
 // one pair, b and d the other. Moves go round the seats in order; resigning
 // needs the partner's word, and two passes in a row by any two players lead
 // to the count.
+#include "game/game_result.h"
 #include "game/game_window.h"
 
 #include "game/connection_watch.h"
@@ -260,7 +261,7 @@ void GameWindow::onPairResignAsked()
         return;
     }
     send(wire::PairResignYesLine());
-    setResult(false, QStringLiteral("中押し"), resignedText(m_ownColour));
+    m_result->set(false, QStringLiteral("中押し"), resignedText(m_ownColour));
     enterOver();
 }
 
@@ -275,9 +276,9 @@ void GameWindow::pairResignAnswered(bool yes)
         return;
     }
     showNotice(kPartnerAgreed);
-    setResult(false, QStringLiteral("中押し"), resignedText(m_ownColour));
-    m_lastReport = reportFor(false, wire::resultkind::Resignation);
-    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+    m_result->set(false, QStringLiteral("中押し"), resignedText(m_ownColour));
+    m_result->settle(false, wire::resultkind::Resignation);
+    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
 }
