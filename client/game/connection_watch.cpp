@@ -567,49 +567,15 @@ void ConnectionWatch::startReconnect(const QString &notice)
 
 void ConnectionWatch::reconnectTick()
 {
-    Link &link = m_ports.link;
     switch (m_reconnect) {
     case Reconnect::Off:
         m_reconnectTimer->stop();
         return;
-    case Reconnect::Greeting: {
-        ++m_attempts;
-        Transport &transport = link.transport();
-        if (transport.bytesAvailable() > 0) {
-            QByteArray bytes;
-            if (transport.readAll(bytes) && !bytes.isEmpty()) {
-                m_anyBytes = true;
-                if (cp932::decode(bytes).contains(GreetingWatch::kGreeting)) {
-                    const GameSetup &s = m_w.setup();
-                    // The club knows the member by its own sign-on check: the
-                    // password is not sent again.
-                    if (s.roomCode == u"ra")
-                        link.sendMessage(wire::RankingLoginLine({s.ownId, s.ownPoints, 0, s.ownName, {}, {}, {}}));
-                    else
-                        link.sendMessage(wire::RoomLoginLine(s.roomCode, s.ownId, s.ownName, s.ownGrade));
-                    wire::TableEntry entry;
-                    entry.channel = m_table;
-                    entry.name = wire::SenderField(s.ownName, s.ownGrade);
-                    link.sendMessage(wire::TableEntryLine(entry));
-                    m_reconnect = Reconnect::Fight;
-                    return;
-                }
-            }
-        }
-        if (m_attempts >= kReconnectAttempts) {
-            m_reconnectTimer->stop();
-            m_reconnect = Reconnect::Off;
-            closeGame(kCannotConnect, rankingRated());
-            return;
-        }
-        if (!m_anyBytes && m_attempts % kReconnectRetryEvery == 0) {
-            link.closeServer();
-            link.connectServer();
-        }
+    case Reconnect::Greeting:
+        awaitGreeting();
         return;
-    }
     case Reconnect::Fight:
-        link.sendMessage(wire::FightLine());
+        m_ports.link.sendMessage(wire::FightLine());
         m_reconnect = Reconnect::Check;
         return;
     case Reconnect::Check:
@@ -619,14 +585,60 @@ void ConnectionWatch::reconnectTick()
         m_answered = false;
         if (!m_w.awaitingAck()) {
             m_silence = 0;
-            link.sendMessage(wire::CheckLine(m_w.setup().ownTag));
+            m_ports.link.sendMessage(wire::CheckLine(m_w.setup().ownTag));
         } else {
             m_ackTicks = 1;
-            link.sendMessage(wire::ReconnectLine(m_w.moveNumber(), m_lastMoveLine));
+            m_ports.link.sendMessage(wire::ReconnectLine(m_w.moveNumber(), m_lastMoveLine));
         }
         m_w.resume();
         return;
     }
+}
+
+// The new connection's greeting: the member signs on again and takes his
+// seat at the table. Without it the connection is tried anew, and after
+// too many attempts the game ends.
+void ConnectionWatch::awaitGreeting()
+{
+    ++m_attempts;
+    Link &link = m_ports.link;
+    if (greetingArrived()) {
+        const GameSetup &s = m_w.setup();
+        // The club knows the member by its own sign-on check: the
+        // password is not sent again.
+        if (s.roomCode == u"ra")
+            link.sendMessage(wire::RankingLoginLine({s.ownId, s.ownPoints, 0, s.ownName, {}, {}, {}}));
+        else
+            link.sendMessage(wire::RoomLoginLine(s.roomCode, s.ownId, s.ownName, s.ownGrade));
+        wire::TableEntry entry;
+        entry.channel = m_table;
+        entry.name = wire::SenderField(s.ownName, s.ownGrade);
+        link.sendMessage(wire::TableEntryLine(entry));
+        m_reconnect = Reconnect::Fight;
+        return;
+    }
+    if (m_attempts >= kReconnectAttempts) {
+        m_reconnectTimer->stop();
+        m_reconnect = Reconnect::Off;
+        closeGame(kCannotConnect, rankingRated());
+        return;
+    }
+    if (!m_anyBytes && m_attempts % kReconnectRetryEvery == 0) {
+        link.closeServer();
+        link.connectServer();
+    }
+}
+
+bool ConnectionWatch::greetingArrived()
+{
+    Transport &transport = m_ports.link.transport();
+    if (transport.bytesAvailable() <= 0)
+        return false;
+    QByteArray bytes;
+    if (!transport.readAll(bytes) || bytes.isEmpty())
+        return false;
+    m_anyBytes = true;
+    return cp932::decode(bytes).contains(GreetingWatch::kGreeting);
 }
 
 void ConnectionWatch::reconnectFailed()

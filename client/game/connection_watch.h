@@ -161,6 +161,8 @@ private:
     void sendLastMoveAgain(bool asMoveAgain);
     void startReconnect(const QString &notice);
     void reconnectTick();
+    void awaitGreeting();
+    bool greetingArrived(); // reads what the new connection brought
     void reconnectFailed();
     void askRestore(bool byUs);
     void restoreFrom(const wire::GameCopy &copy);

@@ -312,6 +312,7 @@ private:
     StoneColour pairColour(QChar seat) const;
     QString pairTurnText() const;
     bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
+    void endPairGame(const QString &notice);
     void onPairMove(QChar seat, const wire::GameLine &line);
     void onPairPass(QChar seat);
     void askPartnerToResign();

@@ -116,6 +116,14 @@ QString GameWindow::otherSidePanel() const
 
 // ---------------------------------------------------------------- lines of the other three
 
+// A player stopped or left: the game ends here for all four.
+void GameWindow::endPairGame(const QString &notice)
+{
+    showNotice(notice, -1);
+    if (m_phase != Phase::Over)
+        enterOver(false);
+}
+
 bool GameWindow::onPairLine(QChar seat, const GameLine &line)
 {
     const bool over = m_phase == Phase::Over;
@@ -154,15 +162,11 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
         return true;
     case GameCommand::Stop:
         // One player's wish ends the game for all four.
-        if (!over) {
-            showNotice(pairName(seat) + kStopped, -1);
-            enterOver(false);
-        }
+        if (!over)
+            endPairGame(pairName(seat) + kStopped);
         return true;
     case GameCommand::ChannelOut:
-        showNotice(pairName(seat) + kLeft, -1);
-        if (!over)
-            enterOver(false);
+        endPairGame(pairName(seat) + kLeft);
         emit changed();
         return true;
     case GameCommand::ResignConfirmed:

@@ -561,25 +561,33 @@ void Watching::onRoomLine(const QString &line)
         emit changed();
         return;
     }
+    onPanelReply(line);
+}
+
+// The answer to the watcher's question about a player: his profile or
+// his results; false for any other line.
+bool Watching::onPanelReply(const QString &line)
+{
     if (const auto profile = wire::ParseProfileReply(line)) {
         if (m_profileAsked.isEmpty())
-            return; // an answer nobody here asked for
+            return true; // an answer nobody here asked for
         m_profile.visible = true;
         m_profile.caption = m_profileAsked;
         m_profile.profile = Profile::fromAnswer(*profile);
         m_profileAsked.clear();
         emit changed();
-        return;
+        return true;
     }
     if (line.startsWith(QStringLiteral("/seiseki"))) {
         const auto results = wire::ParseResultsReply(line);
         if (m_resultsAsked.isEmpty() || !results)
-            return; // not asked for here, or malformed
+            return true; // not asked for here, or malformed
         m_results = ResultsPanel::shown(m_resultsAsked, *results);
         m_resultsAsked.clear();
         emit changed();
-        return;
+        return true;
     }
+    return false;
 }
 
 void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)

@@ -190,6 +190,7 @@ private:
     void noteConsideration(StoneColour colour, int number);
     void startAnotherGame();
     void onRoomLine(const QString &line);
+    bool onPanelReply(const QString &line);
     void note(const QString &text);
     void endGame(const QString &infoText, const QString &result = {});
     void takeBack(int n);
