@@ -6,6 +6,7 @@
 #include "game/counting.h"
 #include "game/game_clock.h"
 #include "game/game_result.h"
+#include "game/game_review.h"
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
@@ -83,14 +84,6 @@ const QString kAnotherAsked = QStringLiteral(
 const QString kAnotherAccepted =
     QStringLiteral("相手の了解が得られましたので、今の棋譜を保存の上、対局初期画面に戻ります。");
 const QString kAnotherRefused = QStringLiteral("続けての対局の了解が得られませんでした。");
-const QString kAskReview =
-    QStringLiteral("相手に検討モードの申し入れをしますか？。「はい」の場合返事があるまで待ってください。");
-const QString kReviewAsked = QStringLiteral(
-    "相手から検討モードの指定がありますので、検討モードに入ります。お互い自由打ちができます。");
-const QString kReviewAccepted = QStringLiteral(
-    "相手が検討モードを受け入れましたので、自由に盤上の石を消したり手を打ったり出来ます。");
-const QString kReviewEnded =
-    QStringLiteral("相手から検討モード終了の指定がありますので、検討開始前の対局画面に戻ります。");
 const QString kPostReviewOffer =
     QStringLiteral("局後検討が出来ますので、希望の場合「局後の検討手直し」を押してください。");
 const QString kPostReviewWait = QStringLiteral(
@@ -157,6 +150,24 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     return s;
 }
 
+// What the review inside the game may ask of the window.
+class GameWindow::ReviewContext final : public GameReview::Context {
+public:
+    explicit ReviewContext(GameWindow &window) : m_w(window) { }
+    GoBoard &board() override { return m_w.m_board; }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text) override { m_w.showNotice(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void acknowledge() override { m_w.sendAck(); }
+    void rebuild(int keep) override { m_w.rebuild(keep); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
 // What the table talk may ask of the window.
 class GameWindow::TalkContext final : public TableTalk::Context {
 public:
@@ -190,6 +201,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
     // The watchers list makes room while a profile is shown.
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
+    m_reviewContext = std::make_unique<ReviewContext>(*this);
+    m_review = std::make_unique<GameReview>(*m_reviewContext, m_setup);
     m_talkContext = std::make_unique<TalkContext>(*this);
     m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
     m_watchContext = makeWatchContext();
@@ -311,9 +324,15 @@ QString GameWindow::watcherCountText() const
 
 QString GameWindow::reviewButtonText() const
 {
-    if (m_review)
-        return QStringLiteral("検討終了");
-    return m_setup.orientation == Orientation::Same ? QStringLiteral("検討") : QStringLiteral("説明");
+    return m_review->buttonText();
+}
+bool GameWindow::reviewMode() const
+{
+    return m_review->active();
+}
+bool GameWindow::reviewLabelShown() const
+{
+    return m_review->active();
 }
 
 QString GameWindow::resultText() const
@@ -362,7 +381,7 @@ void GameWindow::tick()
         handleLine(line);
         return true;
     });
-    m_clock->setReviewMode(m_review);
+    m_clock->setReviewMode(m_review->active());
     m_clock->setCountingOpen(m_phase == Phase::Counting);
     m_clock->gameTick();
     // Delayed actions that fell due, in the order they were planned.
@@ -488,12 +507,16 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
     case GameCommand::AdjournImpossible:
         onRequestLine(line);
         return;
-    case GameCommand::Another:
-    case GameCommand::AnotherYes:
-    case GameCommand::AnotherNo:
     case GameCommand::Review:
     case GameCommand::ReviewAccepted:
     case GameCommand::ReviewEnd:
+    case GameCommand::ReviewStone:
+    case GameCommand::Erase:
+        m_review->onLine(line);
+        return;
+    case GameCommand::Another:
+    case GameCommand::AnotherYes:
+    case GameCommand::AnotherNo:
     case GameCommand::PostReview:
     case GameCommand::PostReviewOk:
     case GameCommand::PostReviewNo:
@@ -515,12 +538,6 @@ void GameWindow::onPlayLine(const GameLine &line)
         if (over && !m_adjourned)
             return;
         onMove(line);
-        return;
-    case GameCommand::ReviewStone:
-        onReviewStone(line);
-        return;
-    case GameCommand::Erase:
-        onErase(line);
         return;
     case GameCommand::Ack:
         onAck(line);
@@ -640,25 +657,6 @@ void GameWindow::onReviewLine(const GameLine &line)
         if (std::exchange(m_anotherAsked, false))
             showNotice(kAnotherRefused);
         return;
-    case GameCommand::Review:
-        if (over || m_review)
-            return;
-        enterReview(kReviewAsked);
-        send(wire::ReviewAcceptedLine());
-        return;
-    case GameCommand::ReviewAccepted:
-        if (!m_reviewAsked || m_review)
-            return;
-        m_reviewAsked = false;
-        enterReview(kReviewAccepted);
-        return;
-    case GameCommand::ReviewEnd:
-        if (!m_review)
-            return;
-        showNotice(kReviewEnded);
-        m_review = false;
-        rebuild(m_reviewStart);
-        return;
     case GameCommand::PostReview:
         if (over)
             onPostReviewAsked();
@@ -685,14 +683,6 @@ void GameWindow::askQuestion(Question question, const QString &text)
     m_question = question;
     m_notice = text;
     m_noticeUntil = -1;
-}
-
-void GameWindow::enterReview(const QString &notice)
-{
-    showNotice(notice);
-    m_review = true;
-    m_reviewStart = m_board.moveNumber();
-    m_reviewNext = StoneColour::Black;
 }
 
 void GameWindow::onAnotherGameAsked()
@@ -737,7 +727,7 @@ void GameWindow::onMove(const GameLine &line)
             qCDebug(lcGame) << "move out of turn";
         return;
     }
-    if (m_review) {
+    if (m_review->active()) {
         m_board.applyReceived(*line.colour, line.code);
         sendAck();
         return;
@@ -772,32 +762,6 @@ void GameWindow::onDamagedMove(const GameLine &line)
     const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
     if (m && !m->isPass() && m_board.stoneAt(m->point))
         m_watch->damagedRecord();
-}
-
-void GameWindow::onReviewStone(const GameLine &line)
-{
-    if (!m_review)
-        return;
-    const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
-    if (!m || m->isPass())
-        return;
-    m_board.placeReview(m->point, m->colour);
-    m_reviewNext = Opponent(m->colour);
-    sendAck();
-}
-
-void GameWindow::onErase(const GameLine &line)
-{
-    if (!m_review)
-        return;
-    int code = line.number;
-    if (code > 2000 && m_setup.boardSize <= 19)
-        code -= 2000;
-    const BoardPoint p{code / 100, code % 100};
-    if (!p.isOn(m_setup.boardSize))
-        return;
-    m_board.erase(p);
-    send(wire::AckLine());
 }
 
 void GameWindow::onAck(const GameLine &line)
@@ -870,23 +834,8 @@ void GameWindow::clickBoard(BoardPoint p, bool rightButton)
         m_counting->pressPoint(p, !rightButton);
     if (m_phase == Phase::Over || m_phase == Phase::Counting)
         return;
-    if (m_review) {
-        if (!p.isOn(m_setup.boardSize))
-            return;
-        if (rightButton) {
-            if (!m_board.stoneAt(p))
-                return;
-            m_board.erase(p);
-            send(wire::EraseLine(SendCode(p, m_setup.boardSize, m_setup.orientation).toInt()));
-        } else {
-            if (m_board.stoneAt(p))
-                return;
-            m_board.placeReview(p, m_reviewNext);
-            send(wire::MoveLine(GameCommand::ReviewStone, m_setup.ownTag, m_reviewNext,
-                                SendCode(p, m_setup.boardSize, m_setup.orientation)));
-            m_reviewNext = Opponent(m_reviewNext);
-        }
-        emit changed();
+    if (m_review->active()) {
+        m_review->click(p, rightButton);
         return;
     }
     if (!m_myTurn || rightButton)
@@ -938,7 +887,7 @@ void GameWindow::pass()
         emit countingRequested();
         return;
     }
-    if (m_phase != Phase::Playing || m_review || m_board.moveNumber() <= 10)
+    if (m_phase != Phase::Playing || m_review->active() || m_board.moveNumber() <= 10)
         return;
     if (!m_myTurn) {
         m_ports.dialogs.inform(kPassOnOwnTurn);
@@ -1226,7 +1175,7 @@ void GameWindow::enterOver(bool offerReview)
     m_turnText.clear(); // nobody's turn any more
     m_awaitingAck = false;
     m_undoBox = false;
-    m_review = false;
+    m_review->endWithGame();
     m_clock->stop();
     endOfGameFiles();
     if (m_setup.isPair())
@@ -1306,24 +1255,7 @@ void GameWindow::answerNo()
 
 void GameWindow::reviewButton()
 {
-    if (m_review) {
-        send(wire::ReviewEndLine(m_reviewStart));
-        m_review = false;
-        rebuild(m_reviewStart);
-        emit changed();
-        return;
-    }
-    if (m_phase != Phase::Playing)
-        return;
-    if (m_setup.orientation != Orientation::Same) {
-        showNotice(QStringLiteral("盤上をクリックすると仮の石が置かれ、もう一度同じ場所をクリックすると着手が確定します。"));
-        emit changed();
-        return;
-    }
-    if (askYesNo(kAskReview)) {
-        m_reviewAsked = true;
-        send(wire::ReviewLine());
-    }
+    m_review->pressButton();
 }
 
 void GameWindow::requestAnotherGame()

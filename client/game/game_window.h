@@ -27,6 +27,7 @@ class ConnectionWatch;
 class Dialogs;
 class GameClock;
 class GameResult;
+class GameReview;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
@@ -122,7 +123,7 @@ public:
     bool awaitingAck() const { return m_awaitingAck; }
     bool iPassed() const { return m_iPassed; }
     bool opponentPassed() const { return m_opponentPassed; }
-    bool reviewMode() const { return m_review; }
+    bool reviewMode() const;
     // A resumed game's saved moves are being played out again.
     bool replaying() const { return m_replay.active; }
     // The two clocks (the view shows them; a click on the own face presses it).
@@ -159,7 +160,7 @@ public:
     bool watcherListShown() const; // hidden while a member's profile is shown
     QString selectedWatcher() const;
     bool chatWithWatchers() const;
-    bool reviewLabelShown() const { return m_review; }
+    bool reviewLabelShown() const;
     QString reviewButtonText() const;   // "説明", "検討" or "検討終了"
     bool undoBoxShown() const { return m_undoBox; }
 
@@ -258,12 +259,9 @@ private:
     void onRequestLine(const wire::GameLine &line);
     void onReviewLine(const wire::GameLine &line);
     void askQuestion(Question question, const QString &text); // answered by "はい"/"いいえ"
-    void enterReview(const QString &notice);
     void onAnotherGameAsked();
     void onPostReviewAsked();
     void onMove(const wire::GameLine &line);
-    void onReviewStone(const wire::GameLine &line);
-    void onErase(const wire::GameLine &line);
     void onAck(const wire::GameLine &line);
     void onPass();
     void onResignation();
@@ -359,6 +357,9 @@ private:
     std::unique_ptr<Counting> m_counting;
     std::unique_ptr<GameResult> m_result;
     std::unique_ptr<GameWindowMenus> m_menus;
+    class ReviewContext;
+    std::unique_ptr<ReviewContext> m_reviewContext;
+    std::unique_ptr<GameReview> m_review;
     class TalkContext;
     std::unique_ptr<TalkContext> m_talkContext;
     std::unique_ptr<TableTalk> m_talk;
@@ -379,15 +380,11 @@ private:
     QString m_lastReceivedCode;
     bool m_iPassed = false;
     bool m_opponentPassed = false;
-    bool m_review = false;
-    int m_reviewStart = 0;
-    StoneColour m_reviewNext = StoneColour::Black;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
     int m_undoAsked = 0;                 // our "/MATTA" count awaiting its answer
     bool m_stopAsked = false;
     bool m_adjournAsked = false;
-    bool m_reviewAsked = false;
     bool m_anotherAsked = false;
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;

@@ -3,6 +3,7 @@
 #include "game/connection_watch.h"
 #include "game/game_clock.h"
 #include "game/game_result.h"
+#include "game/game_review.h"
 #include "game/game_window.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
@@ -20,7 +21,7 @@ public:
     const GameSetup &setup() const override { return m_w.m_setup; }
     bool playing() const override { return m_w.m_phase == Phase::Playing; }
     bool over() const override { return m_w.m_phase == Phase::Over; }
-    bool reviewing() const override { return m_w.m_review; }
+    bool reviewing() const override { return m_w.m_review->active(); }
     bool replaying() const override { return m_w.replaying(); }
     bool myTurn() const override { return m_w.m_myTurn; }
     bool awaitingAck() const override { return m_w.m_awaitingAck; }

@@ -3,6 +3,7 @@
 // needs the partner's word, and two passes in a row by any two players lead
 // to the count.
 #include "game/game_result.h"
+#include "game/game_review.h"
 #include "game/game_window.h"
 
 #include "game/connection_watch.h"
@@ -134,7 +135,7 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
             onPairMove(seat, line);
         return true;
     case GameCommand::Pass:
-        if (!over && !m_review)
+        if (!over && !m_review->active())
             onPairPass(seat);
         return true;
     case GameCommand::Ack:
@@ -190,7 +191,7 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
     const int n = m_board.moveNumber();
     // The move that gives the turn to us (or its repetition) is read as in
     // any game: placed, acknowledged, our clock started.
-    if (m_review || (seat == pairPredecessor() && (m_myTurn || pairMover(n) == seat))) {
+    if (m_review->active() || (seat == pairPredecessor() && (m_myTurn || pairMover(n) == seat))) {
         onMove(line);
         return;
     }
