@@ -119,6 +119,56 @@ bool movesFirst(const QString &ownCode)
     return ownCode.size() == 2 && ownCode[0] == u'S' && ownCode[1] >= u'2' && ownCode[1] <= u'9';
 }
 
+// The game lines by the part of the window that reads them.
+enum class LineGroup {
+    Table, // talk, watchers, the watchers' wish to talk: from anyone at the table
+    Request, // undo, stop, adjourn and their answers
+    Review, // the review inside the game
+    AfterGame, // another game, the review after the game
+    Play, // moves, acknowledgements, passes, the end of the game, ...
+};
+
+LineGroup groupOf(GameCommand command)
+{
+    switch (command) {
+    case GameCommand::Talk:
+    case GameCommand::WatcherTalk:
+    case GameCommand::WatcherChat:
+    case GameCommand::ChannelIn:
+    case GameCommand::ChannelOut:
+    case GameCommand::ChatAsk:
+    case GameCommand::ChatAllowed:
+    case GameCommand::ChatNo:
+        return LineGroup::Table;
+    case GameCommand::Undo:
+    case GameCommand::UndoAccepted:
+    case GameCommand::UndoRefused:
+    case GameCommand::Stop:
+    case GameCommand::StopAccepted:
+    case GameCommand::StopRefused:
+    case GameCommand::Adjourn:
+    case GameCommand::AdjournAccepted:
+    case GameCommand::AdjournRefused:
+    case GameCommand::AdjournImpossible:
+        return LineGroup::Request;
+    case GameCommand::Review:
+    case GameCommand::ReviewAccepted:
+    case GameCommand::ReviewEnd:
+    case GameCommand::ReviewStone:
+    case GameCommand::Erase:
+        return LineGroup::Review;
+    case GameCommand::Another:
+    case GameCommand::AnotherYes:
+    case GameCommand::AnotherNo:
+    case GameCommand::PostReview:
+    case GameCommand::PostReviewOk:
+    case GameCommand::PostReviewNo:
+        return LineGroup::AfterGame;
+    default:
+        return LineGroup::Play;
+    }
+}
+
 } // namespace
 
 GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const RoomState &room)
@@ -475,54 +525,28 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         qCDebug(lcGame) << "wrong tag from the opponent";
         return;
     }
-    switch (line.command) {
-    case GameCommand::Talk:
-    case GameCommand::WatcherTalk:
-    case GameCommand::WatcherChat:
-    case GameCommand::ChannelIn:
-    case GameCommand::ChannelOut:
-    case GameCommand::ChatAsk:
-    case GameCommand::ChatAllowed:
-    case GameCommand::ChatNo:
+    const LineGroup group = groupOf(line.command);
+    if (group == LineGroup::Table) {
         m_talk->onLine(from, sender, line);
         return;
-    default:
-        break;
     }
-    // Everything below comes only from the opponent.
+    // Everything else comes only from the opponent.
     if (!opponent) {
         qCDebug(lcGame) << "game line not from the opponent ignored";
         return;
     }
-    switch (line.command) {
-    case GameCommand::Undo:
-    case GameCommand::UndoAccepted:
-    case GameCommand::UndoRefused:
-    case GameCommand::Stop:
-    case GameCommand::StopAccepted:
-    case GameCommand::StopRefused:
-    case GameCommand::Adjourn:
-    case GameCommand::AdjournAccepted:
-    case GameCommand::AdjournRefused:
-    case GameCommand::AdjournImpossible:
+    switch (group) {
+    case LineGroup::Request:
         onRequestLine(line);
         return;
-    case GameCommand::Review:
-    case GameCommand::ReviewAccepted:
-    case GameCommand::ReviewEnd:
-    case GameCommand::ReviewStone:
-    case GameCommand::Erase:
+    case LineGroup::Review:
         m_review->onLine(line);
         return;
-    case GameCommand::Another:
-    case GameCommand::AnotherYes:
-    case GameCommand::AnotherNo:
-    case GameCommand::PostReview:
-    case GameCommand::PostReviewOk:
-    case GameCommand::PostReviewNo:
-        onReviewLine(line);
+    case LineGroup::AfterGame:
+        onAfterGameLine(line);
         return;
-    default:
+    case LineGroup::Table:
+    case LineGroup::Play:
         onPlayLine(line);
         return;
     }
@@ -638,7 +662,7 @@ void GameWindow::onRequestLine(const GameLine &line)
 }
 
 // Another game, the review in the game and the review after it.
-void GameWindow::onReviewLine(const GameLine &line)
+void GameWindow::onAfterGameLine(const GameLine &line)
 {
     const bool over = m_phase == Phase::Over;
     switch (line.command) {

@@ -257,7 +257,7 @@ private:
     void onLine(From from, const QString &sender, const wire::GameLine &line);
     void onPlayLine(const wire::GameLine &line);
     void onRequestLine(const wire::GameLine &line);
-    void onReviewLine(const wire::GameLine &line);
+    void onAfterGameLine(const wire::GameLine &line);
     void askQuestion(Question question, const QString &text); // answered by "はい"/"いいえ"
     void onAnotherGameAsked();
     void onPostReviewAsked();
