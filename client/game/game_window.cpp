@@ -11,6 +11,7 @@
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
 #include "game/table_talk.h"
+#include "game/undo_exchange.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
@@ -43,9 +44,6 @@ const QString kPassSentCount = QStringLiteral("パスを送信しました。計
 const QString kPassOnOwnTurn = QStringLiteral("パスは自分の手番で押してください。");
 const QString kResignOnOwnTurn = QStringLiteral("投了は自分の手番で押してください。");
 const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
-const QString kNoUndoWithPalo = QStringLiteral("ＰＡＬＯ相手では手戻し出来ません。");
-const QString kUndoBox = QStringLiteral("戻す手数を下記のボックスに数字で入力し「送信」を押してください。");
-const QString kUndoSent = QStringLiteral("手手戻しを送信しました。");
 const QString kStopAsking = QStringLiteral("対局中止の許諾を得ますので、しばらくお待ち下さい。 ");
 const QString kAdjournOnOwnTurn = QStringLiteral("打掛けは自分の手番で申し入れて下さい。");
 const QString kAdjournAsking = QStringLiteral("打掛けを申し入れました。相手からの返事を待って下さい｡ ");
@@ -63,7 +61,6 @@ const QString kOpponentPassedCount =
 const QString kOpponentPassed = QStringLiteral("相手の方がパスされました。あなたもパスすれば計算に入ります。");
 const QString kOpponentResigned = QStringLiteral("相手の方が投了されました。");
 const QString kOpponentTimeOver = QStringLiteral("相手の時間が切れました。");
-const QString kUndoRefused = QStringLiteral("相手が手戻しを受け入れませんでした。");
 const QString kStopAsked = QStringLiteral("相手から対局の中止の申し入れがあります。"
                                           "受け入れる場合は「はい」を、そうでない場合は「いいえ」を押してください。");
 const QString kStopAccepted = QStringLiteral("中止の申し入れが受け入れられましたので、終了してください。");
@@ -218,6 +215,28 @@ private:
     GameWindow &m_w;
 };
 
+// What the undo may ask of the window.
+class GameWindow::UndoContext final : public UndoExchange::Context {
+public:
+    explicit UndoContext(GameWindow &window) : m_w(window) { }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    int moveNumber() const override { return m_w.m_board.moveNumber(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text, bool untilClosed) override
+    {
+        m_w.showNotice(text, untilClosed ? -1 : kNoticeTicks);
+    }
+    void closeNotice() override { m_w.closeNotice(); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void rebuild(int keep) override { m_w.rebuild(keep); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
 // What the table talk may ask of the window.
 class GameWindow::TalkContext final : public TableTalk::Context {
 public:
@@ -253,6 +272,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
     m_reviewContext = std::make_unique<ReviewContext>(*this);
     m_review = std::make_unique<GameReview>(*m_reviewContext, m_setup);
+    m_undoContext = std::make_unique<UndoContext>(*this);
+    m_undo = std::make_unique<UndoExchange>(*m_undoContext, m_setup);
     m_talkContext = std::make_unique<TalkContext>(*this);
     m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
     m_watchContext = makeWatchContext();
@@ -611,12 +632,9 @@ void GameWindow::onRequestLine(const GameLine &line)
     const bool over = m_phase == Phase::Over;
     switch (line.command) {
     case GameCommand::Undo:
-        if (!over)
-            onUndo(line.number);
-        return;
     case GameCommand::UndoAccepted:
     case GameCommand::UndoRefused:
-        onUndoAnswer(line);
+        m_undo->onLine(line);
         return;
     case GameCommand::Stop:
         if (!over)
@@ -972,69 +990,15 @@ void GameWindow::rebuild(int keep)
 
 void GameWindow::openUndo()
 {
-    if (m_phase != Phase::Playing)
-        return;
-    if (m_setup.opponentName == u"ＰＡＬＯ") {
-        m_ports.dialogs.inform(kNoUndoWithPalo);
-        return;
-    }
-    m_undoBox = true;
-    showNotice(kUndoBox, -1);
-    emit changed();
+    m_undo->openBox();
 }
-
 void GameWindow::sendUndo(int moves)
 {
-    m_undoBox = false;
-    closeNotice();
-    if (m_phase != Phase::Playing || moves < 1 || moves > m_board.moveNumber() || moves > 999) {
-        emit changed();
-        return;
-    }
-    m_undoAsked = moves;
-    send(wire::UndoLine(moves));
-    showNotice(QString::number(moves) + kUndoSent);
-    emit changed();
+    m_undo->send(moves);
 }
-
-void GameWindow::onUndo(int moves)
+bool GameWindow::undoBoxShown() const
 {
-    // A count that does not read, or outside 1..move number, is refused.
-    if (moves < 1 || moves > m_board.moveNumber()) {
-        send(wire::UndoRefusedLine());
-        return;
-    }
-    if (!askYesNo(QStringLiteral("相手から") + QString::number(moves)
-                  + QStringLiteral("手手戻しのお願いがあります。受けますか？"))) {
-        send(wire::UndoRefusedLine());
-        return;
-    }
-    send(wire::UndoAcceptedLine(moves));
-    rebuild(m_board.moveNumber() - moves);
-}
-
-void GameWindow::onUndoAnswer(const GameLine &line)
-{
-    if (line.command == GameCommand::UndoRefused) {
-        if (m_undoAsked > 0) {
-            m_undoAsked = 0;
-            showNotice(kUndoRefused);
-        }
-        return;
-    }
-    if (m_phase != Phase::Over && m_undoAsked > 0 && line.number == m_undoAsked)
-        onUndoAccepted(line.number);
-    else
-        qCDebug(lcGame) << "undo answer without our request";
-    m_undoAsked = 0;
-}
-
-void GameWindow::onUndoAccepted(int moves)
-{
-    if (moves > m_board.moveNumber())
-        return;
-    showNotice(QStringLiteral("相手が") + QString::number(moves) + QStringLiteral("手手戻しを受け入れました。"));
-    rebuild(m_board.moveNumber() - moves);
+    return m_undo->boxShown();
 }
 
 // ---------------------------------------------------------------- the end of a game
@@ -1198,7 +1162,7 @@ void GameWindow::enterOver(bool offerReview)
     m_myTurn = false;
     m_turnText.clear(); // nobody's turn any more
     m_awaitingAck = false;
-    m_undoBox = false;
+    m_undo->closeBox();
     m_review->endWithGame();
     m_clock->stop();
     endOfGameFiles();

@@ -35,6 +35,7 @@ class PhraseWindow;
 class PositionEngine;
 class Sound;
 class TableTalk;
+class UndoExchange;
 class Timer;
 class Timers;
 struct Identity;
@@ -162,7 +163,7 @@ public:
     bool chatWithWatchers() const;
     bool reviewLabelShown() const;
     QString reviewButtonText() const;   // "説明", "検討" or "検討終了"
-    bool undoBoxShown() const { return m_undoBox; }
+    bool undoBoxShown() const;
 
     // Buttons shown in play and after the game.
     bool playButtonsShown() const;     // "パス"/"計算", "投了", "打掛け", "中止", "説明", "手戻し"
@@ -270,9 +271,6 @@ private:
     void onOwnTimeOver();
     void onOpponentSilent();
     void playSound(const QString &name);
-    void onUndo(int moves);
-    void onUndoAnswer(const wire::GameLine &line);
-    void onUndoAccepted(int moves);
     void onOpponentLeft();
 
     void send(const QString &line);
@@ -360,6 +358,9 @@ private:
     class ReviewContext;
     std::unique_ptr<ReviewContext> m_reviewContext;
     std::unique_ptr<GameReview> m_review;
+    class UndoContext;
+    std::unique_ptr<UndoContext> m_undoContext;
+    std::unique_ptr<UndoExchange> m_undo;
     class TalkContext;
     std::unique_ptr<TalkContext> m_talkContext;
     std::unique_ptr<TableTalk> m_talk;
@@ -382,7 +383,6 @@ private:
     bool m_opponentPassed = false;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
-    int m_undoAsked = 0;                 // our "/MATTA" count awaiting its answer
     bool m_stopAsked = false;
     bool m_adjournAsked = false;
     bool m_anotherAsked = false;
@@ -396,7 +396,6 @@ private:
     QString m_notice;
     int m_noticeUntil = -1;
     Question m_question = Question::None;
-    bool m_undoBox = false;
 
     bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
