@@ -5,6 +5,7 @@
 #include "game/connection_watch.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_requests.h"
 #include "game/game_result.h"
 #include "game/game_review.h"
 #include "game/game_window_menus.h"
@@ -44,9 +45,6 @@ const QString kPassSentCount = QStringLiteral("パスを送信しました。計
 const QString kPassOnOwnTurn = QStringLiteral("パスは自分の手番で押してください。");
 const QString kResignOnOwnTurn = QStringLiteral("投了は自分の手番で押してください。");
 const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
-const QString kStopAsking = QStringLiteral("対局中止の許諾を得ますので、しばらくお待ち下さい。 ");
-const QString kAdjournOnOwnTurn = QStringLiteral("打掛けは自分の手番で申し入れて下さい。");
-const QString kAdjournAsking = QStringLiteral("打掛けを申し入れました。相手からの返事を待って下さい｡ ");
 const QString kAskPostReview = QStringLiteral("局後の検討手直しを相手の方に申し入れます。よろしいですか。");
 const QString kAskSave = QStringLiteral("棋譜保存しますか？");
 const QString kNoClose = QStringLiteral("途中終了できません。終了させる場合投了ボタンを押してください。");
@@ -61,21 +59,6 @@ const QString kOpponentPassedCount =
 const QString kOpponentPassed = QStringLiteral("相手の方がパスされました。あなたもパスすれば計算に入ります。");
 const QString kOpponentResigned = QStringLiteral("相手の方が投了されました。");
 const QString kOpponentTimeOver = QStringLiteral("相手の時間が切れました。");
-const QString kStopAsked = QStringLiteral("相手から対局の中止の申し入れがあります。"
-                                          "受け入れる場合は「はい」を、そうでない場合は「いいえ」を押してください。");
-const QString kStopAccepted = QStringLiteral("中止の申し入れが受け入れられましたので、終了してください。");
-const QString kStopRefused = QStringLiteral("中止の申し入れが受け入れられませんでしたので、対局を続けてください。");
-const QString kAdjournAsked = QStringLiteral(
-    "打掛けの申し入れがあります。受ける場合は「はい」を押して相手からのメッセージを待ってください。"
-    "受けない場合は「いいえ」を押して対局を続けてください。");
-const QString kAdjournOkSent = QStringLiteral(
-    "打ち掛けＯＫを送信しましたので、あとは再開の日時等を相手と会話を交わして決めてください");
-const QString kAdjournAccepted =
-    QStringLiteral("打掛けが受け入れられました。あとは再開の日時等を会話を交わして決めてください。");
-const QString kAdjournRefused =
-    QStringLiteral("打掛けが受け入れられませんでしたので、このまま対局を続けてください。");
-const QString kAdjournImpossible = QStringLiteral(
-    "相手の打掛けファイルが満杯で相手が打ち掛けできませんので、このまま対局を続けてください。");
 const QString kAnotherAsked = QStringLiteral(
     "引き続き対局の申し入れがあります。「はい」にすると今の棋譜を保存の上、対局初期画面に戻ります。");
 const QString kAnotherAccepted =
@@ -215,6 +198,34 @@ private:
     GameWindow &m_w;
 };
 
+// What the stop and adjourn requests may ask of the window.
+class GameWindow::RequestContext final : public GameRequests::Context {
+public:
+    explicit RequestContext(GameWindow &window) : m_w(window) { }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    bool myTurn() const override { return m_w.m_myTurn; }
+    int adjournedGames() const override { return m_w.adjournedGames(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text, bool untilClosed) override
+    {
+        m_w.showNotice(text, untilClosed ? -1 : kNoticeTicks);
+    }
+    void showQuestion(const QString &text) override { m_w.showNotice(text, -1); }
+    void clearNotice() override { m_w.m_notice.clear(); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    void playSound(const QString &name) override { m_w.playSound(name); }
+    void adjourned() override
+    {
+        m_w.m_adjourned = true;
+        m_w.saveAdjourned();
+    }
+    void endGame() override { m_w.enterOver(false); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
 // What the undo may ask of the window.
 class GameWindow::UndoContext final : public UndoExchange::Context {
 public:
@@ -272,6 +283,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
     m_reviewContext = std::make_unique<ReviewContext>(*this);
     m_review = std::make_unique<GameReview>(*m_reviewContext, m_setup);
+    m_requestContext = std::make_unique<RequestContext>(*this);
+    m_requests = std::make_unique<GameRequests>(*m_requestContext, m_setup);
     m_undoContext = std::make_unique<UndoContext>(*this);
     m_undo = std::make_unique<UndoExchange>(*m_undoContext, m_setup);
     m_talkContext = std::make_unique<TalkContext>(*this);
@@ -465,7 +478,7 @@ void GameWindow::tick()
             ++i;
         }
     }
-    if (m_noticeUntil >= 0 && m_ticks >= m_noticeUntil && m_question == Question::None) {
+    if (m_noticeUntil >= 0 && m_ticks >= m_noticeUntil && m_requests->question() == Question::None) {
         m_notice.clear();
         m_noticeUntil = -1;
     }
@@ -629,54 +642,11 @@ void GameWindow::onPlayLine(const GameLine &line)
 // The requests of a game in play: undo, stop and adjourn, and their answers.
 void GameWindow::onRequestLine(const GameLine &line)
 {
-    const bool over = m_phase == Phase::Over;
-    switch (line.command) {
-    case GameCommand::Undo:
-    case GameCommand::UndoAccepted:
-    case GameCommand::UndoRefused:
+    if (line.command == GameCommand::Undo || line.command == GameCommand::UndoAccepted
+        || line.command == GameCommand::UndoRefused)
         m_undo->onLine(line);
-        return;
-    case GameCommand::Stop:
-        if (!over)
-            askQuestion(Question::Stop, kStopAsked);
-        return;
-    case GameCommand::StopAccepted:
-        if (!over && m_stopAsked) {
-            m_stopAsked = false;
-            showNotice(kStopAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::StopRefused:
-        if (std::exchange(m_stopAsked, false))
-            showNotice(kStopRefused);
-        return;
-    case GameCommand::Adjourn:
-        if (over)
-            return;
-        if (adjournedGames() >= 3) {
-            send(wire::AdjournImpossibleLine(m_setup.ownTag));
-            return;
-        }
-        playSound(QStringLiteral("うちかけ.wav"));
-        askQuestion(Question::Adjourn, kAdjournAsked);
-        return;
-    case GameCommand::AdjournAccepted:
-        if (!over && std::exchange(m_adjournAsked, false)) {
-            m_adjourned = true;
-            saveAdjourned();
-            showNotice(kAdjournAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::AdjournRefused:
-    case GameCommand::AdjournImpossible:
-        if (std::exchange(m_adjournAsked, false))
-            showNotice(line.command == GameCommand::AdjournRefused ? kAdjournRefused : kAdjournImpossible);
-        return;
-    default:
-        return;
-    }
+    else
+        m_requests->onLine(line);
 }
 
 // Another game, the review in the game and the review after it.
@@ -718,13 +688,6 @@ void GameWindow::onAfterGameLine(const GameLine &line)
     default:
         return;
     }
-}
-
-void GameWindow::askQuestion(Question question, const QString &text)
-{
-    m_question = question;
-    m_notice = text;
-    m_noticeUntil = -1;
 }
 
 void GameWindow::onAnotherGameAsked()
@@ -869,7 +832,7 @@ void GameWindow::sendAck()
 
 void GameWindow::clickBoard(BoardPoint p, bool rightButton)
 {
-    if (m_question == Question::None)
+    if (m_requests->question() == Question::None)
         closeNotice();
     m_clock->hideTimeOverBox();
     if (m_phase == Phase::Counting && m_counting)
@@ -1187,58 +1150,29 @@ void GameWindow::stop()
 {
     if (m_phase == Phase::Over)
         return;
-    if (m_setup.isPair()) {
+    if (m_setup.isPair())
         stopPair();
-        return;
-    }
-    m_stopAsked = true;
-    showNotice(kStopAsking, -1);
-    send(wire::StopLine());
-    emit changed();
+    else
+        m_requests->stop();
 }
 
 void GameWindow::adjourn()
 {
-    if (!adjournEnabled())
-        return;
-    if (!m_myTurn) {
-        m_ports.dialogs.inform(kAdjournOnOwnTurn);
-        return;
-    }
-    m_adjournAsked = true;
-    showNotice(kAdjournAsking);
-    send(wire::AdjournLine(m_setup.ownTag));
-    emit changed();
+    if (adjournEnabled())
+        m_requests->adjourn();
 }
 
 void GameWindow::answerYes()
 {
-    const Question q = m_question;
-    m_question = Question::None;
-    m_notice.clear();
-    if (q == Question::Stop) {
-        send(wire::StopAcceptedLine(m_setup.ownTag));
-        enterOver(false);
-    } else if (q == Question::Adjourn) {
-        send(wire::AdjournAcceptedLine(m_setup.ownTag));
-        m_adjourned = true;
-        saveAdjourned();
-        showNotice(kAdjournOkSent, -1);
-        enterOver(false);
-    }
-    emit changed();
+    m_requests->answerYes();
 }
-
 void GameWindow::answerNo()
 {
-    const Question q = m_question;
-    m_question = Question::None;
-    m_notice.clear();
-    if (q == Question::Stop)
-        send(wire::StopRefusedLine(m_setup.ownTag));
-    else if (q == Question::Adjourn)
-        send(wire::AdjournRefusedLine(m_setup.ownTag));
-    emit changed();
+    m_requests->answerNo();
+}
+GameWindow::Question GameWindow::question() const
+{
+    return m_requests->question();
 }
 
 void GameWindow::reviewButton()
@@ -1428,7 +1362,7 @@ void GameWindow::showNotice(const QString &text, int ticks)
 
 void GameWindow::closeNotice()
 {
-    if (m_question != Question::None || m_notice.isEmpty())
+    if (m_requests->question() != Question::None || m_notice.isEmpty())
         return;
     m_notice.clear();
     m_noticeUntil = -1;

@@ -26,6 +26,7 @@ class ConnectionContext;
 class ConnectionWatch;
 class Dialogs;
 class GameClock;
+class GameRequests;
 class GameResult;
 class GameReview;
 class GameWindowMenus;
@@ -153,7 +154,7 @@ public:
     QString statusText() const { return m_status; }
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
-    Question question() const { return m_question; }
+    Question question() const;
     QString talkText() const;
     bool talkShown() const;
     QStringList watchers() const;
@@ -259,7 +260,6 @@ private:
     void onPlayLine(const wire::GameLine &line);
     void onRequestLine(const wire::GameLine &line);
     void onAfterGameLine(const wire::GameLine &line);
-    void askQuestion(Question question, const QString &text); // answered by "はい"/"いいえ"
     void onAnotherGameAsked();
     void onPostReviewAsked();
     void onMove(const wire::GameLine &line);
@@ -358,6 +358,9 @@ private:
     class ReviewContext;
     std::unique_ptr<ReviewContext> m_reviewContext;
     std::unique_ptr<GameReview> m_review;
+    class RequestContext;
+    std::unique_ptr<RequestContext> m_requestContext;
+    std::unique_ptr<GameRequests> m_requests;
     class UndoContext;
     std::unique_ptr<UndoContext> m_undoContext;
     std::unique_ptr<UndoExchange> m_undo;
@@ -383,8 +386,6 @@ private:
     bool m_opponentPassed = false;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
-    bool m_stopAsked = false;
-    bool m_adjournAsked = false;
     bool m_anotherAsked = false;
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;
@@ -395,7 +396,6 @@ private:
     QString m_status;
     QString m_notice;
     int m_noticeUntil = -1;
-    Question m_question = Question::None;
 
     bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
