@@ -2,8 +2,7 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/game_clock.h"
-#include "game/game_window.h"
+#include "game/game_window.h" // GameSetup
 #include "link/greeting.h"
 #include "link/link.h"
 #include "ports/dialogs.h"
@@ -12,9 +11,10 @@
 #include "wire/client_lines.h"
 #include "wire/connection_lines.h"
 #include "wire/cp932.h"
-#include "wire/negotiation.h"
 #include "wire/game_copy.h"
 #include "wire/rooms.h"
+#include "wire/negotiation.h"
+#include "wire/table_text.h"
 
 #include <QLoggingCategory>
 
@@ -62,14 +62,11 @@ const QString kCannotContinueLoss = QStringLiteral(
 const QString kPairLineCut = QStringLiteral(
     "さんの回線が切れている可能性がありますので本対局はここで終了します。「終了」を押してください。");
 
-const QString kKindOpponentStopped = QStringLiteral("相手中断");
-
 } // namespace
 
-ConnectionWatch::ConnectionWatch(GameWindow &window)
-    : m_w(window)
+ConnectionWatch::ConnectionWatch(Ports ports, Context &context) : m_ports(ports), m_w(context)
 {
-    m_reconnectTimer = m_w.m_ports.timers.create(kReconnectMs);
+    m_reconnectTimer = m_ports.timers.create(kReconnectMs);
     m_reconnectTimer->onTick = [this] { reconnectTick(); };
 }
 
@@ -86,14 +83,14 @@ void ConnectionWatch::start()
     m_lastWasPass = false;
     m_ownRequestOut = false;
     bool ok = false;
-    const int table = m_w.m_ports.files.readText(files::GameInProgress).trimmed().toInt(&ok);
+    const int table = m_ports.files.readText(files::GameInProgress).trimmed().toInt(&ok);
     m_table = ok && table > 0 ? table : 0;
 }
 
 void ConnectionWatch::resetCounters()
 {
     m_silence = 0;
-    m_ackTicks = m_w.m_awaitingAck ? 1 : 0;
+    m_ackTicks = m_w.awaitingAck() ? 1 : 0;
     m_echoSeen = false;
     m_answered = false;
     m_checkFromOpponent = false;
@@ -102,12 +99,12 @@ void ConnectionWatch::resetCounters()
 
 bool ConnectionWatch::rankingRated() const
 {
-    return wire::IsRankingRoom(m_w.m_setup.roomCode) && !m_w.m_setup.casual;
+    return wire::IsRankingRoom(m_w.setup().roomCode) && !m_w.setup().casual;
 }
 
 bool ConnectionWatch::countingRuns() const
 {
-    return m_w.m_phase == GameWindow::Phase::Playing && !m_w.m_review && !m_w.m_myTurn && !m_restoring;
+    return m_w.playing() && !m_w.reviewing() && !m_w.myTurn() && !m_restoring;
 }
 
 // ---------------------------------------------------------------- the tick
@@ -119,36 +116,36 @@ bool ConnectionWatch::tick()
     if (m_closeTicks >= 0) {
         if (++m_closeTicks >= kCloseAfterResultTicks) {
             // The result waits in its file for the next sign-on.
-            if (!m_w.m_lastReport.isEmpty())
-                m_w.m_ports.files.writeText(files::ScoreNotRecorded, m_w.m_lastReport);
+            if (!m_w.lastReport().isEmpty())
+                m_ports.files.writeText(files::ScoreNotRecorded, m_w.lastReport());
             closeGame(QString());
             return false;
         }
         return true;
     }
-    if (m_w.m_phase == GameWindow::Phase::Over)
+    if (m_w.over())
         return true;
     if (!receiveErrors())
         return false;
     if (countingRuns()) {
-        if (m_w.m_awaitingAck)
+        if (m_w.awaitingAck())
             ++m_ackTicks;
         else
             ++m_silence;
     }
     if (!noStart())
         return false;
-    if (countingRuns() && !m_w.m_awaitingAck && !silentOpponent())
+    if (countingRuns() && !m_w.awaitingAck() && !silentOpponent())
         return false;
-    if (countingRuns() && m_w.m_awaitingAck && !unacknowledged())
+    if (countingRuns() && m_w.awaitingAck() && !unacknowledged())
         return false;
     return true;
 }
 
 bool ConnectionWatch::receiveErrors()
 {
-    const int kind = m_w.m_ports.link.receiveError();
-    if (kind == 0 || m_w.m_myTurn) {
+    const int kind = m_ports.link.receiveError();
+    if (kind == 0 || m_w.myTurn()) {
         if (kind == 0)
             m_receiveErrorTicks = 0;
         return true;
@@ -156,7 +153,7 @@ bool ConnectionWatch::receiveErrors()
     ++m_receiveErrorTicks;
     if (m_receiveErrorTicks >= kReceiveErrorTicks) {
         m_receiveErrorTicks = 0;
-        m_w.m_ports.link.clearReceiveError();
+        m_ports.link.clearReceiveError();
         if (kind == 1) {
             startReconnect(kLineTrouble);
         } else {
@@ -166,18 +163,18 @@ bool ConnectionWatch::receiveErrors()
     }
     // A transient error is forgotten; one that keeps coming back is counted on.
     if (m_receiveErrorTicks % kReceiveErrorForgetTicks == 0)
-        m_w.m_ports.link.clearReceiveError();
+        m_ports.link.clearReceiveError();
     return true;
 }
 
 bool ConnectionWatch::noStart()
 {
     // A resumed game's replay has its own limit for a missing move.
-    if (m_w.m_phase != GameWindow::Phase::Playing || m_restoring || m_w.replaying())
+    if (!m_w.playing() || m_restoring || m_w.replaying())
         return true;
-    const int moves = m_w.m_board.moveNumber();
-    const bool noMoveYet = moves == 0 && !m_w.m_myTurn && m_silence >= kNoStartTicks;
-    const bool firstMoveLost = moves == 1 && m_w.m_awaitingAck && m_ackTicks >= kNoStartTicks;
+    const int moves = m_w.moveNumber();
+    const bool noMoveYet = moves == 0 && !m_w.myTurn() && m_silence >= kNoStartTicks;
+    const bool firstMoveLost = moves == 1 && m_w.awaitingAck() && m_ackTicks >= kNoStartTicks;
     if (!noMoveYet && !firstMoveLost)
         return true;
     closeGame(kNoStart);
@@ -188,7 +185,7 @@ bool ConnectionWatch::silentOpponent()
 {
     const int t = m_silence;
     const bool rr = rankingRated();
-    const bool moreThanTen = m_w.m_board.moveNumber() > 10;
+    const bool moreThanTen = m_w.moveNumber() > 10;
     if (t == 121 || t == 241 || (t == 361 && !(rr && moreThanTen)))
         sendCheck(false);
     if (t == 240 || t == 360 || t == 480) {
@@ -217,7 +214,7 @@ bool ConnectionWatch::silentOpponent()
             return false;
         }
     }
-    if (!wire::IsRankingRoom(m_w.m_setup.roomCode) && t >= kCasualSilenceTicks) {
+    if (!wire::IsRankingRoom(m_w.setup().roomCode) && t >= kCasualSilenceTicks) {
         closeGame(kOpponentAway);
         return false;
     }
@@ -227,10 +224,10 @@ bool ConnectionWatch::silentOpponent()
 bool ConnectionWatch::unacknowledged()
 {
     const int t = m_ackTicks;
-    if (t == kResendTicks && m_w.m_setup.isPair()) {
+    if (t == kResendTicks && m_w.setup().isPair()) {
         // Pair go: the one who should answer seems cut off; the others hear
         // of it and the game ends here.
-        const QString name = m_w.pairName(m_w.pairSuccessor());
+        const QString name = m_w.answeringPlayer();
         m_w.send(wire::PairCutLine(name));
         closeGame(QStringLiteral("相手方") + name + kPairLineCut);
         return false;
@@ -245,7 +242,7 @@ bool ConnectionWatch::unacknowledged()
         sendLastMoveAgain(true);
     }
     if (t >= kNoAckGiveUpTicks && !m_lastWasPass) {
-        const int moves = m_w.m_board.moveNumber();
+        const int moves = m_w.moveNumber();
         if (rankingRated() && moves > 9)
             winByDefault(kNotArrivedWin);
         else if (rankingRated())
@@ -259,10 +256,10 @@ bool ConnectionWatch::unacknowledged()
 
 void ConnectionWatch::sendCheck(bool second)
 {
-    m_w.m_turnText = kChecking;
+    m_w.setTurnText(kChecking);
     m_echoSeen = false;
     m_answered = false;
-    const QChar tag = m_w.m_setup.ownTag;
+    const QChar tag = m_w.setup().ownTag;
     m_w.send(second ? wire::SecondCheckLine(tag) : wire::CheckLine(tag));
 }
 
@@ -281,108 +278,129 @@ void ConnectionWatch::sendLastMoveAgain(bool asMoveAgain)
 
 // ---------------------------------------------------------------- what arrives
 
-bool ConnectionWatch::onRelayed(bool fromOpponent, bool own, QStringView text)
+void ConnectionWatch::heard(TableSender from, bool answersCheck)
 {
-    const auto check = wire::ParseConnectionText(text);
-    if (own || fromOpponent)
-        m_reconnects = 0; // the connection carries the game
-    if (own) {
-        // The club's echo of the own move, pass or check.
-        if (check && (check->command == ConnectionCommand::Check || check->command == ConnectionCommand::SecondCheck)) {
-            m_echoSeen = true;
-            return true;
-        }
-        if (const auto line = wire::ParseGameText(text)) {
-            if (line->command == GameCommand::Move || line->command == GameCommand::Pass
-                || (line->command == GameCommand::MoveAgain && !m_w.m_review))
-                m_echoSeen = true;
-        }
-        return check.has_value();
-    }
-    if (!fromOpponent)
-        return false;
-    // Every line of his ends his silence, except the answers to our checks:
-    // he is there, but his move is still awaited, and the checks go on.
-    if (!check || (check->command != ConnectionCommand::Here && check->command != ConnectionCommand::SecondHere))
+    if (from == TableSender::Other)
+        return;
+    m_reconnects = 0; // the connection carries the game
+    if (from == TableSender::Opponent && !answersCheck)
         m_silence = 0;
-    if (const auto request = wire::ParseRestoreRequest(text)) {
-        Q_UNUSED(request);
-        // His request that crosses ours, or answers it, asks for nothing
-        // new: both sides rebuild from the same copy. Answering it would
-        // start the exchange again, without end.
-        const bool crossing = m_ownRequestOut;
-        m_ownRequestOut = false;
-        if (!crossing && !m_restoring && m_w.m_phase != GameWindow::Phase::Over) {
-            m_w.showNotice(kOpponentRestores);
-            resetCounters();
-            askRestore(false);
-        }
+}
+
+void ConnectionWatch::onGameLine(TableSender from, const wire::GameLine &line)
+{
+    heard(from);
+    // The club's echo of the own move or pass.
+    if (from == TableSender::Own
+        && (line.command == GameCommand::Move || line.command == GameCommand::Pass
+            || (line.command == GameCommand::MoveAgain && !m_w.reviewing())))
+        m_echoSeen = true;
+}
+
+bool ConnectionWatch::onConnectionLine(TableSender from, const wire::ConnectionLine &line)
+{
+    heard(from, line.command == ConnectionCommand::Here || line.command == ConnectionCommand::SecondHere);
+    if (from == TableSender::Own) {
+        // The club's echo of the own check.
+        if (line.command == ConnectionCommand::Check || line.command == ConnectionCommand::SecondCheck)
+            m_echoSeen = true;
         return true;
     }
-    if (!check)
+    if (from != TableSender::Opponent)
         return false;
-    return handleConnectionLine(*check);
+    return handleConnectionLine(line);
+}
+
+bool ConnectionWatch::onReconnection(TableSender from, const wire::Reconnection &line)
+{
+    heard(from);
+    if (from == TableSender::Own)
+        return true;
+    if (from != TableSender::Opponent)
+        return false;
+    onMoveNumber(line);
+    return true;
+}
+
+bool ConnectionWatch::onRestoreRequest(TableSender from)
+{
+    heard(from);
+    if (from != TableSender::Opponent)
+        return false;
+    // His request that crosses ours, or answers it, asks for nothing
+    // new: both sides rebuild from the same copy. Answering it would
+    // start the exchange again, without end.
+    const bool crossing = m_ownRequestOut;
+    m_ownRequestOut = false;
+    if (!crossing && !m_restoring && !m_w.over()) {
+        m_w.showNotice(kOpponentRestores);
+        resetCounters();
+        askRestore(false);
+    }
+    return true;
 }
 
 bool ConnectionWatch::handleConnectionLine(const wire::ConnectionLine &line)
 {
-    const QChar opponentTag = m_w.m_setup.opponentTag;
+    const QChar opponentTag = m_w.setup().opponentTag;
     switch (line.command) {
     case ConnectionCommand::Check:
         if (line.tag != opponentTag)
             return true;
-        if (m_w.m_awaitingAck)
+        if (m_w.awaitingAck())
             sendLastMoveAgain(true);
         else
-            m_w.send(wire::HereLine(m_w.m_setup.ownTag));
+            m_w.send(wire::HereLine(m_w.setup().ownTag));
         return true;
     case ConnectionCommand::SecondCheck:
         if (line.tag != opponentTag)
             return true;
-        if (m_w.m_awaitingAck) {
+        if (m_w.awaitingAck()) {
             sendLastMoveAgain(true);
             return true;
         }
-        m_w.m_ports.dialogs.inform(kCheckAsked);
-        m_w.send(wire::SecondHereLine(m_w.m_setup.ownTag));
+        m_ports.dialogs.inform(kCheckAsked);
+        m_w.send(wire::SecondHereLine(m_w.setup().ownTag));
         m_checkFromOpponent = true;
         return true;
     case ConnectionCommand::Here:
         if (!m_answered) {
             m_answered = true;
-            m_w.m_turnText = kThinking;
+            m_w.setTurnText(kThinking);
         }
         return true;
     case ConnectionCommand::SecondHere:
         if (!m_answered) {
             m_answered = true;
             m_w.showNotice(kStillThere);
-            m_w.m_turnText = kThinking;
+            m_w.setTurnText(kThinking);
         }
         return true;
-    case ConnectionCommand::Reconnect: {
-        const int own = m_w.m_board.moveNumber();
-        if (line.moveNumber == own) {
-            m_w.sendAck(); // we have his move already
-        } else if (own > line.moveNumber) {
-            sendLastMoveAgain(false); // he lost our answer
-        } else if (const auto embedded = wire::ParseGameText(line.embedded)) {
-            // The move never reached us: it is handled as it arrives.
-            if (embedded->tag == opponentTag) {
-                if (embedded->command == GameCommand::Pass)
-                    m_w.onPass();
-                else if (embedded->command == GameCommand::Move || embedded->command == GameCommand::MoveAgain)
-                    m_w.onMove(*embedded);
-            }
-        }
+    case ConnectionCommand::Reconnect: // recognised as a Reconnection
         return true;
-    }
     case ConnectionCommand::PairCut:
-        if (m_w.m_setup.isPair())
-            m_w.onPairCut(line.embedded);
+        if (m_w.setup().isPair())
+            m_w.partnerCut(line.embedded);
         return true;
     }
     return false;
+}
+
+// His reconnection tells how many moves he has: the move he missed, or the
+// one we missed, goes again.
+void ConnectionWatch::onMoveNumber(const wire::Reconnection &line)
+{
+    const int own = m_w.moveNumber();
+    if (line.line.moveNumber == own) {
+        m_w.acknowledgeAgain(); // we have his move already
+    } else if (own > line.line.moveNumber) {
+        sendLastMoveAgain(false); // he lost our answer
+    } else if (line.move && line.move->tag == m_w.setup().opponentTag) {
+        // The move never reached us: it is handled as it arrives.
+        if (line.move->command == GameCommand::Pass || line.move->command == GameCommand::Move
+            || line.move->command == GameCommand::MoveAgain)
+            m_w.receiveMissedMove(*line.move);
+    }
 }
 
 bool ConnectionWatch::onServerLine(const QString &line)
@@ -394,7 +412,7 @@ bool ConnectionWatch::onServerLine(const QString &line)
         return true;
     }
     const auto copy = wire::ParseGameCopy(line);
-    const QString own = wire::SenderField(m_w.m_setup.ownName, m_w.m_setup.ownGrade);
+    const QString own = wire::SenderField(m_w.setup().ownName, m_w.setup().ownGrade);
     if (!copy || copy->isEmpty() || !copy->names(own)) {
         m_restoring = false;
         if (m_continuing) {
@@ -409,7 +427,7 @@ bool ConnectionWatch::onServerLine(const QString &line)
     restoreFrom(*copy);
     if (m_continuing) {
         m_continuing = false;
-        m_w.continuedFromServer();
+        m_w.continued();
     }
     return true;
 }
@@ -467,7 +485,7 @@ void ConnectionWatch::damagedRecord()
 
 void ConnectionWatch::retryReceived()
 {
-    if (m_w.m_myTurn || m_restoring)
+    if (m_w.myTurn() || m_restoring)
         return;
     m_w.showNotice(kDamaged);
     askRestore(true);
@@ -493,14 +511,14 @@ void ConnectionWatch::askRestore(bool byUs)
     }
     // No own move while the copy is awaited: a move sent after the request
     // is missing from the copy that replaces the board.
-    m_w.m_myTurn = false;
+    m_w.holdTurn();
     m_ownRequestOut = byUs;
     m_w.send(wire::RestoreRequestLine(m_table));
 }
 
 void ConnectionWatch::restoreFrom(const wire::GameCopy &copy)
 {
-    const int size = m_w.m_setup.boardSize;
+    const int size = m_w.setup().boardSize;
     QList<Move> moves;
     std::optional<StoneColour> previous;
     for (const wire::CopyEntry &e : copy.entries) {
@@ -513,7 +531,7 @@ void ConnectionWatch::restoreFrom(const wire::GameCopy &copy)
             continue;
         // The club holds each move as its mover sent it: our own moves in
         // the opponent's orientation.
-        if (!m->isPass() && e.colour == m_w.m_ownColour && m_w.m_setup.orientation == Orientation::Opposite)
+        if (!m->isPass() && e.colour == m_w.ownColour() && m_w.setup().orientation == Orientation::Opposite)
             m->point = TurnedPoint(m->point, size);
         previous = e.colour;
         moves.append(*m);
@@ -523,7 +541,7 @@ void ConnectionWatch::restoreFrom(const wire::GameCopy &copy)
     resetCounters();
     m_ackTicks = 0;
     m_w.send(wire::FightLine());
-    emit m_w.changed();
+    m_w.changed();
 }
 
 // ---------------------------------------------------------------- reconnecting
@@ -536,64 +554,29 @@ void ConnectionWatch::startReconnect(const QString &notice)
         reconnectFailed();
         return;
     }
-    m_w.m_ports.link.clearReceiveError();
+    m_ports.link.clearReceiveError();
     m_w.showNotice(notice);
     m_reconnect = Reconnect::Greeting;
     m_attempts = 0;
     m_anyBytes = false;
-    m_w.m_timer->stop();
-    m_w.m_clock->stop();
-    m_w.m_ports.link.closeServer();
-    m_w.m_ports.link.connectServer();
+    m_w.pause();
+    m_ports.link.closeServer();
+    m_ports.link.connectServer();
     m_reconnectTimer->start();
-    emit m_w.changed();
+    m_w.changed();
 }
 
 void ConnectionWatch::reconnectTick()
 {
-    Link &link = m_w.m_ports.link;
     switch (m_reconnect) {
     case Reconnect::Off:
         m_reconnectTimer->stop();
         return;
-    case Reconnect::Greeting: {
-        ++m_attempts;
-        Transport &transport = link.transport();
-        if (transport.bytesAvailable() > 0) {
-            QByteArray bytes;
-            if (transport.readAll(bytes) && !bytes.isEmpty()) {
-                m_anyBytes = true;
-                if (cp932::decode(bytes).contains(GreetingWatch::kGreeting)) {
-                    const GameSetup &s = m_w.m_setup;
-                    // The club knows the member by its own sign-on check: the
-                    // password is not sent again.
-                    if (wire::IsRankingRoom(s.roomCode))
-                        link.sendMessage(wire::RankingLoginLine({s.ownId, s.ownPoints, 0, s.ownName, {}, {}, {}}));
-                    else
-                        link.sendMessage(wire::RoomLoginLine(s.roomCode, s.ownId, s.ownName, s.ownGrade));
-                    wire::TableEntry entry;
-                    entry.channel = m_table;
-                    entry.name = wire::SenderField(s.ownName, s.ownGrade);
-                    link.sendMessage(wire::TableEntryLine(entry));
-                    m_reconnect = Reconnect::Fight;
-                    return;
-                }
-            }
-        }
-        if (m_attempts >= kReconnectAttempts) {
-            m_reconnectTimer->stop();
-            m_reconnect = Reconnect::Off;
-            closeGame(kCannotConnect, rankingRated());
-            return;
-        }
-        if (!m_anyBytes && m_attempts % kReconnectRetryEvery == 0) {
-            link.closeServer();
-            link.connectServer();
-        }
+    case Reconnect::Greeting:
+        awaitGreeting();
         return;
-    }
     case Reconnect::Fight:
-        link.sendMessage(wire::FightLine());
+        m_ports.link.sendMessage(wire::FightLine());
         m_reconnect = Reconnect::Check;
         return;
     case Reconnect::Check:
@@ -601,19 +584,62 @@ void ConnectionWatch::reconnectTick()
         m_reconnect = Reconnect::Off;
         m_echoSeen = false;
         m_answered = false;
-        if (!m_w.m_awaitingAck) {
+        if (!m_w.awaitingAck()) {
             m_silence = 0;
-            link.sendMessage(wire::CheckLine(m_w.m_setup.ownTag));
+            m_ports.link.sendMessage(wire::CheckLine(m_w.setup().ownTag));
         } else {
             m_ackTicks = 1;
-            link.sendMessage(wire::ReconnectLine(m_w.m_board.moveNumber(), m_lastMoveLine));
+            m_ports.link.sendMessage(wire::ReconnectLine(m_w.moveNumber(), m_lastMoveLine));
         }
-        if (m_w.m_phase == GameWindow::Phase::Playing)
-            m_w.m_clock->resume();
-        m_w.m_timer->start();
-        emit m_w.changed();
+        m_w.resume();
         return;
     }
+}
+
+// The new connection's greeting: the member signs on again and takes his
+// seat at the table. Without it the connection is tried anew, and after
+// too many attempts the game ends.
+void ConnectionWatch::awaitGreeting()
+{
+    ++m_attempts;
+    Link &link = m_ports.link;
+    if (greetingArrived()) {
+        const GameSetup &s = m_w.setup();
+        // The club knows the member by its own sign-on check: the
+        // password is not sent again.
+        if (wire::IsRankingRoom(s.roomCode))
+            link.sendMessage(wire::RankingLoginLine({s.ownId, s.ownPoints, 0, s.ownName, {}, {}, {}}));
+        else
+            link.sendMessage(wire::RoomLoginLine(s.roomCode, s.ownId, s.ownName, s.ownGrade));
+        wire::TableEntry entry;
+        entry.channel = m_table;
+        entry.name = wire::SenderField(s.ownName, s.ownGrade);
+        link.sendMessage(wire::TableEntryLine(entry));
+        m_reconnect = Reconnect::Fight;
+        return;
+    }
+    if (m_attempts >= kReconnectAttempts) {
+        m_reconnectTimer->stop();
+        m_reconnect = Reconnect::Off;
+        closeGame(kCannotConnect, rankingRated());
+        return;
+    }
+    if (!m_anyBytes && m_attempts % kReconnectRetryEvery == 0) {
+        link.closeServer();
+        link.connectServer();
+    }
+}
+
+bool ConnectionWatch::greetingArrived()
+{
+    Transport &transport = m_ports.link.transport();
+    if (transport.bytesAvailable() <= 0)
+        return false;
+    QByteArray bytes;
+    if (!transport.readAll(bytes) || bytes.isEmpty())
+        return false;
+    m_anyBytes = true;
+    return cp932::decode(bytes).contains(GreetingWatch::kGreeting);
 }
 
 void ConnectionWatch::reconnectFailed()
@@ -627,12 +653,7 @@ void ConnectionWatch::reconnectFailed()
 
 void ConnectionWatch::winByDefault(const QString &text)
 {
-    m_w.showNotice(text, -1);
-    m_w.setResult(true, kKindOpponentStopped, QString());
-    m_w.m_lastReport = m_w.reportFor(true, wire::resultkind::OpponentStopped);
-    m_w.send(wire::ResignConfirmedLine(m_w.m_setup.ownId, m_w.m_lastReport));
-    m_w.m_wonByAbsence = true;
-    m_w.enterOver(false);
+    m_w.winByAbsence(text);
     wonByDefault();
 }
 
@@ -648,21 +669,20 @@ void ConnectionWatch::closeGame(const QString &text, bool interrupted)
     m_closed = true;
     m_reconnectTimer->stop();
     m_reconnect = Reconnect::Off;
-    if (interrupted && m_w.m_phase != GameWindow::Phase::Over) {
+    if (interrupted && !m_w.over()) {
         // A rated game's report waits for the next sign-on, where the game
         // is continued or settled.
-        const QString report = m_w.reportFor(false, wire::resultkind::Penalty);
+        const QString report = m_w.interruptedReport();
         if (!report.isEmpty())
-            m_w.m_ports.files.writeText(files::InterruptedGame, report);
+            m_ports.files.writeText(files::InterruptedGame, report);
     }
     if (!text.isEmpty())
-        m_w.m_ports.dialogs.inform(text);
-    if (m_w.m_phase != GameWindow::Phase::Over)
-        m_w.enterOver(false);
-    m_w.m_timer->stop();
-    m_w.send(wire::ChannelOutLine(m_w.m_wonByAbsence ? QStringLiteral("+") : QString()));
-    m_w.m_ports.link.closeServer();
-    emit m_w.toStart();
+        m_ports.dialogs.inform(text);
+    m_w.endGame();
+    m_w.stopTicking();
+    m_w.send(wire::ChannelOutLine(m_w.wonByAbsence() ? QStringLiteral("+") : QString()));
+    m_ports.link.closeServer();
+    m_w.closed();
 }
 
 } // namespace kobanza

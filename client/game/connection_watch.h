@@ -1,17 +1,70 @@
 #pragma once
 
+#include "game/table_sender.h"
+#include "wire/point_code.h"
+
+#include <QList>
 #include <QString>
-#include <QStringView>
 #include <memory>
 
 namespace kobanza {
 
-class GameWindow;
+class Dialogs;
+class Link;
+class LocalFiles;
 class Timer;
+class Timers;
+struct GameSetup;
 namespace wire {
 struct ConnectionLine;
 struct GameCopy;
+struct GameLine;
+struct Reconnection;
 } // namespace wire
+
+// What the connection watch needs of the game window.
+class ConnectionContext {
+public:
+    virtual ~ConnectionContext() = default;
+    virtual const GameSetup &setup() const = 0;
+    virtual bool playing() const = 0; // neither counting nor over
+    virtual bool over() const = 0;
+    virtual bool reviewing() const = 0;
+    virtual bool replaying() const = 0; // a resumed game's saved moves go out again
+    virtual bool myTurn() const = 0;
+    virtual bool awaitingAck() const = 0;
+    virtual int moveNumber() const = 0;
+    virtual StoneColour ownColour() const = 0;
+    virtual QString lastReport() const = 0; // the result the end lines carried
+    virtual bool wonByAbsence() const = 0;
+
+    virtual void send(const QString &line) = 0;
+    virtual void showNotice(const QString &text) = 0;
+    virtual void setTurnText(const QString &text) = 0;
+    virtual void changed() = 0;
+    // No own move until the club's copy is in.
+    virtual void holdTurn() = 0;
+    virtual void acknowledgeAgain() = 0;
+    // His move or pass that reached us only inside his reconnection.
+    virtual void receiveMissedMove(const wire::GameLine &line) = 0;
+    // Pair go: the player who answers our moves, and a player's cut line.
+    virtual QString answeringPlayer() const = 0;
+    virtual void partnerCut(const QString &name) = 0;
+    // The position rebuilt from the club's copy; the turn follows.
+    virtual void restoreMoves(const QList<Move> &moves) = 0;
+    virtual void continued() = 0; // an interrupted game goes on
+    virtual void forfeitInterrupted() = 0; // ... or cannot, and is lost
+    // The opponent is gone: won here, the club told at once.
+    virtual void winByAbsence(const QString &notice) = 0;
+    // The report of a rated game broken off here (empty otherwise).
+    virtual QString interruptedReport() = 0;
+    virtual void endGame() = 0; // over here, without a result of its own
+    // The game tick and the clocks stand still while reconnecting.
+    virtual void pause() = 0;
+    virtual void resume() = 0;
+    virtual void stopTicking() = 0;
+    virtual void closed() = 0; // back to the start window
+};
 
 // The connection watch of the game window: it counts the game ticks the
 // opponent stays silent and the ticks the own move stays unacknowledged,
@@ -39,7 +92,15 @@ public:
 
     enum class Reconnect { Off, Greeting, Fight, Check };
 
-    explicit ConnectionWatch(GameWindow &window);
+    using Context = ConnectionContext;
+    struct Ports {
+        Link &link;
+        Timers &timers;
+        Dialogs &dialogs;
+        LocalFiles &files;
+    };
+
+    ConnectionWatch(Ports ports, Context &context);
     ~ConnectionWatch();
 
     // The window opened: counters reset, the table number read.
@@ -48,9 +109,19 @@ public:
     // when the rest of the tick must not run (the window closed, or a
     // reconnection took over).
     bool tick();
-    // A relayed line, before the game lines are read: echoes and silence
-    // are noted, and connection lines are answered here (true).
-    bool onRelayed(bool fromOpponent, bool own, QStringView text);
+    // What was said at the table, each text as it was recognised: echoes
+    // and silence are noted, and connection lines are answered here. True
+    // when the line was acted on here.
+    bool onConnectionLine(TableSender from, const wire::ConnectionLine &line);
+    bool onReconnection(TableSender from, const wire::Reconnection &line);
+    bool onRestoreRequest(TableSender from);
+    // A game line, before the window reads it: the club's echo of the own
+    // move or pass is noted.
+    void onGameLine(TableSender from, const wire::GameLine &line);
+    // Any other text of a player: the connection carries the game, and a
+    // line of his ends his silence (except the answers to our checks: he
+    // is there, but his move is still awaited, and the checks go on).
+    void heard(TableSender from, bool answersCheck = false);
     // A game broken off earlier is continued: the club's copy is asked
     // for; a copy that does not come, or does not hold the game, loses it.
     void continueGame();
@@ -81,6 +152,7 @@ private:
     bool rankingRated() const; // ranking room, not casual
     bool countingRuns() const;
     bool handleConnectionLine(const wire::ConnectionLine &line);
+    void onMoveNumber(const wire::Reconnection &line);
     bool receiveErrors();
     bool noStart();
     bool silentOpponent();
@@ -89,6 +161,8 @@ private:
     void sendLastMoveAgain(bool asMoveAgain);
     void startReconnect(const QString &notice);
     void reconnectTick();
+    void awaitGreeting();
+    bool greetingArrived(); // reads what the new connection brought
     void reconnectFailed();
     void askRestore(bool byUs);
     void restoreFrom(const wire::GameCopy &copy);
@@ -99,7 +173,8 @@ private:
     void winByDefault(const QString &text);
     void noGame();
 
-    GameWindow &m_w;
+    Ports m_ports;
+    Context &m_w;
     std::unique_ptr<Timer> m_reconnectTimer;
     int m_table = 0;
     int m_silence = 0;

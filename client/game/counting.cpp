@@ -418,11 +418,16 @@ void Counting::finishManual()
 bool Counting::handleMessage(const QString &message)
 {
     const auto verdict = wire::count::ParseVerdict(message);
-    if (!verdict || verdict->userId == m_setup.ownId)
+    return verdict && onVerdict(*verdict);
+}
+
+bool Counting::onVerdict(const wire::count::Verdict &verdict)
+{
+    if (verdict.userId == m_setup.ownId)
         return false;
-    m_opponentWon = verdict->won;
-    m_opponentText = verdict->won ? QStringLiteral("相手の計算：") + verdict->resultText
-                                  : QStringLiteral("相手の計算：相手の負け");
+    m_opponentWon = verdict.won;
+    m_opponentText =
+        verdict.won ? QStringLiteral("相手の計算：") + verdict.resultText : QStringLiteral("相手の計算：相手の負け");
     // Both claim the win, or both the loss: the club decides.
     if (m_stage == Stage::Sent && *m_opponentWon == m_won)
         m_dialogs.inform(kDisagree);

@@ -61,6 +61,9 @@ public:
     // A message of the game; true when it was the opponent's verdict or a
     // count line it reports.
     bool handleMessage(const QString &message);
+    // The same for a verdict already read (the game window recognises each
+    // table text once).
+    bool onVerdict(const wire::count::Verdict &verdict);
 
     // --- what the game window shows ---
     Stage stage() const { return m_stage; }

@@ -2,12 +2,17 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "game/counting.h"
 #include "game/connection_watch.h"
+#include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_requests.h"
+#include "game/game_result.h"
+#include "game/game_review.h"
 #include "game/game_window_menus.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
+#include "game/table_talk.h"
+#include "game/undo_exchange.h"
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
@@ -18,6 +23,7 @@
 #include "wire/match_codes.h"
 #include "wire/negotiation.h"
 #include "wire/rooms.h"
+#include "wire/table_text.h"
 #include "wire/tournament_fields.h"
 
 #include <QLoggingCategory>
@@ -40,12 +46,6 @@ const QString kPassSentCount = QStringLiteral("パスを送信しました。計
 const QString kPassOnOwnTurn = QStringLiteral("パスは自分の手番で押してください。");
 const QString kResignOnOwnTurn = QStringLiteral("投了は自分の手番で押してください。");
 const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
-const QString kNoUndoWithPalo = QStringLiteral("ＰＡＬＯ相手では手戻し出来ません。");
-const QString kUndoBox = QStringLiteral("戻す手数を下記のボックスに数字で入力し「送信」を押してください。");
-const QString kUndoSent = QStringLiteral("手手戻しを送信しました。");
-const QString kStopAsking = QStringLiteral("対局中止の許諾を得ますので、しばらくお待ち下さい。 ");
-const QString kAdjournOnOwnTurn = QStringLiteral("打掛けは自分の手番で申し入れて下さい。");
-const QString kAdjournAsking = QStringLiteral("打掛けを申し入れました。相手からの返事を待って下さい｡ ");
 const QString kAskPostReview = QStringLiteral("局後の検討手直しを相手の方に申し入れます。よろしいですか。");
 const QString kAskSave = QStringLiteral("棋譜保存しますか？");
 const QString kNoClose = QStringLiteral("途中終了できません。終了させる場合投了ボタンを押してください。");
@@ -60,35 +60,11 @@ const QString kOpponentPassedCount =
 const QString kOpponentPassed = QStringLiteral("相手の方がパスされました。あなたもパスすれば計算に入ります。");
 const QString kOpponentResigned = QStringLiteral("相手の方が投了されました。");
 const QString kOpponentTimeOver = QStringLiteral("相手の時間が切れました。");
-const QString kUndoRefused = QStringLiteral("相手が手戻しを受け入れませんでした。");
-const QString kStopAsked = QStringLiteral("相手から対局の中止の申し入れがあります。"
-                                          "受け入れる場合は「はい」を、そうでない場合は「いいえ」を押してください。");
-const QString kStopAccepted = QStringLiteral("中止の申し入れが受け入れられましたので、終了してください。");
-const QString kStopRefused = QStringLiteral("中止の申し入れが受け入れられませんでしたので、対局を続けてください。");
-const QString kAdjournAsked = QStringLiteral(
-    "打掛けの申し入れがあります。受ける場合は「はい」を押して相手からのメッセージを待ってください。"
-    "受けない場合は「いいえ」を押して対局を続けてください。");
-const QString kAdjournOkSent = QStringLiteral(
-    "打ち掛けＯＫを送信しましたので、あとは再開の日時等を相手と会話を交わして決めてください");
-const QString kAdjournAccepted =
-    QStringLiteral("打掛けが受け入れられました。あとは再開の日時等を会話を交わして決めてください。");
-const QString kAdjournRefused =
-    QStringLiteral("打掛けが受け入れられませんでしたので、このまま対局を続けてください。");
-const QString kAdjournImpossible = QStringLiteral(
-    "相手の打掛けファイルが満杯で相手が打ち掛けできませんので、このまま対局を続けてください。");
 const QString kAnotherAsked = QStringLiteral(
     "引き続き対局の申し入れがあります。「はい」にすると今の棋譜を保存の上、対局初期画面に戻ります。");
 const QString kAnotherAccepted =
     QStringLiteral("相手の了解が得られましたので、今の棋譜を保存の上、対局初期画面に戻ります。");
 const QString kAnotherRefused = QStringLiteral("続けての対局の了解が得られませんでした。");
-const QString kAskReview =
-    QStringLiteral("相手に検討モードの申し入れをしますか？。「はい」の場合返事があるまで待ってください。");
-const QString kReviewAsked = QStringLiteral(
-    "相手から検討モードの指定がありますので、検討モードに入ります。お互い自由打ちができます。");
-const QString kReviewAccepted = QStringLiteral(
-    "相手が検討モードを受け入れましたので、自由に盤上の石を消したり手を打ったり出来ます。");
-const QString kReviewEnded =
-    QStringLiteral("相手から検討モード終了の指定がありますので、検討開始前の対局画面に戻ります。");
 const QString kPostReviewOffer =
     QStringLiteral("局後検討が出来ますので、希望の場合「局後の検討手直し」を押してください。");
 const QString kPostReviewWait = QStringLiteral(
@@ -99,10 +75,7 @@ const QString kAskThirdParties = QStringLiteral("検討手直しに第三者の�
 const QString kPostReviewAccepted =
     QStringLiteral("局後の検討手直しの申し入れが受け入れられました。ＯＫを押すと検討画面に入ります。");
 const QString kPostReviewRefused = QStringLiteral("局後の検討手直しの申し入れが受け入れられませんでした。");
-const QString kWrongRecordFormat =
-    QStringLiteral("棋譜形式がKobanza形式になっていませんので局後検討できません。");
-const QString kChatAllowedText = QStringLiteral("相手が観戦者との会話するにセットしました。");
-const QString kChatRefusedText = QStringLiteral("相手が観戦者との会話しないにセットしました。");
+const QString kWrongRecordFormat = QStringLiteral("棋譜形式がKobanza形式になっていませんので局後検討できません。");
 const QString kOpponentLeft = QStringLiteral("相手の方が退席しました。");
 const QString kOpponentAbandoned =
     QStringLiteral("相手の方が都合により終了退席しましたので貴方の勝ちとします。終了してください。");
@@ -127,11 +100,54 @@ bool movesFirst(const QString &ownCode)
     return ownCode.size() == 2 && ownCode[0] == u'S' && ownCode[1] >= u'2' && ownCode[1] <= u'9';
 }
 
-// The name of a list entry without its grade ("ケン 3段" -> "ケン").
-QString withoutGrade(const QString &entry)
+// The game lines by the part of the window that reads them.
+enum class LineGroup {
+    Table, // talk, watchers, the watchers' wish to talk: from anyone at the table
+    Request, // undo, stop, adjourn and their answers
+    Review, // the review inside the game
+    AfterGame, // another game, the review after the game
+    Play, // moves, acknowledgements, passes, the end of the game, ...
+};
+
+LineGroup groupOf(GameCommand command)
 {
-    const qsizetype blank = entry.lastIndexOf(u' ');
-    return blank > 0 ? entry.left(blank) : entry;
+    switch (command) {
+    case GameCommand::Talk:
+    case GameCommand::WatcherTalk:
+    case GameCommand::WatcherChat:
+    case GameCommand::ChannelIn:
+    case GameCommand::ChannelOut:
+    case GameCommand::ChatAsk:
+    case GameCommand::ChatAllowed:
+    case GameCommand::ChatNo:
+        return LineGroup::Table;
+    case GameCommand::Undo:
+    case GameCommand::UndoAccepted:
+    case GameCommand::UndoRefused:
+    case GameCommand::Stop:
+    case GameCommand::StopAccepted:
+    case GameCommand::StopRefused:
+    case GameCommand::Adjourn:
+    case GameCommand::AdjournAccepted:
+    case GameCommand::AdjournRefused:
+    case GameCommand::AdjournImpossible:
+        return LineGroup::Request;
+    case GameCommand::Review:
+    case GameCommand::ReviewAccepted:
+    case GameCommand::ReviewEnd:
+    case GameCommand::ReviewStone:
+    case GameCommand::Erase:
+        return LineGroup::Review;
+    case GameCommand::Another:
+    case GameCommand::AnotherYes:
+    case GameCommand::AnotherNo:
+    case GameCommand::PostReview:
+    case GameCommand::PostReviewOk:
+    case GameCommand::PostReviewNo:
+        return LineGroup::AfterGame;
+    default:
+        return LineGroup::Play;
+    }
 }
 
 } // namespace
@@ -165,6 +181,87 @@ GameSetup MakeGameSetup(const AgreedGame &game, const Identity &identity, const 
     return s;
 }
 
+// What the review inside the game may ask of the window.
+class GameWindow::ReviewContext final : public GameReview::Context {
+public:
+    explicit ReviewContext(GameWindow &window) : m_w(window) { }
+    GoBoard &board() override { return m_w.m_board; }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text) override { m_w.showNotice(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void acknowledge() override { m_w.sendAck(); }
+    void rebuild(int keep) override { m_w.rebuild(keep); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
+// What the stop and adjourn requests may ask of the window.
+class GameWindow::RequestContext final : public GameRequests::Context {
+public:
+    explicit RequestContext(GameWindow &window) : m_w(window) { }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    bool myTurn() const override { return m_w.m_myTurn; }
+    int adjournedGames() const override { return m_w.adjournedGames(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text, bool untilClosed) override
+    {
+        m_w.showNotice(text, untilClosed ? -1 : kNoticeTicks);
+    }
+    void showQuestion(const QString &text) override { m_w.showNotice(text, -1); }
+    void clearNotice() override { m_w.m_notice.clear(); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    void playSound(const QString &name) override { m_w.playSound(name); }
+    void adjourned() override
+    {
+        m_w.m_adjourned = true;
+        m_w.saveAdjourned();
+    }
+    void endGame() override { m_w.enterOver(false); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
+// What the undo may ask of the window.
+class GameWindow::UndoContext final : public UndoExchange::Context {
+public:
+    explicit UndoContext(GameWindow &window) : m_w(window) { }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    int moveNumber() const override { return m_w.m_board.moveNumber(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text, bool untilClosed) override
+    {
+        m_w.showNotice(text, untilClosed ? -1 : kNoticeTicks);
+    }
+    void closeNotice() override { m_w.closeNotice(); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void rebuild(int keep) override { m_w.rebuild(keep); }
+    void changed() override { emit m_w.changed(); }
+
+private:
+    GameWindow &m_w;
+};
+
+// What the table talk may ask of the window.
+class GameWindow::TalkContext final : public TableTalk::Context {
+public:
+    explicit TalkContext(GameWindow &window) : m_w(window) { }
+    void send(const QString &line) override { m_w.send(line); }
+    void showNotice(const QString &text) override { m_w.showNotice(text); }
+    void changed() override { emit m_w.changed(); }
+    void opponentLeft() override { m_w.onOpponentLeft(); }
+
+private:
+    GameWindow &m_w;
+};
+
 GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     : QObject(parent)
     , m_ports(ports)
@@ -177,6 +274,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
         m_setup.boardSize = 19;
     m_ownColour = m_setup.ownCode.startsWith(u'S') ? StoneColour::White : StoneColour::Black;
     m_firstMover = movesFirst(m_setup.ownCode);
+    m_result = std::make_unique<GameResult>(m_ports.files, m_ports.clock, m_setup, m_board, m_ownColour);
     m_timer = m_ports.timers.create(kTickMs);
     m_timer->onTick = [this] { tick(); };
     setUpClock();
@@ -184,7 +282,17 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_menus = std::make_unique<GameWindowMenus>(m_ports.link, m_setup);
     // The watchers list makes room while a profile is shown.
     connect(m_menus.get(), &GameWindowMenus::changed, this, &GameWindow::changed);
-    m_watch = std::make_unique<ConnectionWatch>(*this);
+    m_reviewContext = std::make_unique<ReviewContext>(*this);
+    m_review = std::make_unique<GameReview>(*m_reviewContext, m_setup);
+    m_requestContext = std::make_unique<RequestContext>(*this);
+    m_requests = std::make_unique<GameRequests>(*m_requestContext, m_setup);
+    m_undoContext = std::make_unique<UndoContext>(*this);
+    m_undo = std::make_unique<UndoExchange>(*m_undoContext, m_setup);
+    m_talkContext = std::make_unique<TalkContext>(*this);
+    m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
+    m_watchContext = makeWatchContext();
+    m_watch = std::make_unique<ConnectionWatch>(
+        ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
 }
 
 GameWindow::~GameWindow()
@@ -296,14 +404,41 @@ bool GameWindow::watcherListShown() const
 
 QString GameWindow::watcherCountText() const
 {
-    return QStringLiteral("観戦者：") + QString::number(m_watchers.size()) + QStringLiteral("人");
+    return m_talk->watcherCountText();
 }
 
 QString GameWindow::reviewButtonText() const
 {
-    if (m_review)
-        return QStringLiteral("検討終了");
-    return m_setup.orientation == Orientation::Same ? QStringLiteral("検討") : QStringLiteral("説明");
+    return m_review->buttonText();
+}
+bool GameWindow::reviewMode() const
+{
+    return m_review->active();
+}
+bool GameWindow::reviewLabelShown() const
+{
+    return m_review->active();
+}
+
+QString GameWindow::resultText() const
+{
+    return m_result->text();
+}
+QString GameWindow::resultMark() const
+{
+    return m_result->mark();
+}
+QString GameWindow::resultKind() const
+{
+    return m_result->kind();
+}
+bool GameWindow::won() const
+{
+    return m_result->won();
+}
+QString GameWindow::lastReport() const
+{
+    return m_result->lastReport();
 }
 
 bool GameWindow::playButtonsShown() const { return m_phase != Phase::Over && !countHidesPlayButtons(); }
@@ -331,7 +466,7 @@ void GameWindow::tick()
         handleLine(line);
         return true;
     });
-    m_clock->setReviewMode(m_review);
+    m_clock->setReviewMode(m_review->active());
     m_clock->setCountingOpen(m_phase == Phase::Counting);
     m_clock->gameTick();
     // Delayed actions that fell due, in the order they were planned.
@@ -344,7 +479,7 @@ void GameWindow::tick()
             ++i;
         }
     }
-    if (m_noticeUntil >= 0 && m_ticks >= m_noticeUntil && m_question == Question::None) {
+    if (m_noticeUntil >= 0 && m_ticks >= m_noticeUntil && m_requests->question() == Question::None) {
         m_notice.clear();
         m_noticeUntil = -1;
     }
@@ -383,11 +518,6 @@ GameWindow::From GameWindow::classify(const QString &sender) const
     return From::Other;
 }
 
-bool GameWindow::isPlayerName(const QString &name) const
-{
-    return name == m_setup.ownName || name == ownSender();
-}
-
 bool GameWindow::handleLine(const QString &line)
 {
     if (m_menus->handleLine(line))
@@ -400,23 +530,28 @@ bool GameWindow::handleLine(const QString &line)
         return false;
     }
     const From from = classify(relayed->sender);
-    if (countLine(from, relayed->text))
+    const auto acted = wire::Overloaded{[&](const GameLine &said) {
+                                            m_watch->onGameLine(from, said);
+                                            onLine(from, relayed->sender, said);
+                                            return true;
+                                        },
+        [&](const wire::count::CountLine &said) { return countLine(from, said); },
+        [&](const wire::ConnectionLine &said) { return m_watch->onConnectionLine(from, said); },
+        [&](const wire::Reconnection &said) { return m_watch->onReconnection(from, said); },
+        [&](const wire::RestoreRequest &) { return m_watch->onRestoreRequest(from); },
+        [&](const auto &) {
+            m_watch->heard(from);
+            return false;
+        }};
+    if (std::visit(acted, wire::RecogniseTableText(relayed->text)))
         return true;
-    if (m_watch->onRelayed(from == From::Opponent, from == From::Own, relayed->text))
-        return true;
-    const auto parsed = wire::ParseGameText(relayed->text);
-    if (!parsed) {
-        qCDebug(lcGame) << "not a game line:" << line;
-        return false;
-    }
-    onLine(from, relayed->sender, *parsed);
-    return true;
+    qCDebug(lcGame) << "not acted on:" << line;
+    return false;
 }
 
 void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
-    const bool over = m_phase == Phase::Over;
     if (m_setup.isPair()) {
         if (opponent && onPairLine(pairSeatOf(sender), line))
             return;
@@ -425,64 +560,43 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
         qCDebug(lcGame) << "wrong tag from the opponent";
         return;
     }
-    switch (line.command) {
-    case GameCommand::Talk:
-        if (from != From::Other)
-            appendTalk(from == From::Own ? m_setup.ownName : withoutGrade(sender), line.text);
+    const LineGroup group = groupOf(line.command);
+    if (group == LineGroup::Table) {
+        m_talk->onLine(from, sender, line);
         return;
-    case GameCommand::WatcherTalk:
-        if (from == From::Own)
-            appendTalk(m_setup.ownName, line.text);
-        return;
-    case GameCommand::WatcherChat:
-        if (from == From::Other)
-            onWatcherChat(sender, line);
-        return;
-    case GameCommand::ChannelIn:
-        if (from == From::Other && !m_watchers.contains(sender))
-            m_watchers.append(sender);
-        return;
-    case GameCommand::ChannelOut:
-        if (from == From::Other) {
-            m_watchers.removeAll(sender);
-            if (withoutGrade(sender) == m_selectedWatcher)
-                m_selectedWatcher.clear();
-        } else if (opponent) {
-            onOpponentLeft();
-        }
-        return;
-    case GameCommand::ChatAsk:
-        if (from == From::Other && isPlayerName(line.name))
-            send(m_chatWithWatchers ? wire::ChatOkLine() : wire::ChatNoLine());
-        return;
-    case GameCommand::ChatAllowed:
-        if (opponent)
-            showNotice(kChatAllowedText);
-        return;
-    case GameCommand::ChatNo:
-        if (opponent)
-            showNotice(kChatRefusedText);
-        return;
-    default:
-        break;
     }
-    // Everything below comes only from the opponent.
+    // Everything else comes only from the opponent.
     if (!opponent) {
         qCDebug(lcGame) << "game line not from the opponent ignored";
         return;
     }
+    switch (group) {
+    case LineGroup::Request:
+        onRequestLine(line);
+        return;
+    case LineGroup::Review:
+        m_review->onLine(line);
+        return;
+    case LineGroup::AfterGame:
+        onAfterGameLine(line);
+        return;
+    case LineGroup::Table:
+    case LineGroup::Play:
+        onPlayLine(line);
+        return;
+    }
+}
+
+// Moves, acknowledgements and passes, and the lines that end the game.
+void GameWindow::onPlayLine(const GameLine &line)
+{
+    const bool over = m_phase == Phase::Over;
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain:
         if (over && !m_adjourned)
             return;
         onMove(line);
-        return;
-    case GameCommand::ReviewStone:
-        onReviewStone(line);
-        return;
-    case GameCommand::Erase:
-        onErase(line);
         return;
     case GameCommand::Ack:
         onAck(line);
@@ -501,166 +615,16 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
             onTimeOver();
         return;
     case GameCommand::ResignConfirmed:
-        if (m_awaitingConfirmation) {
-            m_awaitingConfirmation = false;
+        if (std::exchange(m_awaitingConfirmation, false))
             enterOver();
-        } else if (m_phase == Phase::Playing) {
+        else if (m_phase == Phase::Playing)
             onOpponentWonByDefault();
-        }
         return;
     case GameCommand::TimeWin:
         return; // the winner's confirmation of our time over: the game is already over here
-    case GameCommand::Undo:
-        if (!over)
-            onUndo(line.number);
-        return;
-    case GameCommand::UndoAccepted:
-        if (!over && m_undoAsked > 0 && line.number == m_undoAsked)
-            onUndoAccepted(line.number);
-        else
-            qCDebug(lcGame) << "undo answer without our request";
-        m_undoAsked = 0;
-        return;
-    case GameCommand::UndoRefused:
-        if (m_undoAsked > 0) {
-            m_undoAsked = 0;
-            showNotice(kUndoRefused);
-        }
-        return;
-    case GameCommand::Stop:
-        if (!over) {
-            m_question = Question::Stop;
-            m_notice = kStopAsked;
-            m_noticeUntil = -1;
-        }
-        return;
-    case GameCommand::StopAccepted:
-        if (!over && m_stopAsked) {
-            m_stopAsked = false;
-            showNotice(kStopAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::StopRefused:
-        if (m_stopAsked) {
-            m_stopAsked = false;
-            showNotice(kStopRefused);
-        }
-        return;
-    case GameCommand::Adjourn:
-        if (over)
-            return;
-        if (adjournedGames() >= 3) {
-            send(wire::AdjournImpossibleLine(m_setup.ownTag));
-            return;
-        }
-        playSound(QStringLiteral("うちかけ.wav"));
-        m_question = Question::Adjourn;
-        m_notice = kAdjournAsked;
-        m_noticeUntil = -1;
-        return;
-    case GameCommand::AdjournAccepted:
-        if (!over && m_adjournAsked) {
-            m_adjournAsked = false;
-            m_adjourned = true;
-            saveAdjourned();
-            showNotice(kAdjournAccepted, -1);
-            enterOver(false);
-        }
-        return;
-    case GameCommand::AdjournRefused:
-        if (m_adjournAsked) {
-            m_adjournAsked = false;
-            showNotice(kAdjournRefused);
-        }
-        return;
-    case GameCommand::AdjournImpossible:
-        if (m_adjournAsked) {
-            m_adjournAsked = false;
-            showNotice(kAdjournImpossible);
-        }
-        return;
-    case GameCommand::Another:
-        if (!over)
-            return;
-        if (askYesNo(kAnotherAsked)) {
-            send(wire::AnotherYesLine());
-            startAnotherGame();
-        } else {
-            send(wire::AnotherNoLine());
-        }
-        return;
-    case GameCommand::AnotherYes:
-        if (m_anotherAsked) {
-            m_anotherAsked = false;
-            m_ports.dialogs.inform(kAnotherAccepted);
-            startAnotherGame();
-        }
-        return;
-    case GameCommand::AnotherNo:
-        if (m_anotherAsked) {
-            m_anotherAsked = false;
-            showNotice(kAnotherRefused);
-        }
-        return;
-    case GameCommand::Review:
-        if (over || m_review)
-            return;
-        showNotice(kReviewAsked);
-        m_review = true;
-        m_reviewStart = m_board.moveNumber();
-        m_reviewNext = StoneColour::Black;
-        send(wire::ReviewAcceptedLine());
-        return;
-    case GameCommand::ReviewAccepted:
-        if (!m_reviewAsked || m_review)
-            return;
-        m_reviewAsked = false;
-        showNotice(kReviewAccepted);
-        m_review = true;
-        m_reviewStart = m_board.moveNumber();
-        m_reviewNext = StoneColour::Black;
-        return;
-    case GameCommand::ReviewEnd:
-        if (!m_review)
-            return;
-        showNotice(kReviewEnded);
-        m_review = false;
-        rebuild(m_reviewStart);
-        return;
-    case GameCommand::PostReview:
-        if (!over)
-            return;
-        if (!askYesNo(kPostReviewAsked)) {
-            send(wire::PostReviewNoLine());
-            return;
-        }
-        send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
-        startPostReview();
-        return;
-    case GameCommand::PostReviewOk:
-        if (!m_postReviewAsked)
-            return;
-        m_postReviewAsked = false;
-        if (ownRecordFormat())
-            m_ports.dialogs.inform(kPostReviewAccepted);
-        startPostReview();
-        return;
-    case GameCommand::PostReviewNo:
-        if (m_postReviewAsked) {
-            m_postReviewAsked = false;
-            showNotice(kPostReviewRefused);
-        }
-        return;
     case GameCommand::Penalty:
-        if (over)
-            return;
-        showNotice(kPenaltyWin, -1);
-        setResult(true, kKindFled, QString());
-        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
-        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
-        m_wonByAbsence = true;
-        enterOver(false);
+        if (!over)
+            winByAbsence(kPenaltyWin, kKindFled);
         return;
     case GameCommand::Retry:
         m_watch->retryReceived();
@@ -671,12 +635,80 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
     case GameCommand::ReplayEnd:
         onReplayEnd();
         return;
-    case GameCommand::Comment:
-    case GameCommand::OpeningReport:
-    case GameCommand::ChatOk:
+    default:
+        return; // comments, the opening report, "/CHATOK"
+    }
+}
+
+// The requests of a game in play: undo, stop and adjourn, and their answers.
+void GameWindow::onRequestLine(const GameLine &line)
+{
+    if (line.command == GameCommand::Undo || line.command == GameCommand::UndoAccepted
+        || line.command == GameCommand::UndoRefused)
+        m_undo->onLine(line);
+    else
+        m_requests->onLine(line);
+}
+
+// Another game, the review in the game and the review after it.
+void GameWindow::onAfterGameLine(const GameLine &line)
+{
+    const bool over = m_phase == Phase::Over;
+    switch (line.command) {
+    case GameCommand::Another:
+        if (over)
+            onAnotherGameAsked();
+        return;
+    case GameCommand::AnotherYes:
+        if (m_anotherAsked) {
+            m_anotherAsked = false;
+            m_ports.dialogs.inform(kAnotherAccepted);
+            startAnotherGame();
+        }
+        return;
+    case GameCommand::AnotherNo:
+        if (std::exchange(m_anotherAsked, false))
+            showNotice(kAnotherRefused);
+        return;
+    case GameCommand::PostReview:
+        if (over)
+            onPostReviewAsked();
+        return;
+    case GameCommand::PostReviewOk:
+        if (!m_postReviewAsked)
+            return;
+        m_postReviewAsked = false;
+        if (ownRecordFormat())
+            m_ports.dialogs.inform(kPostReviewAccepted);
+        startPostReview();
+        return;
+    case GameCommand::PostReviewNo:
+        if (std::exchange(m_postReviewAsked, false))
+            showNotice(kPostReviewRefused);
+        return;
     default:
         return;
     }
+}
+
+void GameWindow::onAnotherGameAsked()
+{
+    if (askYesNo(kAnotherAsked)) {
+        send(wire::AnotherYesLine());
+        startAnotherGame();
+    } else {
+        send(wire::AnotherNoLine());
+    }
+}
+
+void GameWindow::onPostReviewAsked()
+{
+    if (!askYesNo(kPostReviewAsked)) {
+        send(wire::PostReviewNoLine());
+        return;
+    }
+    send(wire::PostReviewOkLine(askYesNo(kAskThirdParties)));
+    startPostReview();
 }
 
 // ---------------------------------------------------------------- moves
@@ -701,7 +733,7 @@ void GameWindow::onMove(const GameLine &line)
             qCDebug(lcGame) << "move out of turn";
         return;
     }
-    if (m_review) {
+    if (m_review->active()) {
         m_board.applyReceived(*line.colour, line.code);
         sendAck();
         return;
@@ -736,32 +768,6 @@ void GameWindow::onDamagedMove(const GameLine &line)
     const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
     if (m && !m->isPass() && m_board.stoneAt(m->point))
         m_watch->damagedRecord();
-}
-
-void GameWindow::onReviewStone(const GameLine &line)
-{
-    if (!m_review)
-        return;
-    const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
-    if (!m || m->isPass())
-        return;
-    m_board.placeReview(m->point, m->colour);
-    m_reviewNext = Opponent(m->colour);
-    sendAck();
-}
-
-void GameWindow::onErase(const GameLine &line)
-{
-    if (!m_review)
-        return;
-    int code = line.number;
-    if (code > 2000 && m_setup.boardSize <= 19)
-        code -= 2000;
-    const BoardPoint p{code / 100, code % 100};
-    if (!p.isOn(m_setup.boardSize))
-        return;
-    m_board.erase(p);
-    send(wire::AckLine());
 }
 
 void GameWindow::onAck(const GameLine &line)
@@ -827,30 +833,15 @@ void GameWindow::sendAck()
 
 void GameWindow::clickBoard(BoardPoint p, bool rightButton)
 {
-    if (m_question == Question::None)
+    if (m_requests->question() == Question::None)
         closeNotice();
     m_clock->hideTimeOverBox();
     if (m_phase == Phase::Counting && m_counting)
         m_counting->pressPoint(p, !rightButton);
     if (m_phase == Phase::Over || m_phase == Phase::Counting)
         return;
-    if (m_review) {
-        if (!p.isOn(m_setup.boardSize))
-            return;
-        if (rightButton) {
-            if (!m_board.stoneAt(p))
-                return;
-            m_board.erase(p);
-            send(wire::EraseLine(SendCode(p, m_setup.boardSize, m_setup.orientation).toInt()));
-        } else {
-            if (m_board.stoneAt(p))
-                return;
-            m_board.placeReview(p, m_reviewNext);
-            send(wire::MoveLine(GameCommand::ReviewStone, m_setup.ownTag, m_reviewNext,
-                                SendCode(p, m_setup.boardSize, m_setup.orientation)));
-            m_reviewNext = Opponent(m_reviewNext);
-        }
-        emit changed();
+    if (m_review->active()) {
+        m_review->click(p, rightButton);
         return;
     }
     if (!m_myTurn || rightButton)
@@ -902,7 +893,7 @@ void GameWindow::pass()
         emit countingRequested();
         return;
     }
-    if (m_phase != Phase::Playing || m_review || m_board.moveNumber() <= 10)
+    if (m_phase != Phase::Playing || m_review->active() || m_board.moveNumber() <= 10)
         return;
     if (!m_myTurn) {
         m_ports.dialogs.inform(kPassOnOwnTurn);
@@ -963,111 +954,18 @@ void GameWindow::rebuild(int keep)
 
 void GameWindow::openUndo()
 {
-    if (m_phase != Phase::Playing)
-        return;
-    if (m_setup.opponentName == u"ＰＡＬＯ") {
-        m_ports.dialogs.inform(kNoUndoWithPalo);
-        return;
-    }
-    m_undoBox = true;
-    showNotice(kUndoBox, -1);
-    emit changed();
+    m_undo->openBox();
 }
-
 void GameWindow::sendUndo(int moves)
 {
-    m_undoBox = false;
-    closeNotice();
-    if (m_phase != Phase::Playing || moves < 1 || moves > m_board.moveNumber() || moves > 999) {
-        emit changed();
-        return;
-    }
-    m_undoAsked = moves;
-    send(wire::UndoLine(moves));
-    showNotice(QString::number(moves) + kUndoSent);
-    emit changed();
+    m_undo->send(moves);
 }
-
-void GameWindow::onUndo(int moves)
+bool GameWindow::undoBoxShown() const
 {
-    // A count that does not read, or outside 1..move number, is refused.
-    if (moves < 1 || moves > m_board.moveNumber()) {
-        send(wire::UndoRefusedLine());
-        return;
-    }
-    if (!askYesNo(QStringLiteral("相手から") + QString::number(moves)
-                  + QStringLiteral("手手戻しのお願いがあります。受けますか？"))) {
-        send(wire::UndoRefusedLine());
-        return;
-    }
-    send(wire::UndoAcceptedLine(moves));
-    rebuild(m_board.moveNumber() - moves);
-}
-
-void GameWindow::onUndoAccepted(int moves)
-{
-    if (moves > m_board.moveNumber())
-        return;
-    showNotice(QStringLiteral("相手が") + QString::number(moves) + QStringLiteral("手手戻しを受け入れました。"));
-    rebuild(m_board.moveNumber() - moves);
+    return m_undo->boxShown();
 }
 
 // ---------------------------------------------------------------- the end of a game
-
-bool GameWindow::rated() const
-{
-    return wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && m_board.moveNumber() > 10;
-}
-
-int GameWindow::adjustment() const
-{
-    int a = m_ownColour == StoneColour::Black ? 1 : -1;
-    if (m_setup.time == u"50")
-        a -= 1;
-    if (m_setup.ownPoints > 4179)
-        a -= 1;
-    return a;
-}
-
-wire::ResultReport GameWindow::resultFields(bool won, const QString &kindCode) const
-{
-    wire::ResultReport r;
-    r.won = won;
-    const QDate today = m_ports.clock.now().date();
-    r.year = today.year() % 100;
-    r.month = today.month();
-    r.day = today.day();
-    r.weekday = today.dayOfWeek() % 7 + 1; // 1 = Sunday
-    r.handicap = wire::ReportHandicap(m_setup.ownCode);
-    r.komi = m_setup.komi.left(2);
-    r.kind = kindCode;
-    r.opponent = opponentSender();
-    return r;
-}
-
-QString GameWindow::reportFor(bool won, const QString &kindCode, int extraAdjustment)
-{
-    // Tournament games of more than ten moves carry the tournament fields.
-    if (m_setup.tournamentClass > 0 && m_board.moveNumber() > 10)
-        return wire::TournamentFieldsText(resultFields(won, kindCode));
-    if (!rated())
-        return {};
-    const int adj = adjustment() + extraAdjustment;
-    wire::ResultReport r = resultFields(won, kindCode);
-    r.points = won ? 10 + adj : 10 - adj;
-    const QString text = wire::ResultReportText(r);
-    // Stored here too: the history, the own points and the last opponent.
-    StoreRankingResult(m_ports.files, text, won, r.points, m_setup.opponentName);
-    return text;
-}
-
-void GameWindow::setResult(bool won, const QString &kind, const QString &text)
-{
-    m_won = won;
-    m_resultMark = won ? QStringLiteral("○") : QStringLiteral("×");
-    m_resultKind = kind;
-    m_resultText = text;
-}
 
 void GameWindow::resign()
 {
@@ -1084,9 +982,9 @@ void GameWindow::resign()
     }
     if (!askYesNo(kAskResign))
         return;
-    setResult(false, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
-    m_lastReport = reportFor(false, wire::resultkind::Resignation);
-    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+    m_result->set(false, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+    m_result->settle(false, wire::resultkind::Resignation);
+    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     if (ranking) {
         // The winner confirms; without his word the resignation goes again.
@@ -1107,9 +1005,9 @@ void GameWindow::resign()
 void GameWindow::onResignation()
 {
     showNotice(kOpponentResigned);
-    setResult(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
-    m_lastReport = reportFor(true, wire::resultkind::Resignation);
-    send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+    m_result->set(true, kKindResign, colourName(m_ownColour) + QStringLiteral("中押し勝ち。"));
+    m_result->settle(true, wire::resultkind::Resignation);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
     playSound(QStringLiteral("相手の方.wav"));
     after(4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
@@ -1118,10 +1016,10 @@ void GameWindow::onResignation()
 void GameWindow::onTimeOver()
 {
     showNotice(kOpponentTimeOver);
-    setResult(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
+    m_result->set(true, kKindTime, colourName(m_ownColour) + QStringLiteral("時間切れ勝ち。"));
     // A win on time with the clock pressed by hand earns a point more.
-    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
-    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    m_result->settle(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
+    send(wire::TimeWinLine(m_setup.ownId, m_result->lastReport()));
     playSound(QStringLiteral("相手の時.wav"));
     after(8, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewellToo)); });
     enterOver();
@@ -1168,10 +1066,10 @@ void GameWindow::onOwnTimeOver()
 {
     if (m_phase == Phase::Over)
         return;
-    setResult(false, kKindTime, GameClock::LossText(ColourLetter(m_ownColour)));
+    m_result->set(false, kKindTime, GameClock::LossText(ColourLetter(m_ownColour)));
     // A loss on time costs one point more than a resignation (two with 50 minutes).
-    m_lastReport = reportFor(false, wire::resultkind::Time, -GameClock::TimeOverPenalty(m_setup.time));
-    send(wire::TimeOverLine(m_setup.ownTag, m_ownColour, m_setup.ownId, m_lastReport));
+    m_result->settle(false, wire::resultkind::Time, -GameClock::TimeOverPenalty(m_setup.time));
+    send(wire::TimeOverLine(m_setup.ownTag, m_ownColour, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
 }
@@ -1180,9 +1078,9 @@ void GameWindow::onOpponentSilent()
 {
     if (m_phase == Phase::Over)
         return;
-    setResult(true, kKindTime, GameClock::WinText(ColourLetter(m_ownColour)));
-    m_lastReport = reportFor(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
-    send(wire::TimeWinLine(m_setup.ownId, m_lastReport));
+    m_result->set(true, kKindTime, GameClock::WinText(ColourLetter(m_ownColour)));
+    m_result->settle(true, wire::resultkind::Time, m_clock->setup().manualPress ? 1 : 0);
+    send(wire::TimeWinLine(m_setup.ownId, m_result->lastReport()));
     enterOver();
 }
 
@@ -1199,16 +1097,26 @@ void GameWindow::onOpponentLeft()
         emit changed();
         return;
     }
-    if (rated() && m_phase == Phase::Playing) {
+    if (m_result->rated() && m_phase == Phase::Playing) {
         showNotice(kOpponentAbandoned, -1);
-        setResult(true, kKindOpponentStopped, QString());
-        m_lastReport = reportFor(true, wire::resultkind::OpponentStopped);
-        send(wire::ResignConfirmedLine(m_setup.ownId, m_lastReport));
+        m_result->set(true, kKindOpponentStopped, QString());
+        m_result->settle(true, wire::resultkind::OpponentStopped);
+        send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
         m_wonByAbsence = true;
         m_watch->wonByDefault();
     } else {
         showNotice(kOpponentLeft);
     }
+    enterOver(false);
+}
+
+void GameWindow::winByAbsence(const QString &notice, const QString &kind)
+{
+    showNotice(notice, -1);
+    m_result->set(true, kind, QString());
+    m_result->settle(true, wire::resultkind::OpponentStopped);
+    send(wire::ResignConfirmedLine(m_setup.ownId, m_result->lastReport()));
+    m_wonByAbsence = true;
     enterOver(false);
 }
 
@@ -1218,8 +1126,8 @@ void GameWindow::enterOver(bool offerReview)
     m_myTurn = false;
     m_turnText.clear(); // nobody's turn any more
     m_awaitingAck = false;
-    m_undoBox = false;
-    m_review = false;
+    m_undo->closeBox();
+    m_review->endWithGame();
     m_clock->stop();
     endOfGameFiles();
     if (m_setup.isPair())
@@ -1244,80 +1152,34 @@ void GameWindow::stop()
 {
     if (m_phase == Phase::Over)
         return;
-    if (m_setup.isPair()) {
+    if (m_setup.isPair())
         stopPair();
-        return;
-    }
-    m_stopAsked = true;
-    showNotice(kStopAsking, -1);
-    send(wire::StopLine());
-    emit changed();
+    else
+        m_requests->stop();
 }
 
 void GameWindow::adjourn()
 {
-    if (!adjournEnabled())
-        return;
-    if (!m_myTurn) {
-        m_ports.dialogs.inform(kAdjournOnOwnTurn);
-        return;
-    }
-    m_adjournAsked = true;
-    showNotice(kAdjournAsking);
-    send(wire::AdjournLine(m_setup.ownTag));
-    emit changed();
+    if (adjournEnabled())
+        m_requests->adjourn();
 }
 
 void GameWindow::answerYes()
 {
-    const Question q = m_question;
-    m_question = Question::None;
-    m_notice.clear();
-    if (q == Question::Stop) {
-        send(wire::StopAcceptedLine(m_setup.ownTag));
-        enterOver(false);
-    } else if (q == Question::Adjourn) {
-        send(wire::AdjournAcceptedLine(m_setup.ownTag));
-        m_adjourned = true;
-        saveAdjourned();
-        showNotice(kAdjournOkSent, -1);
-        enterOver(false);
-    }
-    emit changed();
+    m_requests->answerYes();
 }
-
 void GameWindow::answerNo()
 {
-    const Question q = m_question;
-    m_question = Question::None;
-    m_notice.clear();
-    if (q == Question::Stop)
-        send(wire::StopRefusedLine(m_setup.ownTag));
-    else if (q == Question::Adjourn)
-        send(wire::AdjournRefusedLine(m_setup.ownTag));
-    emit changed();
+    m_requests->answerNo();
+}
+GameWindow::Question GameWindow::question() const
+{
+    return m_requests->question();
 }
 
 void GameWindow::reviewButton()
 {
-    if (m_review) {
-        send(wire::ReviewEndLine(m_reviewStart));
-        m_review = false;
-        rebuild(m_reviewStart);
-        emit changed();
-        return;
-    }
-    if (m_phase != Phase::Playing)
-        return;
-    if (m_setup.orientation != Orientation::Same) {
-        showNotice(QStringLiteral("盤上をクリックすると仮の石が置かれ、もう一度同じ場所をクリックすると着手が確定します。"));
-        emit changed();
-        return;
-    }
-    if (askYesNo(kAskReview)) {
-        m_reviewAsked = true;
-        send(wire::ReviewLine());
-    }
+    m_review->pressButton();
 }
 
 void GameWindow::requestAnotherGame()
@@ -1440,12 +1302,12 @@ bool GameWindow::requestClose()
         m_ports.dialogs.inform(kNoClose);
         return false;
     }
-    if (rated()) {
+    if (m_result->rated()) {
         if (!askYesNo(kAskCloseWithPenalty))
             return false;
-        setResult(false, kKindPenalty, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
-        m_lastReport = reportFor(false, wire::resultkind::Resignation);
-        send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+        m_result->set(false, kKindPenalty, colourName(m_ownColour) + QStringLiteral("中押し負け。"));
+        m_result->settle(false, wire::resultkind::Resignation);
+        send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
         m_ports.files.mark(files::CloseSocketLater, false);
     } else if (!askYesNo(kAskClose)) {
         return false;
@@ -1461,48 +1323,37 @@ bool GameWindow::requestClose()
 
 // ---------------------------------------------------------------- talk and notices
 
+QString GameWindow::talkText() const
+{
+    return m_talk->text();
+}
+bool GameWindow::talkShown() const
+{
+    return m_talk->shown();
+}
+QStringList GameWindow::watchers() const
+{
+    return m_talk->watchers();
+}
+QString GameWindow::selectedWatcher() const
+{
+    return m_talk->selectedWatcher();
+}
+bool GameWindow::chatWithWatchers() const
+{
+    return m_talk->chatWithWatchers();
+}
 void GameWindow::setChatWithWatchers(bool on)
 {
-    m_chatWithWatchers = on;
-    send(on ? wire::ChatAllowedLine(m_ownColour) : wire::ChatNoLine());
-    emit changed();
+    m_talk->setChatWithWatchers(on);
 }
-
 void GameWindow::selectWatcher(const QString &entry)
 {
-    m_selectedWatcher = withoutGrade(entry);
-    emit changed();
+    m_talk->selectWatcher(entry);
 }
-
 void GameWindow::sendTalk(const QString &text)
 {
-    const QString line = wire::OneLine(text);
-    if (line.trimmed().isEmpty())
-        return;
-    if (!m_selectedWatcher.isEmpty() && m_chatWithWatchers)
-        send(wire::WatcherTalkLine(m_selectedWatcher, line));
-    else
-        send(wire::TalkLine(m_setup.ownTag, line));
-    appendTalk(m_setup.ownName, line);
-}
-
-void GameWindow::onWatcherChat(const QString &sender, const GameLine &line)
-{
-    if (!isPlayerName(line.name))
-        return;
-    if (!m_chatWithWatchers) {
-        send(wire::ChatNoLine());
-        return;
-    }
-    m_selectedWatcher = withoutGrade(sender);
-    appendTalk(m_selectedWatcher, line.text);
-}
-
-void GameWindow::appendTalk(const QString &who, const QString &text)
-{
-    m_talk += who + u'：' + text + u'\n';
-    m_talkShown = true;
-    emit changed();
+    m_talk->say(text);
 }
 
 void GameWindow::showNotice(const QString &text, int ticks)
@@ -1513,7 +1364,7 @@ void GameWindow::showNotice(const QString &text, int ticks)
 
 void GameWindow::closeNotice()
 {
-    if (m_question != Question::None || m_notice.isEmpty())
+    if (m_requests->question() != Question::None || m_notice.isEmpty())
         return;
     m_notice.clear();
     m_noticeUntil = -1;

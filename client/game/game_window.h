@@ -1,8 +1,9 @@
 #pragma once
 
 #include "board/go_board.h"
-#include "records/interrupted_games.h"
 #include "game/match_conditions.h"
+#include "game/table_sender.h"
+#include "records/interrupted_games.h"
 #include "wire/game_lines.h"
 
 #include <array>
@@ -15,17 +16,27 @@
 
 namespace kobanza {
 
+namespace wire::count {
+struct CountLine;
+} // namespace wire::count
+
 class Clock;
 class Counting;
+class ConnectionContext;
 class ConnectionWatch;
 class Dialogs;
 class GameClock;
+class GameRequests;
+class GameResult;
+class GameReview;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
 class PhraseWindow;
 class PositionEngine;
 class Sound;
+class TableTalk;
+class UndoExchange;
 class Timer;
 class Timers;
 struct Identity;
@@ -114,7 +125,7 @@ public:
     bool awaitingAck() const { return m_awaitingAck; }
     bool iPassed() const { return m_iPassed; }
     bool opponentPassed() const { return m_opponentPassed; }
-    bool reviewMode() const { return m_review; }
+    bool reviewMode() const;
     // A resumed game's saved moves are being played out again.
     bool replaying() const { return m_replay.active; }
     // The two clocks (the view shows them; a click on the own face presses it).
@@ -143,17 +154,17 @@ public:
     QString statusText() const { return m_status; }
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
-    Question question() const { return m_question; }
-    QString talkText() const { return m_talk; }
-    bool talkShown() const { return m_talkShown; }
-    QStringList watchers() const { return m_watchers; }
+    Question question() const;
+    QString talkText() const;
+    bool talkShown() const;
+    QStringList watchers() const;
     QString watcherCountText() const;
     bool watcherListShown() const; // hidden while a member's profile is shown
-    QString selectedWatcher() const { return m_selectedWatcher; }
-    bool chatWithWatchers() const { return m_chatWithWatchers; }
-    bool reviewLabelShown() const { return m_review; }
+    QString selectedWatcher() const;
+    bool chatWithWatchers() const;
+    bool reviewLabelShown() const;
     QString reviewButtonText() const;   // "説明", "検討" or "検討終了"
-    bool undoBoxShown() const { return m_undoBox; }
+    bool undoBoxShown() const;
 
     // Buttons shown in play and after the game.
     bool playButtonsShown() const;     // "パス"/"計算", "投了", "打掛け", "中止", "説明", "手戻し"
@@ -166,13 +177,13 @@ public:
     bool postReviewShown() const { return m_postReviewOffered; }
 
     // The result, once the game is over by resignation, time or default.
-    QString resultText() const { return m_resultText; }
-    QString resultMark() const { return m_resultMark; }
-    QString resultKind() const { return m_resultKind; }
-    bool won() const { return m_won; }
+    QString resultText() const;
+    QString resultMark() const;
+    QString resultKind() const;
+    bool won() const;
     // What the end lines carried after the user ID: the result report of a
     // ranking game or the tournament fields; empty otherwise.
-    QString lastReport() const { return m_lastReport; }
+    QString lastReport() const;
 
     // The game's record (game_window_records.cpp): saved in the member's
     // format, or as SGF through the save dialog ("SGF保存").
@@ -231,23 +242,27 @@ signals:
     void postReviewStarts();
 
 private:
-    friend class ConnectionWatch;
-    // game_window_connection.cpp: the position rebuilt from a list of moves
-    // (the club's copy); the turn follows from the last move.
+    // game_window_connection.cpp: what the connection watch may see and do.
+    class WatchContext;
+    std::unique_ptr<ConnectionContext> makeWatchContext();
+    // The position rebuilt from a list of moves (the club's copy); the turn
+    // follows from the last move.
     void restoreMoves(const QList<Move> &moves);
     // His win by default ("/CHUOSIKATI" while the game goes on): lost here.
     void onOpponentWonByDefault();
 
-    enum class From { Opponent, Own, Other };
+    using From = TableSender;
     From classify(const QString &sender) const;
     QString opponentSender() const;
     QString ownSender() const;
-    bool isPlayerName(const QString &name) const;
 
     void onLine(From from, const QString &sender, const wire::GameLine &line);
+    void onPlayLine(const wire::GameLine &line);
+    void onRequestLine(const wire::GameLine &line);
+    void onAfterGameLine(const wire::GameLine &line);
+    void onAnotherGameAsked();
+    void onPostReviewAsked();
     void onMove(const wire::GameLine &line);
-    void onReviewStone(const wire::GameLine &line);
-    void onErase(const wire::GameLine &line);
     void onAck(const wire::GameLine &line);
     void onPass();
     void onResignation();
@@ -256,10 +271,7 @@ private:
     void onOwnTimeOver();
     void onOpponentSilent();
     void playSound(const QString &name);
-    void onUndo(int moves);
-    void onUndoAccepted(int moves);
     void onOpponentLeft();
-    void onWatcherChat(const QString &sender, const wire::GameLine &line);
 
     void send(const QString &line);
     void sendAck();
@@ -272,20 +284,14 @@ private:
     void startCount();
     PositionEngine &engine();
     void judgeAfterOwnPass();
-    bool countLine(From from, const QString &text);
+    // The opponent's verdict of the count; false for any other count line.
+    bool countLine(From from, const wire::count::CountLine &line);
     void onCountVerdict(bool won);
     bool countHidesPlayButtons() const;
-    void setResult(bool won, const QString &kind, const QString &text);
-    // The result fields the end lines carry: the result report of a rated
-    // ranking game (stored here too), the tournament fields of a tournament
-    // game after move ten, else nothing.
-    QString reportFor(bool won, const QString &kindCode, int extraAdjustment = 0);
-    wire::ResultReport resultFields(bool won, const QString &kindCode) const;
-    int adjustment() const;
-    bool rated() const;     // ranking room, not casual, more than ten moves
     void enterOver(bool offerReview = true);
+    // The opponent is gone: the game is won here, the club told at once.
+    void winByAbsence(const QString &notice, const QString &kind);
     void showNotice(const QString &text, int ticks = kNoticeTicks);
-    void appendTalk(const QString &who, const QString &text);
     void after(int ticks, std::function<void()> action);
     bool askYesNo(const QString &text);
     int adjournedGames() const;
@@ -302,6 +308,7 @@ private:
     StoneColour pairColour(QChar seat) const;
     QString pairTurnText() const;
     bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
+    void endPairGame(const QString &notice);
     void onPairMove(QChar seat, const wire::GameLine &line);
     void onPairPass(QChar seat);
     void askPartnerToResign();
@@ -346,7 +353,21 @@ private:
     std::unique_ptr<GameClock> m_clock;
     std::unique_ptr<PositionEngine> m_ownEngine;
     std::unique_ptr<Counting> m_counting;
+    std::unique_ptr<GameResult> m_result;
     std::unique_ptr<GameWindowMenus> m_menus;
+    class ReviewContext;
+    std::unique_ptr<ReviewContext> m_reviewContext;
+    std::unique_ptr<GameReview> m_review;
+    class RequestContext;
+    std::unique_ptr<RequestContext> m_requestContext;
+    std::unique_ptr<GameRequests> m_requests;
+    class UndoContext;
+    std::unique_ptr<UndoContext> m_undoContext;
+    std::unique_ptr<UndoExchange> m_undo;
+    class TalkContext;
+    std::unique_ptr<TalkContext> m_talkContext;
+    std::unique_ptr<TableTalk> m_talk;
+    std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
     struct Delayed {
@@ -363,15 +384,8 @@ private:
     QString m_lastReceivedCode;
     bool m_iPassed = false;
     bool m_opponentPassed = false;
-    bool m_review = false;
-    int m_reviewStart = 0;
-    StoneColour m_reviewNext = StoneColour::Black;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
-    int m_undoAsked = 0;                 // our "/MATTA" count awaiting its answer
-    bool m_stopAsked = false;
-    bool m_adjournAsked = false;
-    bool m_reviewAsked = false;
     bool m_anotherAsked = false;
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;
@@ -382,19 +396,10 @@ private:
     QString m_status;
     QString m_notice;
     int m_noticeUntil = -1;
-    Question m_question = Question::None;
-    QString m_talk;
-    bool m_talkShown = false;
-    QStringList m_watchers;
-    QString m_selectedWatcher;
-    bool m_chatWithWatchers = false;
-    bool m_undoBox = false;
 
-    QString m_resultText, m_resultMark, m_resultKind, m_lastReport;
     bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
-    bool m_won = false;
 
     // The replay of a resumed game: the saved moves, and how far it got.
     struct Replay {

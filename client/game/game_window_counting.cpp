@@ -2,8 +2,10 @@
 // after two passes, hands it the board clicks and the opponent's verdict,
 // and ends the game with the result once the own verdict is sent.
 
+#include "game/connection_watch.h"
 #include "game/counting.h"
 #include "game/game_clock.h"
+#include "game/game_result.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
 #include "wire/game_lines.h"
@@ -53,7 +55,7 @@ void GameWindow::startCount()
     s.timeCode = m_setup.time;
     s.ownPoints = m_setup.ownPoints;
     s.rankingRoom = wire::IsRankingRoom(m_setup.roomCode);
-    s.rated = rated();
+    s.rated = m_result->rated();
     s.tournamentFields = m_setup.tournamentClass > 0 && m_board.moveNumber() > 10;
     m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);
     connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
@@ -61,19 +63,21 @@ void GameWindow::startCount()
     m_counting->begin(m_board);
 }
 
-bool GameWindow::countLine(From from, const QString &text)
+bool GameWindow::countLine(From from, const wire::count::CountLine &line)
 {
     // Only the opponent's verdict concerns the count; our own comes back as an echo.
-    if (!m_counting || from != From::Opponent)
-        return false;
-    return m_counting->handleMessage(text);
+    if (m_counting && from == From::Opponent && line.kind == wire::count::CountLine::Kind::Verdict
+        && m_counting->onVerdict(line.verdict))
+        return true;
+    m_watch->heard(from);
+    return false;
 }
 
 void GameWindow::onCountVerdict(bool won)
 {
     const auto &outcome = m_counting->outcome();
-    setResult(won, outcome ? outcome->kind : QString(), m_counting->resultText());
-    m_lastReport = m_counting->report();
+    m_result->set(won, outcome ? outcome->kind : QString(), m_counting->resultText());
+    m_result->setLastReport(m_counting->report());
     // The farewell follows after one second for the winner, two for the loser.
     after(won ? 2 : 4, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();

@@ -2,6 +2,8 @@
 // one pair, b and d the other. Moves go round the seats in order; resigning
 // needs the partner's word, and two passes in a row by any two players lead
 // to the count.
+#include "game/game_result.h"
+#include "game/game_review.h"
 #include "game/game_window.h"
 
 #include "game/connection_watch.h"
@@ -115,6 +117,14 @@ QString GameWindow::otherSidePanel() const
 
 // ---------------------------------------------------------------- lines of the other three
 
+// A player stopped or left: the game ends here for all four.
+void GameWindow::endPairGame(const QString &notice)
+{
+    showNotice(notice, -1);
+    if (m_phase != Phase::Over)
+        enterOver(false);
+}
+
 bool GameWindow::onPairLine(QChar seat, const GameLine &line)
 {
     const bool over = m_phase == Phase::Over;
@@ -125,7 +135,7 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
             onPairMove(seat, line);
         return true;
     case GameCommand::Pass:
-        if (!over && !m_review)
+        if (!over && !m_review->active())
             onPairPass(seat);
         return true;
     case GameCommand::Ack:
@@ -153,15 +163,11 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
         return true;
     case GameCommand::Stop:
         // One player's wish ends the game for all four.
-        if (!over) {
-            showNotice(pairName(seat) + kStopped, -1);
-            enterOver(false);
-        }
+        if (!over)
+            endPairGame(pairName(seat) + kStopped);
         return true;
     case GameCommand::ChannelOut:
-        showNotice(pairName(seat) + kLeft, -1);
-        if (!over)
-            enterOver(false);
+        endPairGame(pairName(seat) + kLeft);
         emit changed();
         return true;
     case GameCommand::ResignConfirmed:
@@ -185,7 +191,7 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
     const int n = m_board.moveNumber();
     // The move that gives the turn to us (or its repetition) is read as in
     // any game: placed, acknowledged, our clock started.
-    if (m_review || (seat == pairPredecessor() && (m_myTurn || pairMover(n) == seat))) {
+    if (m_review->active() || (seat == pairPredecessor() && (m_myTurn || pairMover(n) == seat))) {
         onMove(line);
         return;
     }
@@ -260,7 +266,7 @@ void GameWindow::onPairResignAsked()
         return;
     }
     send(wire::PairResignYesLine());
-    setResult(false, QStringLiteral("中押し"), resignedText(m_ownColour));
+    m_result->set(false, QStringLiteral("中押し"), resignedText(m_ownColour));
     enterOver();
 }
 
@@ -275,9 +281,9 @@ void GameWindow::pairResignAnswered(bool yes)
         return;
     }
     showNotice(kPartnerAgreed);
-    setResult(false, QStringLiteral("中押し"), resignedText(m_ownColour));
-    m_lastReport = reportFor(false, wire::resultkind::Resignation);
-    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_lastReport));
+    m_result->set(false, QStringLiteral("中押し"), resignedText(m_ownColour));
+    m_result->settle(false, wire::resultkind::Resignation);
+    send(wire::ResignLine(m_ownColour, m_setup.ownTag, m_setup.ownId, m_result->lastReport()));
     after(2, [this] { send(wire::TalkLine(m_setup.ownTag, kFarewell)); });
     enterOver();
 }

@@ -4,12 +4,13 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "records/game_records.h"
+#include "game/game_result.h"
 #include "game/game_window.h"
-#include "records/sgf_save.h"
-#include "records/sgf_writer.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
+#include "records/game_records.h"
+#include "records/sgf_save.h"
+#include "records/sgf_writer.h"
 #include "wire/game_lines.h"
 
 namespace kobanza {
@@ -28,7 +29,7 @@ OwnRecord GameWindow::ownRecord() const
     r.komiCode = m_setup.komi;
     for (const Move &m : m_board.moves())
         r.entries.append(MoveEntry(m));
-    r.result = m_resultText;
+    r.result = m_result->text();
     return r;
 }
 
@@ -47,7 +48,7 @@ SgfRecord GameWindow::sgfRecord() const
     s.timeCode = m_setup.time;
     s.timeOverCode = m_setup.timeOver;
     s.handicap = m_board.handicap();
-    s.resultText = m_resultText;
+    s.resultText = m_result->text();
     s.moves = m_board.moves();
     return s;
 }
@@ -64,8 +65,8 @@ void GameWindow::saveRecord()
     index.dateText = RecordDateText(m_ports.clock.now().date());
     index.opponentText = wire::PanelText(Opponent(m_ownColour), m_setup.opponentName, m_setup.opponentGrade);
     index.handicapText = HandicapText(m_board.handicap());
-    index.mark = m_resultMark;
-    index.kind = m_resultKind;
+    index.mark = m_result->mark();
+    index.kind = m_result->kind();
     index.boardSize = m_setup.boardSize;
     const RecordSave saved = SaveGameRecord(m_ports.files, ownRecord(), index);
     if (saved.saved)

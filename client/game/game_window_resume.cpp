@@ -3,6 +3,7 @@
 // the interrupted-game report) and the replay that brings both boards back
 // to the saved position before a resumed game goes on.
 
+#include "game/game_result.h"
 #include "game/game_window.h"
 
 #include "files/file_names.h"
@@ -225,7 +226,7 @@ void GameWindow::forfeitInterrupted()
     m_replay.awaitingCopy = false;
     const QString stored = f.readText(files::InterruptedGame).section(u'\n', 0, 0).remove(u'\r').trimmed();
     if (wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && !stored.isEmpty()) {
-        const QString record = ForfeitRecord(10 - adjustment(), m_ports.clock.now().date(), stored);
+        const QString record = ForfeitRecord(10 - m_result->adjustment(), m_ports.clock.now().date(), stored);
         send(wire::ForfeitLine(m_setup.ownId, record));
         AddPointsRecord(f, record);
     }
@@ -248,7 +249,7 @@ SavedGame GameWindow::savedGame() const
     g.boardSize = m_setup.boardSize;
     g.roomCode = m_setup.roomCode;
     g.ownTag = m_setup.ownTag;
-    g.adjustment = adjustment();
+    g.adjustment = m_result->adjustment();
     g.komi = m_setup.komi;
     g.time = m_setup.time;
     g.casual = m_setup.casual;
@@ -326,7 +327,7 @@ void GameWindow::endOfGameFiles()
 
 void GameWindow::writeInterruptedReport()
 {
-    if (!rated() || m_replay.failed)
+    if (!m_result->rated() || m_replay.failed)
         return;
     m_ports.files.writeText(files::InterruptedGame,
                             InterruptedGameRecord(m_setup.ownCode, m_setup.komi, opponentSender()));

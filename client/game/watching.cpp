@@ -1,27 +1,28 @@
 #include "game/watching.h"
 
+#include "board/handicap.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
-#include "records/game_records.h"
-#include "board/handicap.h"
-#include "records/record_file.h"
-#include "records/sgf_writer.h"
 #include "link/link.h"
 #include "members/phrases.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/sound.h"
 #include "ports/timers.h"
+#include "records/game_records.h"
+#include "records/record_file.h"
+#include "records/sgf_writer.h"
 #include "wire/client_lines.h"
 #include "wire/count_lines.h"
 #include "wire/game_copy.h"
-#include "wire/grades.h"
 #include "wire/game_lines.h"
+#include "wire/grades.h"
 #include "wire/match_codes.h"
 #include "wire/member_results.h"
 #include "wire/negotiation.h"
 #include "wire/rooms.h"
 #include "wire/table_status.h"
+#include "wire/table_text.h"
 #include "wire/watch_lines.h"
 
 #include <QDateTime>
@@ -166,14 +167,16 @@ bool Watching::readPanels(QStringView entry)
             second = i;
             break;
         }
-    const auto take = [&](QStringView panel) {
-        const StoneColour c = panel[0] == u'黒' ? StoneColour::Black : StoneColour::White;
-        learnPlayer(panel.sliced(2).toString(), c);
-    };
-    take(second < 0 ? entry : entry.left(second));
+    learnPanel(second < 0 ? entry : entry.left(second));
     if (second >= 0)
-        take(entry.sliced(second));
+        learnPanel(entry.sliced(second));
     return true;
+}
+
+void Watching::learnPanel(QStringView panel)
+{
+    const StoneColour c = panel[0] == u'黒' ? StoneColour::Black : StoneColour::White;
+    learnPlayer(panel.sliced(2).toString(), c);
 }
 
 bool Watching::readConditions(QStringView entry)
@@ -186,13 +189,22 @@ bool Watching::readConditions(QStringView entry)
         end = entry.indexOf(u'局');
     if (end < 0)
         return false;
-    const QStringView handicap = entry.left(end + 1);
     const QStringView rest = entry.sliced(end + 1);
     if (rest.size() < 6 || rest.size() > 7)
         return false;
-    const QStringView komi = rest.left(3);
-    const QStringView time = rest.sliced(3, rest.size() - 5);
-    const QStringView timeOver = rest.sliced(rest.size() - 2);
+    return takeConditions(
+        entry.left(end + 1), rest.left(3), rest.sliced(3, rest.size() - 5), rest.sliced(rest.size() - 2));
+}
+
+void Watching::readOpeningReport(const wire::OpeningReport &report)
+{
+    learnPanel(report.opponentPanel);
+    learnPanel(report.ownPanel);
+    takeConditions(report.handicap, report.komi, report.time, report.timeOver);
+}
+
+bool Watching::takeConditions(QStringView handicap, QStringView komi, QStringView time, QStringView timeOver)
+{
     const auto h = HandicapFromText(handicap.toString());
     if (!h || !wire::codes::IsKomiCode(komi) || !wire::codes::IsTimeOverCode(timeOver))
         return false;
@@ -444,51 +456,61 @@ bool Watching::handleLine(const QString &line)
         onRoomLine(line);
         return true;
     }
-    const QString &text = relayed->text;
-    // An application at the watcher's own table, or a new game at the
-    // watched one: the lobby takes over.
-    if (const auto conditions = wire::ParseConditions(text); conditions && !conditions->change) {
-        if (m_ports.sound)
-            m_ports.sound->play(QStringLiteral("対局.wav"));
-        m_timer->stop();
-        m_ports.dialogs.inform(kPlayerArrived);
-        if (m_ports.dialogs.askYesNo(kAskSave))
-            saveRecord();
-        leave(QStringLiteral("*"), m_setup.whileWaiting ? line : QString());
+    const auto acted = wire::Overloaded{[&](const wire::Conditions &said) { return onConditions(said, line); },
+        [&](const wire::count::CountLine &said) { return onCountLine(said); },
+        [&](const GameLine &said) { return onRelayedGameLine(relayed->sender, said); },
+        [](const auto &) { return false; }};
+    if (std::visit(acted, wire::RecogniseTableText(relayed->text)))
         return true;
-    }
-    if (const auto verdict = wire::count::ParseVerdict(text)) {
-        if (verdict->won && !m_over)
-            endGame(kCounted + verdict->resultText, verdict->resultText);
-        return true;
-    }
-    // The opening report and moves of a player the window does not know yet.
-    if (text.startsWith(u"/DATA:") && (text.contains(u"黒：") || text.contains(u"白："))) {
-        const QStringView rest = QStringView(text).sliced(6);
-        const qsizetype colon = rest.lastIndexOf(u':');
-        if (colon > 0 && readPanels(rest.left(colon))) {
-            readConditions(rest.sliced(colon + 1));
-            redraw();
-            emit changed();
-        }
-        return true;
-    }
-    const auto parsed = wire::ParseGameText(text);
-    if (!parsed) {
-        qCDebug(lcWatch) << "not a game line:" << line;
+    qCDebug(lcWatch) << "not a game line:" << line;
+    return false;
+}
+
+// An application at the watcher's own table, or a new game at the watched
+// one: the lobby takes over.
+bool Watching::onConditions(const wire::Conditions &conditions, const QString &line)
+{
+    if (conditions.change)
         return false;
+    if (m_ports.sound)
+        m_ports.sound->play(QStringLiteral("対局.wav"));
+    m_timer->stop();
+    m_ports.dialogs.inform(kPlayerArrived);
+    if (m_ports.dialogs.askYesNo(kAskSave))
+        saveRecord();
+    leave(QStringLiteral("*"), m_setup.whileWaiting ? line : QString());
+    return true;
+}
+
+bool Watching::onCountLine(const wire::count::CountLine &line)
+{
+    if (line.kind != wire::count::CountLine::Kind::Verdict)
+        return false;
+    if (line.verdict.won && !m_over)
+        endGame(kCounted + line.verdict.resultText, line.verdict.resultText);
+    return true;
+}
+
+bool Watching::onRelayedGameLine(const QString &sender, const GameLine &line)
+{
+    // The opening report tells the players and the conditions.
+    if (line.command == GameCommand::OpeningReport) {
+        readOpeningReport(line.opening);
+        redraw();
+        emit changed();
+        return true;
     }
-    Who who = whoSent(relayed->sender);
-    if (who == Who::Other && (parsed->command == GameCommand::Move || parsed->command == GameCommand::MoveAgain)
-        && parsed->colour) {
+    Who who = whoSent(sender);
+    if (who == Who::Other && (line.command == GameCommand::Move || line.command == GameCommand::MoveAgain)
+        && line.colour) {
         // Only the table's two players move; their names come with the table.
-        const QString name = withoutGrade(relayed->sender);
+        const QString name = withoutGrade(sender);
         if (name == m_setup.firstName || name == m_setup.secondName) {
-            learnPlayer(relayed->sender, *parsed->colour);
-            who = whoSent(relayed->sender);
+            learnPlayer(sender, *line.colour);
+            who = whoSent(sender);
         }
     }
-    onGameLine(who, relayed->sender, *parsed);
+    onGameLine(who, sender, line);
     emit changed();
     return true;
 }
@@ -540,64 +562,143 @@ void Watching::onRoomLine(const QString &line)
         emit changed();
         return;
     }
+    onPanelReply(line);
+}
+
+// The answer to the watcher's question about a player: his profile or
+// his results; false for any other line.
+bool Watching::onPanelReply(const QString &line)
+{
     if (const auto profile = wire::ParseProfileReply(line)) {
         if (m_profileAsked.isEmpty())
-            return; // an answer nobody here asked for
+            return true; // an answer nobody here asked for
         m_profile.visible = true;
         m_profile.caption = m_profileAsked;
         m_profile.profile = Profile::fromAnswer(*profile);
         m_profileAsked.clear();
         emit changed();
-        return;
+        return true;
     }
     if (line.startsWith(QStringLiteral("/seiseki"))) {
         const auto results = wire::ParseResultsReply(line);
         if (m_resultsAsked.isEmpty() || !results)
-            return; // not asked for here, or malformed
+            return true; // not asked for here, or malformed
         m_results = ResultsPanel::shown(m_resultsAsked, *results);
         m_resultsAsked.clear();
         emit changed();
-        return;
+        return true;
     }
+    return false;
 }
 
 void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
 {
-    const bool player = who != Who::Other;
+    switch (line.command) {
+    case GameCommand::Move:
+    case GameCommand::MoveAgain:
+    case GameCommand::Pass:
+    case GameCommand::Ack:
+    case GameCommand::Think:
+        onPlay(who, sender, line);
+        return;
+    case GameCommand::Resign:
+    case GameCommand::TimeOver:
+    case GameCommand::AnotherYes:
+    case GameCommand::StopAccepted:
+    case GameCommand::AdjournAccepted:
+    case GameCommand::UndoAccepted:
+        onGameEnd(who, line);
+        return;
+    case GameCommand::ReviewAccepted:
+    case GameCommand::ReviewEnd:
+    case GameCommand::ReviewStone:
+    case GameCommand::Erase:
+    case GameCommand::PostReviewOk:
+        onReview(who, line);
+        return;
+    case GameCommand::ChannelIn:
+    case GameCommand::ChannelOut:
+    case GameCommand::ChatOk:
+    case GameCommand::ChatAllowed:
+    case GameCommand::ChatNo:
+    case GameCommand::WatcherTalk:
+    case GameCommand::WatcherChat:
+        onTable(who, sender, line);
+        return;
+    default:
+        return;
+    }
+}
+
+// Moves, passes, the clocks' acknowledgements and considerations.
+void Watching::onPlay(Who who, const QString &sender, const GameLine &line)
+{
+    if (who == Who::Other)
+        return;
     const StoneColour colour = colourOf(who);
     switch (line.command) {
     case GameCommand::Move:
     case GameCommand::MoveAgain: {
-        if (!player || !line.colour || *line.colour != colour)
+        if (!line.colour || *line.colour != colour)
             return;
         const auto m = DecodePointCode(line.code, colour, m_setup.boardSize);
         if (!m || !addMove(colour, *m))
             return;
         if (pairSeatOf(sender) >= 0)
             note(withoutGrade(sender) + QStringLiteral("さんの打った手です。"));
-        if (m_shownCount < 0)
-            redraw();
-        return;
+        break;
     }
-    case GameCommand::Pass: {
-        if (!player || m_over)
+    case GameCommand::Pass:
+        if (m_over)
             return;
         if (addMove(colour, Move::pass(colour)))
             note(colourWord(colour) + QStringLiteral("対局者がパスしました。"));
-        if (m_shownCount < 0)
-            redraw();
+        break;
+    case GameCommand::Ack:
+        readClock(colour, line);
+        return;
+    case GameCommand::Think:
+        noteConsideration(colour, line.number);
+        return;
+    default:
         return;
     }
-    case GameCommand::Ack:
-        if (!player || line.clockKind.isNull())
-            return;
-        if (m_time == u"NH")
-            m_considerations[sideIndex(colour)] = qBound(0, line.number, 10);
-        else if (line.clockKind == u'U')
-            m_remaining[sideIndex(colour)] = line.number;
-        else
-            m_remaining[sideIndex(colour)] = (m_time == u"00" ? 0 : m_time.toInt() * 60) - line.number;
+    if (m_shownCount < 0)
+        redraw();
+}
+
+void Watching::readClock(StoneColour colour, const GameLine &line)
+{
+    if (line.clockKind.isNull())
         return;
+    if (m_time == u"NH")
+        m_considerations[sideIndex(colour)] = qBound(0, line.number, 10);
+    else if (line.clockKind == u'U')
+        m_remaining[sideIndex(colour)] = line.number;
+    else
+        m_remaining[sideIndex(colour)] = (m_time == u"00" ? 0 : m_time.toInt() * 60) - line.number;
+}
+
+void Watching::noteConsideration(StoneColour colour, int number)
+{
+    const bool continued = number > 10;
+    const int n = continued ? number - 10 : number;
+    m_considerations[sideIndex(colour)] = n;
+    m_moveSeconds[sideIndex(colour)] = 0;
+    QString text = colourWord(colour) + QStringLiteral("対局者が");
+    if (n >= 10)
+        text += QStringLiteral("最後の考慮時間に入りました。残り考慮時間はありません。");
+    else
+        text += wire::codes::FullWidth(n) + QStringLiteral("回目の考慮時間に入りました。残り考慮時間は")
+            + wire::codes::FullWidth(10 - n) + QStringLiteral("回です。");
+    note(continued ? QStringLiteral("引き続き") + text : text);
+}
+
+// The end of a game (or of some of its moves), and the next game.
+void Watching::onGameEnd(Who who, const GameLine &line)
+{
+    const bool player = who != Who::Other;
+    switch (line.command) {
     case GameCommand::Resign: {
         if (m_over || !line.colour)
             return;
@@ -617,24 +718,8 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
         return;
     }
     case GameCommand::AnotherYes:
-        if (!player)
-            return;
-        note(kContinues);
-        m_moves.clear();
-        m_shownCount = -1;
-        m_over = false;
-        m_result.clear();
-        m_review = false;
-        // An even game changes colours; the new opening report tells the rest.
-        if (m_handicap.stones == 0)
-            std::swap(m_display[0], m_display[1]);
-        {
-            const int seconds = (m_time == u"NH" || m_time == u"00") ? 0 : m_time.toInt() * 60;
-            m_remaining = {seconds, seconds};
-            m_moveSeconds = {0, 0};
-            m_considerations = {0, 0};
-        }
-        redraw();
+        if (player)
+            startAnotherGame();
         return;
     case GameCommand::StopAccepted:
         if (player && !m_over)
@@ -648,14 +733,51 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
         if (player && !m_over && line.number > 0)
             takeBack(line.number);
         return;
+    default:
+        return;
+    }
+}
+
+void Watching::startAnotherGame()
+{
+    note(kContinues);
+    m_moves.clear();
+    m_shownCount = -1;
+    m_over = false;
+    m_result.clear();
+    m_review = false;
+    // An even game changes colours; the new opening report tells the rest.
+    if (m_handicap.stones == 0)
+        std::swap(m_display[0], m_display[1]);
+    const int seconds = (m_time == u"NH" || m_time == u"00") ? 0 : m_time.toInt() * 60;
+    m_remaining = {seconds, seconds};
+    m_moveSeconds = {0, 0};
+    m_considerations = {0, 0};
+    redraw();
+}
+
+// The players' review after (or in) the game.
+void Watching::onReview(Who who, const GameLine &line)
+{
+    if (line.command == GameCommand::PostReviewOk) {
+        if (who != Who::Other)
+            note(kPostReviewPlayers);
+        else
+            note(line.othersMayJoin ? kPostReviewElsewhere : kPostReviewClosed);
+        return;
+    }
+    if (who == Who::Other)
+        return;
+    const StoneColour colour = colourOf(who);
+    switch (line.command) {
     case GameCommand::ReviewAccepted:
-        if (!player || m_review)
+        if (m_review)
             return;
         m_review = true;
         note(kReviewBegins);
         return;
     case GameCommand::ReviewEnd:
-        if (!player || !m_review)
+        if (!m_review)
             return;
         m_review = false;
         note(kReviewEnds);
@@ -665,7 +787,7 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
         redraw();
         return;
     case GameCommand::ReviewStone: {
-        if (!player || !m_review || !line.colour)
+        if (!m_review || !line.colour)
             return;
         const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
         if (!m || m->isPass())
@@ -676,7 +798,7 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
         return;
     }
     case GameCommand::Erase: {
-        if (!player || !m_review)
+        if (!m_review)
             return;
         int code = line.number;
         if (code > 2000 && m_setup.boardSize <= 19)
@@ -686,28 +808,17 @@ void Watching::onGameLine(Who who, const QString &sender, const GameLine &line)
             m_shown.erase(toShown(toBlackSide(p, colour)));
         return;
     }
-    case GameCommand::Think: {
-        if (!player)
-            return;
-        const bool continued = line.number > 10;
-        const int n = continued ? line.number - 10 : line.number;
-        m_considerations[sideIndex(colour)] = n;
-        m_moveSeconds[sideIndex(colour)] = 0;
-        QString text = colourWord(colour) + QStringLiteral("対局者が");
-        if (n >= 10)
-            text += QStringLiteral("最後の考慮時間に入りました。残り考慮時間はありません。");
-        else
-            text += wire::codes::FullWidth(n) + QStringLiteral("回目の考慮時間に入りました。残り考慮時間は")
-                    + wire::codes::FullWidth(10 - n) + QStringLiteral("回です。");
-        note(continued ? QStringLiteral("引き続き") + text : text);
+    default:
         return;
     }
-    case GameCommand::PostReviewOk:
-        if (player)
-            note(kPostReviewPlayers);
-        else
-            note(line.othersMayJoin ? kPostReviewElsewhere : kPostReviewClosed);
-        return;
+}
+
+// Who comes and goes at the table, and who talks with watchers.
+void Watching::onTable(Who who, const QString &sender, const GameLine &line)
+{
+    const bool player = who != Who::Other;
+    const StoneColour colour = colourOf(who);
+    switch (line.command) {
     case GameCommand::ChannelIn:
         if (!player && sender != wire::SenderField(m_setup.ownName, m_setup.ownGrade) && !m_watchers.contains(sender))
             m_watchers.append(sender);

@@ -25,7 +25,12 @@ class Timer;
 class Timers;
 
 namespace wire {
+struct Conditions;
 struct GameLine;
+struct OpeningReport;
+namespace count {
+struct CountLine;
+} // namespace count
 }
 
 // The watching window ("観戦") as a controller: the watched game's board
@@ -159,7 +164,11 @@ private:
 
     void rebuildFromText(const QString &text);
     bool readPanels(QStringView entry);
+    void learnPanel(QStringView panel); // "黒：" or "白：" + name and grade
     bool readConditions(QStringView entry);
+    void readOpeningReport(const wire::OpeningReport &report);
+    // False when a field does not read.
+    bool takeConditions(QStringView handicap, QStringView komi, QStringView time, QStringView timeOver);
     void learnPlayer(const QString &display, StoneColour colour);
     // The code as black sees the board, by the colour of the player who sent it.
     BoardPoint toBlackSide(BoardPoint p, StoneColour sender) const;
@@ -168,8 +177,20 @@ private:
     // occupied, a repetition).
     bool addMove(StoneColour sender, const Move &m);
     void redraw();
+    // What was said at the table, recognised once; true when acted on.
+    bool onConditions(const wire::Conditions &conditions, const QString &line);
+    bool onCountLine(const wire::count::CountLine &line);
+    bool onRelayedGameLine(const QString &sender, const wire::GameLine &line);
     void onGameLine(Who who, const QString &sender, const wire::GameLine &line);
+    void onPlay(Who who, const QString &sender, const wire::GameLine &line);
+    void onGameEnd(Who who, const wire::GameLine &line);
+    void onReview(Who who, const wire::GameLine &line);
+    void onTable(Who who, const QString &sender, const wire::GameLine &line);
+    void readClock(StoneColour colour, const wire::GameLine &line);
+    void noteConsideration(StoneColour colour, int number);
+    void startAnotherGame();
     void onRoomLine(const QString &line);
+    bool onPanelReply(const QString &line);
     void note(const QString &text);
     void endGame(const QString &infoText, const QString &result = {});
     void takeBack(int n);
