@@ -1,6 +1,6 @@
 // The game window's connection watch on the manual clock: each counter and
 // each exchange with the opponent and the club.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/connection_watch.h"
@@ -24,7 +24,7 @@ const QString kOpp = u"佐藤 ２級:"_qs; // how the club relays the opponent's
 const QString kOwn = u"山田 三段:"_qs; // and echoes the member's own
 
 // A game window on fakes at table 7: 山田 三段 ("$", black) against 佐藤 ２級 ("\").
-class WatchFixture : public ::testing::Test {
+class WatchFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     WatchFixture()
     {
@@ -61,7 +61,7 @@ protected:
 
     void receive(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        PortsOnFakes::receive(line);
         ticks(1);
     }
     void fromOpponent(const QString &text) { receive(kOpp + text); }
@@ -82,14 +82,6 @@ protected:
                         && window->phase() != Phase::Over;
              ++i)
             ticks(1);
-    }
-
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
     }
 
     // Own move at p, echoed by the club and acknowledged by the opponent.
@@ -115,18 +107,8 @@ protected:
         sent();
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
     int starts = 0;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

@@ -1,5 +1,5 @@
 #include "board_fixture.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/counting.h"
@@ -63,7 +63,7 @@ QVector<int> statusOf(const GoBoard &b)
     return s;
 }
 
-class CountingFixture : public ::testing::Test {
+class CountingFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     CountingFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -93,12 +93,6 @@ protected:
         return s;
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     ScriptedEngine engine;
     std::unique_ptr<Counting> counting;
     QList<bool> verdicts;

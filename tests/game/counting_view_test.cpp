@@ -2,7 +2,7 @@
 // on the board picture, and screenshots of the engine's marks, the result
 // panel and the hand count, written to the build folder for review.
 #include "board/board_widget.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/counting.h"
 #include "game/game_window.h"
@@ -12,6 +12,7 @@
 #include "link/link.h"
 #include "printers.h"
 #include "wire/cp932.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QLabel>
@@ -45,7 +46,7 @@ public:
     }
 };
 
-class CountingViewTest : public ::testing::Test {
+class CountingViewTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     void SetUp() override
     {
@@ -84,7 +85,7 @@ protected:
 
     void receive(const QString &text)
     {
-        transport.queueRead(cp932::encode(u"佐藤 ２級:"_qs + text) + "\r\n");
+        PortsOnFakes::receive(u"佐藤 ２級:"_qs + text);
         timers.advance(GameWindow::kTickMs);
     }
     template <typename W>
@@ -98,20 +99,8 @@ protected:
         BoardWidget *board = window->boardWidget();
         QTest::mouseClick(board, Qt::LeftButton, {}, board->pixelOf(p));
     }
-    void screenshot(const char *name)
-    {
-        QCoreApplication::processEvents(); // the layout follows the panel's new lines
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     NineLineEngine engine;
     std::unique_ptr<GameWindowView> window;
 };

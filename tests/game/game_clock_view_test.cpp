@@ -7,6 +7,7 @@
 #include "game/game_window_view.h"
 #include "gui_application.h"
 #include "sample_games.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QLabel>
@@ -43,11 +44,7 @@ protected:
             return b->text();
         return QStringLiteral("<missing>");
     }
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
     std::unique_ptr<GameWindowView> window;
 };

@@ -1,7 +1,7 @@
 // The game window's count: two passes open it, the board clicks and the
 // opponent's verdict reach it, the own verdict ends the game.
 
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/counting.h"
@@ -49,7 +49,7 @@ public:
     QVector<int> given;
 };
 
-class CountFixture : public ::testing::Test {
+class CountFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     CountFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -62,7 +62,7 @@ protected:
         say(u"/DOKT0!"_qs);
         say(u"/PASS:\\"_qs);
         EXPECT_EQ(window->phase(), Phase::Counting);
-        m_seen = int(transport.sentLines().size());
+        sent(); // what was sent so far is seen
         return *window;
     }
     GameWindow &playedGame(const QString &room)
@@ -92,30 +92,13 @@ protected:
     }
     void say(const QString &text)
     {
-        transport.queueRead(cp932::encode(kOpp + text) + "\r\n");
+        receive(kOpp + text);
         ticks(1);
     }
     void ticks(int n) { timers.advance(qint64(n) * GameWindow::kTickMs); }
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     HalfBoardEngine engine;
     std::unique_ptr<GameWindow> window;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The menus on the players' names in the game window: the profile and the
 // results of either player, asked for through the game's own connection.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/game_window.h"
 #include "game/game_window_menus.h"
@@ -18,7 +18,7 @@ using Player = GameWindowMenus::Player;
 namespace {
 
 // 山田 三段 (abc00001) against 佐藤 ２級 (abc00002).
-class MenusFixture : public ::testing::Test {
+class MenusFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     MenusFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -41,28 +41,11 @@ protected:
     }
     void receive(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        PortsOnFakes::receive(line);
         timers.advance(GameWindow::kTickMs);
     }
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // name opens the menu, its entries reach the controller, and the profile
 // and results panels show the club's answers (screenshots of both are
 // written to the build folder for review).
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/game_window.h"
 #include "game/game_window_menus.h"
@@ -10,6 +10,7 @@
 #include "gui_application.h"
 #include "link/link.h"
 #include "wire/cp932.h"
+#include "widgets.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,7 +27,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-class GameMenusViewTest : public ::testing::Test {
+class GameMenusViewTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     void SetUp() override
     {
@@ -49,7 +50,7 @@ protected:
 
     void receive(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        PortsOnFakes::receive(line);
         timers.advance(GameWindow::kTickMs);
     }
     // Clicks the opponent's name and chooses an entry of the menu.
@@ -68,19 +69,8 @@ protected:
         auto *w = window->findChild<QWidget *>(QString::fromLatin1(name));
         return w && w->isVisible();
     }
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindowView> window;
 };
 

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/game_window.h"
@@ -23,7 +23,7 @@ const QString kSeatSender[4] = {u"山田 三段:"_qs, u"佐藤 ２級:"_qs, u"�
 int seatIndex(QChar seat) { return seat.unicode() - u'a'; }
 
 // A pair game on fakes: 山田 (a) and 鈴木 (c) against 佐藤 (b) and 田中 (d).
-class PairFixture : public ::testing::Test {
+class PairFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     PairFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -71,7 +71,7 @@ protected:
     void ticks(int n) { timers.advance(qint64(n) * GameWindow::kTickMs); }
     void from(QChar seat, const QString &text)
     {
-        transport.queueRead(cp932::encode(kSeatSender[seatIndex(seat)] + text) + "\r\n");
+        receive(kSeatSender[seatIndex(seat)] + text);
         ticks(1);
     }
     // A seat's stone at p; a and c play black, b and d white (a/c took "KK").
@@ -98,27 +98,9 @@ protected:
         }
     }
 
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
-
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
     int countings = 0;
     int starts = 0;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/game_window.h"
@@ -21,7 +21,7 @@ const QString kOpp = u"佐藤 ２級:"_qs;      // how the club relays the oppon
 const QString kWatcher = u"見物 初段:"_qs;  // and a watcher's
 
 // A game window on fakes: 山田 三段 ("$") against 佐藤 ２級 ("\").
-class GameFixture : public ::testing::Test {
+class GameFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     GameFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -61,22 +61,11 @@ protected:
 
     void receive(const QStringList &lines)
     {
-        QByteArray bytes;
-        for (const QString &l : lines)
-            bytes += cp932::encode(l) + "\r\n";
-        transport.queueRead(bytes);
+        PortsOnFakes::receive(lines);
         ticks(1);
     }
     void fromOpponent(const QString &text) { receive({kOpp + text}); }
     void ticks(int n) { timers.advance(qint64(n) * GameWindow::kTickMs); }
-
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
 
     // Plays own move at p (two clicks) and has it acknowledged.
     void playOwn(BoardPoint p, bool ack = true)
@@ -102,21 +91,11 @@ protected:
         }
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindow> window;
     int countings = 0;
     int lobbies = 0;
     int starts = 0;
     std::optional<AgreedGame> another;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // controller, and screenshots of a game in play and at its end are written
 // to the build folder for review.
 #include "board/board_widget.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/game_window.h"
 #include "game/game_window_view.h"
@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "printers.h"
 #include "wire/cp932.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QLabel>
@@ -25,7 +26,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-class GameViewTest : public ::testing::Test {
+class GameViewTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     void SetUp() override
     {
@@ -51,7 +52,7 @@ protected:
 
     void receive(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        PortsOnFakes::receive(line);
         timers.advance(GameWindow::kTickMs);
     }
     void clickPoint(BoardPoint p)
@@ -64,19 +65,8 @@ protected:
     {
         return window->findChild<W *>(QString::fromLatin1(name));
     }
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<GameWindowView> window;
 };
 

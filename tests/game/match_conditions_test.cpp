@@ -1,4 +1,4 @@
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/match_conditions.h"
@@ -19,7 +19,7 @@ using State = MatchConditions::State;
 namespace {
 
 // A match-conditions window on fakes: the member 山田 三段 against 佐藤 ２級.
-class MatchFixture : public ::testing::Test {
+class MatchFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     MatchFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -67,26 +67,9 @@ protected:
     }
     void ticks(int n) { timers.advance(qint64(n) * MatchConditions::kTickMs); }
 
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
-
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
     std::unique_ptr<MatchConditions> window;
     int lobbies = 0;
     std::optional<AgreedGame> game;
-
-private:
-    int m_seen = 0;
 };
 
 const QString kOpp = u"佐藤 ２級:"_qs; // how the club relays the opponent's lines

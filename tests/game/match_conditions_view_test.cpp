@@ -1,13 +1,14 @@
 // The match-conditions window offscreen: its named controls exist, clicks
 // reach the controller, and a screenshot of each state is written to the
 // build folder for review.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/match_conditions.h"
 #include "game/match_conditions_view.h"
 #include "gui_application.h"
 #include "link/link.h"
 #include "printers.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QFrame>
@@ -23,7 +24,7 @@ using namespace kobanza::testing;
 
 namespace {
 
-class MatchConditionsViewTest : public ::testing::Test {
+class MatchConditionsViewTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     void SetUp() override
     {
@@ -59,18 +60,8 @@ protected:
         return window->findChild<W *>(QString::fromLatin1(name));
     }
 
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
     std::unique_ptr<MatchConditionsView> window;
 };
 

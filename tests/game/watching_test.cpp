@@ -2,7 +2,7 @@
 // rebuilt from the lobby's text, both viewing sides in both board modes,
 // received moves and their checks, stepping back and returning, the
 // table's messages, the clocks, talk, the room's lists and leaving.
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
 #include "game/watching.h"
@@ -25,7 +25,7 @@ const QString kWhite = u"佐藤 ２級:"_qs;
 const QString kOther = u"見物 初段:"_qs; // and another watcher's
 const QString kPanels = u"黒：山田 三段白：佐藤 ２級"_qs;
 
-class WatchingFixture : public ::testing::Test {
+class WatchingFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     WatchingFixture() { transport.connectToHost(QStringLiteral("club"), 7000); }
 
@@ -65,20 +65,10 @@ protected:
 
     void receive(const QStringList &lines)
     {
-        QByteArray bytes;
-        for (const QString &l : lines)
-            bytes += cp932::encode(l) + "\r\n";
-        transport.queueRead(bytes);
+        PortsOnFakes::receive(lines);
         ticks(1);
     }
     void ticks(int n) { timers.advance(qint64(n) * Watching::kTickMs); }
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
     std::optional<StoneColour> at(int x, int y) const { return window->board().stoneAt({x, y}); }
     int stones() const
     {
@@ -89,20 +79,9 @@ protected:
         return n;
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    FakeSound sound;
-    Link link{transport, dialogs, files};
     std::unique_ptr<Watching> window;
     int lobbies = 0;
     QString pendingLine;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace

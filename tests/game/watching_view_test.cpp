@@ -2,7 +2,7 @@
 // the controller, and screenshots from black's and white's side, stepped
 // back, and at the end of a game are written to the build folder.
 #include "board/board_widget.h"
-#include "fakes.h"
+#include "ports_on_fakes.h"
 #include "files/local_files.h"
 #include "game/watching.h"
 #include "game/watching_view.h"
@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "printers.h"
 #include "wire/cp932.h"
+#include "widgets.h"
 
 #include <QDir>
 #include <QFrame>
@@ -43,7 +44,7 @@ QString sampleGame()
     return text;
 }
 
-class WatchingViewTest : public ::testing::Test {
+class WatchingViewTest : public ::testing::Test, protected PortsOnFakes {
 protected:
     void SetUp() override
     {
@@ -69,7 +70,7 @@ protected:
 
     void receive(const QString &line)
     {
-        transport.queueRead(cp932::encode(line) + "\r\n");
+        PortsOnFakes::receive(line);
         timers.advance(Watching::kTickMs);
     }
     template <typename W>
@@ -77,19 +78,8 @@ protected:
     {
         return window->findChild<W *>(QString::fromLatin1(name));
     }
-    void screenshot(const char *name)
-    {
-        QDir().mkpath(QStringLiteral(KOBANZA_SCREENSHOT_DIR));
-        EXPECT_TRUE(window->grab().save(QStringLiteral(KOBANZA_SCREENSHOT_DIR "/%1.png").arg(QLatin1String(name))));
-    }
+    void screenshot(const char *name) { kobanza::testing::screenshot(*window, QLatin1String(name)); }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    FakeClock clock;
-    Link link{transport, dialogs, files};
     std::unique_ptr<WatchingView> window;
 };
 
