@@ -21,6 +21,9 @@ function(kobanza_pch_owner name)
   foreach(dependency ${ARGN})
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${dependency},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
+  # Qt defines QT_NO_DEBUG for every target outside Debug builds, and its
+  # headers read it.
+  target_compile_definitions(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:QT_NO_DEBUG>)
 endfunction()
 
 kobanza_pch_owner(kobanza_pch_core Qt6::Core)
