@@ -161,56 +161,24 @@ bool RoomLogin::reportForfeits()
 
 void RoomLogin::sendLoginLines()
 {
+    readOwnScore();
+    const bool ranking = wire::IsRankingRoom(m_room.roomCode);
+    if (ranking)
+        sendRankingLogin();
+    else
+        sendRoomLogin();
+
     LocalFiles &f = m_ports.files;
-    Link &link = m_ports.link;
-    Identity &id = m_identity;
-    RoomState &r = m_room;
-    const bool ranking = wire::IsRankingRoom(r.roomCode);
-
-    if (const auto grade = f.gradeText())
-        id.gradeText = *grade;
-    if (const auto rank = f.rankNo())
-        id.rankNo = *rank;
-    if (const auto points = f.points())
-        id.points = *points;
-    if (const auto record = f.recordText())
-        id.recordText = *record;
-
-    QString name = id.handleName;
-    if (ranking) {
-        r.unreportedResult.clear();
-        if (f.exists(files::UnreportedResult)) {
-            r.unreportedResult = f.readText(files::UnreportedResult).trimmed();
-            f.remove(files::UnreportedResult);
-            f.remove(files::UnreportedResultName);
-        }
-        if (f.exists(files::ScoreNotRecorded))
-            r.unreportedResult = f.readText(files::ScoreNotRecorded).trimmed();
-        name = id.handleName + id.gradeText;
-        if (r.chatRefusal)
-            name += u'\\';
-        link.sendMessage(wire::RankingLoginLine(
-            {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
-        // From here on the member is named with his grade, as the ranking
-        // lobby names him, and the grade shown is the rank.
-        if (m_continued)
-            id.handleName += id.gradeText;
-        id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
-    } else {
-        if (r.chatRefusal && !wire::IsChatRoom(r.roomCode))
-            name += u'\\';
-        link.sendMessage(wire::RoomLoginLine(r.roomCode, id.userId, name, id.gradeText));
-    }
-
+    const Identity &id = m_identity;
     const bool spare = m_greeting->spareInUse();
-    if (ranking && !m_resumeRunning && r.unreportedResult.isEmpty() && !spare && id.userId != Identity::kNonMemberId
-        && !wire::IsTemporaryId(id.userId)) {
-        link.sendMessage(wire::HistoryRequestLine(id.userId));
+    if (ranking && !m_resumeRunning && m_room.unreportedResult.isEmpty() && !spare
+        && id.userId != Identity::kNonMemberId && !wire::IsTemporaryId(id.userId)) {
+        m_ports.link.sendMessage(wire::HistoryRequestLine(id.userId));
     }
     if (spare)
         m_greeting->promoteSpare();
     f.remove(files::ScoreNotRecorded);
-    r.spareInUse = false;
+    m_room.spareInUse = false;
     m_timer->stop();
     setBusy(false);
     m_resumeRunning = false;
@@ -219,7 +187,57 @@ void RoomLogin::sendLoginLines()
         return;
     }
     if (onEntered)
-        onEntered(r.roomCode);
+        onEntered(m_room.roomCode);
+}
+
+// The grade, rank, points and record the member's files hold.
+void RoomLogin::readOwnScore()
+{
+    LocalFiles &f = m_ports.files;
+    Identity &id = m_identity;
+    if (const auto grade = f.gradeText())
+        id.gradeText = *grade;
+    if (const auto rank = f.rankNo())
+        id.rankNo = *rank;
+    if (const auto points = f.points())
+        id.points = *points;
+    if (const auto record = f.recordText())
+        id.recordText = *record;
+}
+
+// The ranking room's login carries the result a game could not report.
+void RoomLogin::sendRankingLogin()
+{
+    LocalFiles &f = m_ports.files;
+    Identity &id = m_identity;
+    RoomState &r = m_room;
+    r.unreportedResult.clear();
+    if (f.exists(files::UnreportedResult)) {
+        r.unreportedResult = f.readText(files::UnreportedResult).trimmed();
+        f.remove(files::UnreportedResult);
+        f.remove(files::UnreportedResultName);
+    }
+    if (f.exists(files::ScoreNotRecorded))
+        r.unreportedResult = f.readText(files::ScoreNotRecorded).trimmed();
+    QString name = id.handleName + id.gradeText;
+    if (r.chatRefusal)
+        name += u'\\';
+    m_ports.link.sendMessage(wire::RankingLoginLine(
+        {id.userId, id.points, id.rankNo, name, id.userPassword, id.recordText, r.unreportedResult}));
+    // From here on the member is named with his grade, as the ranking
+    // lobby names him, and the grade shown is the rank.
+    if (m_continued)
+        id.handleName += id.gradeText;
+    id.gradeText = QString::number(id.rankNo) + QStringLiteral("位");
+}
+
+void RoomLogin::sendRoomLogin()
+{
+    const Identity &id = m_identity;
+    QString name = id.handleName;
+    if (m_room.chatRefusal && !wire::IsChatRoom(m_room.roomCode))
+        name += u'\\';
+    m_ports.link.sendMessage(wire::RoomLoginLine(m_room.roomCode, id.userId, name, id.gradeText));
 }
 
 } // namespace kobanza

@@ -63,6 +63,9 @@ private:
     // The identity from the score files, then the room's login line (and
     // the history request of the ranking room).
     void sendLoginLines();
+    void readOwnScore();
+    void sendRankingLogin();
+    void sendRoomLogin();
     void failed();
     void setBusy(bool busy);
 
