@@ -131,67 +131,71 @@ QString RankingAnswerLine(RankingKind kind, const QList<RankingEntry> &entries)
     return line;
 }
 
+namespace {
+
+// One entry of each answer: its own number fields, then the name part.
+bool readPointsEntry(QStringView p, RankingEntry &e)
+{
+    if (p.startsWith(u'-')) {
+        const auto v = digits(p.mid(1, 4));
+        e.points = v ? -*v : 0;
+        return v && p.size() >= 5 && takeNamePart(p.sliced(5), e);
+    }
+    const auto v = p.size() >= 4 ? digits(p.left(4)) : std::nullopt;
+    e.points = v.value_or(0);
+    return v && takeNamePart(p.sliced(4), e);
+}
+
+bool readRateEntry(QStringView p, RankingEntry &e)
+{
+    if (p.size() < 14)
+        return false;
+    const auto rate = digits(p.left(4));
+    const auto wins = digits(p.mid(4, 5));
+    const auto losses = digits(p.mid(9, 5));
+    if (!rate || !wins || !losses || (p[0] != u'1' && p[0] != u'0'))
+        return false;
+    e.thousandths = p[0] == u'1' ? 1000 : *rate;
+    e.wins = *wins;
+    e.losses = *losses;
+    return takeNamePart(p.sliced(14), e);
+}
+
+bool readGamesEntry(QStringView p, RankingEntry &e)
+{
+    const auto games = p.size() >= 5 ? digits(p.left(5)) : std::nullopt;
+    e.games = games.value_or(0);
+    return games && takeNamePart(p.sliced(5), e);
+}
+
+} // namespace
+
 std::optional<RankingAnswer> ParseRankingAnswer(const QString &line)
 {
-    RankingAnswer answer;
-    QString keyword;
-    if (line.startsWith(kPointsAnswer)) {
-        answer.kind = RankingKind::Points;
-        keyword = kPointsAnswer;
-    } else if (line.startsWith(kRateAnswer)) {
-        answer.kind = RankingKind::WinRate;
-        keyword = kRateAnswer;
-    } else if (line.startsWith(kGamesAnswer)) {
-        answer.kind = RankingKind::Games;
-        keyword = kGamesAnswer;
-    } else {
-        return std::nullopt;
-    }
-    const qsizetype first = line.indexOf(u':', keyword.size());
-    if (first < 0)
+    struct Kind {
+        const QString &keyword;
+        RankingKind kind;
+        bool (*read)(QStringView, RankingEntry &);
+    };
+    const Kind kinds[] = {{kPointsAnswer, RankingKind::Points, readPointsEntry},
+                          {kRateAnswer, RankingKind::WinRate, readRateEntry},
+                          {kGamesAnswer, RankingKind::Games, readGamesEntry}};
+    for (const Kind &k : kinds) {
+        if (!line.startsWith(k.keyword))
+            continue;
+        RankingAnswer answer;
+        answer.kind = k.kind;
+        const qsizetype first = line.indexOf(u':', k.keyword.size());
+        if (first < 0)
+            return answer;
+        for (const QString &piece : line.mid(first + 1).split(u':')) {
+            RankingEntry e;
+            if (k.read(piece, e))
+                answer.entries.append(e);
+        }
         return answer;
-    const QStringList pieces = line.mid(first + 1).split(u':');
-    for (const QString &piece : pieces) {
-        const QStringView p(piece);
-        RankingEntry e;
-        bool ok = false;
-        switch (answer.kind) {
-        case RankingKind::Points:
-            if (p.startsWith(u'-')) {
-                const auto v = digits(p.mid(1, 4));
-                ok = v && p.size() >= 5 && takeNamePart(p.sliced(5), e);
-                e.points = v ? -*v : 0;
-            } else {
-                const auto v = p.size() >= 4 ? digits(p.left(4)) : std::nullopt;
-                ok = v && takeNamePart(p.sliced(4), e);
-                e.points = v.value_or(0);
-            }
-            break;
-        case RankingKind::WinRate: {
-            if (p.size() < 14)
-                break;
-            const auto rate = digits(p.left(4));
-            const auto wins = digits(p.mid(4, 5));
-            const auto losses = digits(p.mid(9, 5));
-            if (!rate || !wins || !losses || (p[0] != u'1' && p[0] != u'0'))
-                break;
-            e.thousandths = p[0] == u'1' ? 1000 : *rate;
-            e.wins = *wins;
-            e.losses = *losses;
-            ok = takeNamePart(p.sliced(14), e);
-            break;
-        }
-        case RankingKind::Games: {
-            const auto games = p.size() >= 5 ? digits(p.left(5)) : std::nullopt;
-            e.games = games.value_or(0);
-            ok = games && takeNamePart(p.sliced(5), e);
-            break;
-        }
-        }
-        if (ok)
-            answer.entries.append(e);
     }
-    return answer;
+    return std::nullopt;
 }
 
 } // namespace kobanza::wire
