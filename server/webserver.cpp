@@ -14,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QStringDecoder>
 #include <QTimer>
+#include <optional>
 #include <QUuid>
 #include <microhttpd.h>
 #include <openssl/crypto.h>
@@ -190,6 +191,36 @@ struct WebCallbacks {
         }
     }
 
+    // Nothing of a body is read (no route takes one), and only GET and HEAD.
+    static std::optional<WebResponse> refused(MHD_Connection *connection, const QByteArray &verb)
+    {
+        const QByteArray length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
+        if ((!length.isEmpty() && length.trimmed() != "0")
+            || !header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).isEmpty())
+            return plainResponse(MHD_HTTP_CONTENT_TOO_LARGE, "no body is accepted here");
+        if (verb != MHD_HTTP_METHOD_GET && verb != MHD_HTTP_METHOD_HEAD) {
+            WebResponse r = plainResponse(MHD_HTTP_METHOD_NOT_ALLOWED, "only GET and HEAD");
+            r.headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET, HEAD")));
+            return r;
+        }
+        return std::nullopt;
+    }
+
+    static WebRequest readRequest(MHD_Connection *connection, const char *url, const QByteArray &verb,
+                                  const WebServer::Pending &pending)
+    {
+        WebRequest request;
+        request.method = verb;
+        request.path = QByteArray(url);
+        const qsizetype mark = pending.uri.indexOf('?');
+        if (mark >= 0)
+            request.query = pending.uri.mid(mark + 1);
+        if (const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
+            request.remote = QHostAddress(info->client_addr);
+        request.authorization = header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
+        return request;
+    }
+
     static MHD_Result onAccess(void *cls, MHD_Connection *connection, const char *url, const char *method,
                                const char *, const char *, size_t *uploadSize, void **context)
     {
@@ -208,29 +239,10 @@ struct WebCallbacks {
         }
         pending->started = true;
         pending->connection = connection;
-
-        // Nothing of a body is read: no route takes one.
-        const QByteArray length = header(connection, MHD_HTTP_HEADER_CONTENT_LENGTH);
-        if ((!length.isEmpty() && length.trimmed() != "0")
-            || !header(connection, MHD_HTTP_HEADER_TRANSFER_ENCODING).isEmpty())
-            return queue(connection, plainResponse(MHD_HTTP_CONTENT_TOO_LARGE, "no body is accepted here"));
         const QByteArray verb(method);
-        if (verb != MHD_HTTP_METHOD_GET && verb != MHD_HTTP_METHOD_HEAD) {
-            WebResponse r = plainResponse(MHD_HTTP_METHOD_NOT_ALLOWED, "only GET and HEAD");
-            r.headers.append(qMakePair(QByteArray("Allow"), QByteArray("GET, HEAD")));
-            return queue(connection, r);
-        }
-
-        WebRequest request;
-        request.method = verb;
-        request.path = QByteArray(url);
-        const qsizetype mark = pending->uri.indexOf('?');
-        if (mark >= 0)
-            request.query = pending->uri.mid(mark + 1);
-        if (const MHD_ConnectionInfo *info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS))
-            request.remote = QHostAddress(info->client_addr);
-        request.authorization = header(connection, MHD_HTTP_HEADER_AUTHORIZATION);
-
+        if (const auto refusal = refused(connection, verb))
+            return queue(connection, *refusal);
+        const WebRequest request = readRequest(connection, url, verb, *pending);
         const WebServer::Route *route = server->findRoute(request.path);
         if (!route)
             return queue(connection, plainResponse(MHD_HTTP_NOT_FOUND, "not found"));
