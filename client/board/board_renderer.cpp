@@ -283,82 +283,23 @@ const QImage &BoardRenderer::numberImage(int number, bool onBlack, bool latest)
 
 void BoardRenderer::paint(QPainter &p, const GoBoard &board, const BoardOverlay *overlay, bool showNumbers)
 {
-    const BoardGeometry &g = m_geometry;
     p.drawImage(QPoint(0, 0), cleanBoard());
     const int band = coordinateBand();
     p.save();
     p.translate(band, band);
-    const int lines = std::min(board.size(), g.lines);
-    const double stone = g.stoneSize();
-    const double off = stone / 2.0 + 1.0;
-    const auto latest = board.latest();
+    const int lines = std::min(board.size(), m_geometry.lines);
     p.setRenderHint(QPainter::Antialiasing);
-    for (int y = 1; y <= lines; ++y) {
-        for (int x = 1; x <= lines; ++x) {
-            const auto s = board.stoneAt({x, y});
-            if (!s)
-                continue;
-            const QPointF centre(g.pixelX(x) + 0.5, g.pixelY(y) + 0.5);
-            p.drawImage(centre - QPointF(off, off), stoneImage(*s));
-            const bool black = *s == StoneColour::Black;
-            const bool isLatest = latest && *latest == BoardPoint{x, y};
-            const int number = board.moveNumberAt({x, y});
-            const bool marked = overlay && !overlay->mark({x, y}).isEmpty();
-            if (marked) {
-                // The label takes the stone's face.
-            } else if (showNumbers && number > 0) {
-                p.drawImage(centre - QPointF(stone / 2.0, stone / 2.0), numberImage(number, black, isLatest));
-            } else if (isLatest) {
-                const double m = std::max(3.0, stone / 4.0);
-                p.fillRect(QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m),
-                           toColor(black ? m_appearance.markOnBlack : m_appearance.markOnWhite));
-            }
-        }
-    }
+    for (int y = 1; y <= lines; ++y)
+        for (int x = 1; x <= lines; ++x)
+            paintStone(p, board, {x, y}, overlay, showNumbers);
     if (overlay) {
-        for (int y = 1; y <= lines; ++y) {
-            for (int x = 1; x <= lines; ++x) {
-                const BoardPoint pt{x, y};
-                const QPointF centre(g.pixelX(x) + 0.5, g.pixelY(y) + 0.5);
-                const auto t = overlay->territory(pt);
-                if (t != BoardOverlay::Territory::None) {
-                    const double m = std::max(4.0, stone * 0.42);
-                    const QRectF r(centre.x() - m / 2, centre.y() - m / 2, m, m);
-                    const bool blackArea = t == BoardOverlay::Territory::Black;
-                    p.fillRect(r, toColor(blackArea ? m_appearance.blackTerritory : m_appearance.whiteTerritory));
-                    p.setPen(QPen(blackArea ? QColor(200, 200, 200) : QColor(60, 60, 60), 1));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(r);
-                }
-                if (overlay->dead(pt)) {
-                    const double m = stone * 0.32;
-                    p.setPen(QPen(QColor(220, 20, 20), 2.0, Qt::SolidLine, Qt::RoundCap));
-                    p.drawLine(centre + QPointF(-m, -m), centre + QPointF(m, m));
-                    p.drawLine(centre + QPointF(-m, m), centre + QPointF(m, -m));
-                }
-                const QString mark = overlay->mark(pt);
-                if (!mark.isEmpty()) {
-                    const auto s = board.stoneAt(pt);
-                    QFont f = p.font();
-                    f.setBold(true);
-                    f.setPixelSize(std::max(8, int(stone * 0.55)));
-                    p.setFont(f);
-                    const QRectF r(centre.x() - stone / 2.0, centre.y() - stone / 2.0, stone, stone);
-                    if (!s) {
-                        // Lift the grid under the label so it reads: the bare surface shows there.
-                        const double m = stone * 0.62;
-                        const QRectF under(centre.x() - m / 2, centre.y() - m / 2, m, m);
-                        p.drawImage(under, m_surface,
-                                    QRectF(under.topLeft() * m_ratio, under.size() * m_ratio));
-                    }
-                    p.setPen(s == StoneColour::Black ? QColor(250, 250, 250) : QColor(170, 20, 20));
-                    p.drawText(r, Qt::AlignCenter, mark);
-                }
-            }
-        }
+        for (int y = 1; y <= lines; ++y)
+            for (int x = 1; x <= lines; ++x)
+                paintOverlayPoint(p, board, *overlay, {x, y});
         const BoardPoint sel = overlay->selected();
         if (sel.isOn(lines)) {
-            const QPointF centre(g.pixelX(sel.x) + 0.5, g.pixelY(sel.y) + 0.5);
+            const double off = m_geometry.stoneSize() / 2.0 + 1.0;
+            const QPointF centre = centreOf(sel);
             p.setPen(QPen(QColor(230, 0, 0), 2));
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(centre.x() - off, centre.y() - off, 2 * off, 2 * off));
@@ -366,14 +307,86 @@ void BoardRenderer::paint(QPainter &p, const GoBoard &board, const BoardOverlay 
     }
     if (const auto &prov = board.provisional()) {
         // A square a little larger than a stone, in the stone's grey.
-        const QPointF centre(g.pixelX(prov->point.x) + 0.5, g.pixelY(prov->point.y) + 0.5);
-        const double m = stone / 2.0 + 1.0;
+        const QPointF centre = centreOf(prov->point);
+        const double m = m_geometry.stoneSize() / 2.0 + 1.0;
         p.setRenderHint(QPainter::Antialiasing, false);
         p.setPen(QPen(QColor(10, 10, 10), 1));
         p.setBrush(prov->colour == StoneColour::Black ? QColor(30, 30, 30) : QColor(225, 225, 225));
         p.drawRect(QRectF(centre.x() - m, centre.y() - m, 2 * m, 2 * m));
     }
     p.restore();
+}
+
+QPointF BoardRenderer::centreOf(BoardPoint pt) const
+{
+    return QPointF(m_geometry.pixelX(pt.x) + 0.5, m_geometry.pixelY(pt.y) + 0.5);
+}
+
+// A stone with its move number or the latest move's mark; a counting label
+// takes the stone's face instead.
+void BoardRenderer::paintStone(QPainter &p, const GoBoard &board, BoardPoint pt, const BoardOverlay *overlay,
+                               bool showNumbers)
+{
+    const auto s = board.stoneAt(pt);
+    if (!s)
+        return;
+    const double stone = m_geometry.stoneSize();
+    const double off = stone / 2.0 + 1.0;
+    const QPointF centre = centreOf(pt);
+    p.drawImage(centre - QPointF(off, off), stoneImage(*s));
+    const bool black = *s == StoneColour::Black;
+    const auto latest = board.latest();
+    const bool isLatest = latest && *latest == pt;
+    const int number = board.moveNumberAt(pt);
+    if (overlay && !overlay->mark(pt).isEmpty())
+        return;
+    if (showNumbers && number > 0) {
+        p.drawImage(centre - QPointF(stone / 2.0, stone / 2.0), numberImage(number, black, isLatest));
+    } else if (isLatest) {
+        const double m = std::max(3.0, stone / 4.0);
+        p.fillRect(QRectF(centre.x() - m / 2, centre.y() - m / 2, m, m),
+                   toColor(black ? m_appearance.markOnBlack : m_appearance.markOnWhite));
+    }
+}
+
+// The count's territory squares, the crosses on dead stones and the labels.
+void BoardRenderer::paintOverlayPoint(QPainter &p, const GoBoard &board, const BoardOverlay &overlay, BoardPoint pt)
+{
+    const double stone = m_geometry.stoneSize();
+    const QPointF centre = centreOf(pt);
+    const auto t = overlay.territory(pt);
+    if (t != BoardOverlay::Territory::None) {
+        const double m = std::max(4.0, stone * 0.42);
+        const QRectF r(centre.x() - m / 2, centre.y() - m / 2, m, m);
+        const bool blackArea = t == BoardOverlay::Territory::Black;
+        p.fillRect(r, toColor(blackArea ? m_appearance.blackTerritory : m_appearance.whiteTerritory));
+        p.setPen(QPen(blackArea ? QColor(200, 200, 200) : QColor(60, 60, 60), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r);
+    }
+    if (overlay.dead(pt)) {
+        const double m = stone * 0.32;
+        p.setPen(QPen(QColor(220, 20, 20), 2.0, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(centre + QPointF(-m, -m), centre + QPointF(m, m));
+        p.drawLine(centre + QPointF(-m, m), centre + QPointF(m, -m));
+    }
+    const QString mark = overlay.mark(pt);
+    if (mark.isEmpty())
+        return;
+    const auto s = board.stoneAt(pt);
+    QFont f = p.font();
+    f.setBold(true);
+    f.setPixelSize(std::max(8, int(stone * 0.55)));
+    p.setFont(f);
+    const QRectF r(centre.x() - stone / 2.0, centre.y() - stone / 2.0, stone, stone);
+    if (!s) {
+        // Lift the grid under the label so it reads: the bare surface shows there.
+        const double m = stone * 0.62;
+        const QRectF under(centre.x() - m / 2, centre.y() - m / 2, m, m);
+        p.drawImage(under, m_surface, QRectF(under.topLeft() * m_ratio, under.size() * m_ratio));
+    }
+    p.setPen(s == StoneColour::Black ? QColor(250, 250, 250) : QColor(170, 20, 20));
+    p.drawText(r, Qt::AlignCenter, mark);
 }
 
 QImage BoardSurfacePicture(QSize size, BoardAppearance::Pattern pattern)

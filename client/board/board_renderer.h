@@ -44,6 +44,9 @@ public:
 private:
     const QImage &stoneImage(StoneColour c);
     const QImage &numberImage(int number, bool onBlack, bool latest);
+    QPointF centreOf(BoardPoint pt) const;
+    void paintStone(QPainter &p, const GoBoard &board, BoardPoint pt, const BoardOverlay *overlay, bool showNumbers);
+    void paintOverlayPoint(QPainter &p, const GoBoard &board, const BoardOverlay &overlay, BoardPoint pt);
     void invalidate();
 
     BoardAppearance m_appearance;
