@@ -84,68 +84,88 @@ QString reportText(bool won, int points, const QDate &date, const CountingSetup 
 {
     return wire::ResultReportText(reportFields(won, points, date, s, kind));
 }
-} // namespace
+// The cells of a board of n lines, by point.
+struct Cells {
+    QVector<int> &cells;
+    int n;
+    int &at(int x, int y) { return cells[(y - 1) * n + (x - 1)]; }
+    int topmost(int x)
+    {
+        for (int y = 1; y <= n; ++y)
+            if (isStone(at(x, y)))
+                return at(x, y);
+        return 0;
+    }
+};
 
-void ScanTerritory(QVector<int> &cells, int n)
+// Columns: empty runs between stones of one colour (or an edge) take its
+// mark. Answers the first and last columns holding a stone (0 for none).
+std::pair<int, int> markColumns(Cells &b)
 {
-    auto at = [&cells, n](int x, int y) -> int & { return cells[(y - 1) * n + (x - 1)]; };
-    // Columns: empty runs between stones of one colour (or an edge) take its mark.
     int firstColumn = 0, lastColumn = 0;
-    for (int x = 1; x <= n; ++x) {
+    for (int x = 1; x <= b.n; ++x) {
         int last = 0, from = 1;
-        for (int y = 1; y <= n; ++y) {
-            const int c = at(x, y);
+        for (int y = 1; y <= b.n; ++y) {
+            const int c = b.at(x, y);
             if (!isStone(c))
                 continue;
             if (last == 0 || last == c)
                 for (int k = from; k < y; ++k)
-                    if (!isStone(at(x, k)))
-                        at(x, k) = markOf(c);
+                    if (!isStone(b.at(x, k)))
+                        b.at(x, k) = markOf(c);
             last = c;
             from = y + 1;
         }
         if (last != 0) {
-            for (int k = from; k <= n; ++k)
-                at(x, k) = markOf(last);
+            for (int k = from; k <= b.n; ++k)
+                b.at(x, k) = markOf(last);
             if (firstColumn == 0)
                 firstColumn = x;
             lastColumn = x;
         }
     }
-    // Columns beyond the outermost stones take the mark of that column's topmost stone.
-    auto topmost = [&](int x) {
-        for (int y = 1; y <= n; ++y)
-            if (isStone(at(x, y)))
-                return at(x, y);
-        return 0;
-    };
-    if (firstColumn != 0) {
-        const int left = topmost(firstColumn), right = topmost(lastColumn);
-        for (int x = 1; x < firstColumn; ++x)
-            for (int y = 1; y <= n; ++y)
-                at(x, y) = markOf(left);
-        for (int x = lastColumn + 1; x <= n; ++x)
-            for (int y = 1; y <= n; ++y)
-                at(x, y) = markOf(right);
-    }
-    // Rows: marks that meet the other colour are cleared.
-    for (int y = 1; y <= n; ++y) {
+    return {firstColumn, lastColumn};
+}
+
+// Rows: marks that meet the other colour are cleared.
+void clearRows(Cells &b)
+{
+    for (int y = 1; y <= b.n; ++y) {
         int last = 0, from = 1;
-        for (int x = 1; x <= n; ++x) {
-            const int c = at(x, y);
+        for (int x = 1; x <= b.n; ++x) {
+            const int c = b.at(x, y);
             if (!isStone(c))
                 continue;
             for (int k = from; k < x; ++k)
-                if (!isStone(at(k, y)) && ((last != 0 && last != c) || at(k, y) == otherMark(c)))
-                    at(k, y) = 0;
+                if (!isStone(b.at(k, y)) && ((last != 0 && last != c) || b.at(k, y) == otherMark(c)))
+                    b.at(k, y) = 0;
             last = c;
             from = x + 1;
         }
         if (last != 0)
-            for (int k = from; k <= n; ++k)
-                if (at(k, y) == otherMark(last))
-                    at(k, y) = 0;
+            for (int k = from; k <= b.n; ++k)
+                if (b.at(k, y) == otherMark(last))
+                    b.at(k, y) = 0;
     }
+}
+
+} // namespace
+
+void ScanTerritory(QVector<int> &cells, int n)
+{
+    Cells b{cells, n};
+    const auto [firstColumn, lastColumn] = markColumns(b);
+    // Columns beyond the outermost stones take the mark of that column's topmost stone.
+    if (firstColumn != 0) {
+        const int left = b.topmost(firstColumn), right = b.topmost(lastColumn);
+        for (int x = 1; x < firstColumn; ++x)
+            for (int y = 1; y <= n; ++y)
+                b.at(x, y) = markOf(left);
+        for (int x = lastColumn + 1; x <= n; ++x)
+            for (int y = 1; y <= n; ++y)
+                b.at(x, y) = markOf(right);
+    }
+    clearRows(b);
 }
 
 Counting::Counting(Link &link, Dialogs &dialogs, LocalFiles &files, const Clock &clock, PositionEngine *engine,
