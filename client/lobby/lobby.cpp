@@ -47,7 +47,11 @@ public:
     Dialogs &dialogs() override { return m_lobby.m_dialogs; }
     const Identity &identity() const override { return m_lobby.m_identity; }
     const wire::RoomLayout &layout() const override { return m_lobby.m_layout; }
-    TableRow &row(int table) override { return m_lobby.m_tables[size_t(table - 1)]; }
+    TableRow &row(int table) override
+    {
+        Q_ASSERT_X(table >= 1 && table <= m_lobby.m_layout.tables, "Lobby::WatchPort::row", "no such table");
+        return m_lobby.m_tables[size_t(table - 1)];
+    }
     void tableChanged(int table) override { emit m_lobby.tableChanged(table); }
     void matchChanged() override { emit m_lobby.matchChanged(); }
     void setOwnTable(int table) override { m_lobby.m_ownTable = table; }

@@ -340,6 +340,27 @@ TEST_F(PairLobbyTest, WatchingAPairGame)
                                                      u"木村 三段"_qs}));
 }
 
+// A pair game's watch has no ordinary table behind it: the club refusing
+// it once read the row before the first table.
+TEST_F(PairLobbyTest, TheClubRefusingAPairGamesWatch)
+{
+    Lobby &l = openRoom();
+    receive({u"082@004:fight:a2abc00002佐藤 五段;b2abc00003鈴木 ２級;c2abc00004伊藤 初段;d2abc00005木村 三段;:4"_qs,
+        u"001wait*abc000061500::木村 ３級:1"_qs});
+    const TableRow first = l.table(1);
+    l.watchPairTable(2);
+    ticks(1);
+    ASSERT_EQ(l.watchState(), Lobby::WatchState::Sent);
+    sent();
+    receive({u"/CHANNELIN:003;082;山田 三段"_qs});
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
+    EXPECT_FALSE(l.pointerBusy());
+    EXPECT_EQ(dialogs.shown.last(), lobbytext::kNoWatching);
+    EXPECT_EQ(sent(), QStringList{u"/LOBYIN@abc00001山田 三段"_qs});
+    EXPECT_TRUE(l.table(1) == first);
+    EXPECT_FALSE(game);
+}
+
 TEST_F(PairLobbyTest, OtherRoomsHaveNoPairTables)
 {
     Lobby &l = open(QStringLiteral("ra"));
