@@ -63,6 +63,33 @@ private:
     Lobby &m_lobby;
 };
 
+// The pair-go tables reach the lobby through this port.
+class Lobby::PairPort final : public LobbyPairContext {
+public:
+    explicit PairPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    bool generalRoom() const override { return m_lobby.generalRoomExtras(); }
+    bool busyAtATable() const override
+    {
+        return m_lobby.isWaiting() || m_lobby.isApplying() || m_lobby.isEnteringWatch();
+    }
+    bool leaving() const override { return m_lobby.m_busy || m_lobby.m_left; }
+    QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+    void sendLobbyOut() override { m_lobby.sendLobbyOut(); }
+    void enterPairWatch() override { m_lobby.m_watch->enterPairGame(); }
+    void stopTick() override { m_lobby.m_tick->stop(); }
+    void startTick() override { m_lobby.m_tick->start(); }
+    void enterFreeRoom() override { m_lobby.m_room.inFreeRoom = true; }
+    void pairTableChanged(int table) override { emit m_lobby.pairTableChanged(table); }
+    void matchChanged() override { emit m_lobby.matchChanged(); }
+    void openGame(const AgreedGame &game) override { emit m_lobby.openGame(game); }
+
+private:
+    Lobby &m_lobby;
+};
+
 namespace {
 
 // A whole number written in a fixed-width field, rounded; nothing when the
@@ -84,7 +111,8 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
       m_room(room), m_settings(std::move(settings)),
       m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption)),
       m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort)),
-      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort))
+      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort)),
+      m_pairPort(std::make_unique<PairPort>(*this)), m_pair(std::make_unique<LobbyPair>(*m_pairPort))
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
@@ -93,8 +121,6 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_tables.resize(size_t(m_layout.tables));
     for (int t = 1; t <= m_layout.tables; ++t)
         m_tables[size_t(t - 1)].number = t;
-    for (int t = 1; t <= kPairTables; ++t)
-        m_pairTables[size_t(t - 1)].number = t;
 
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
@@ -202,8 +228,7 @@ void Lobby::noteApplication()
 void Lobby::tick()
 {
     m_tick->stop();
-    if (m_pair.reaction != 0)
-        ++m_pair.reaction;
+    m_pair->countReaction();
     if (++m_tickCount % kKeepAliveTicks == 0) {
         // The keep-alive replaces this tick's poll.
         m_tickCount = 0;
@@ -211,7 +236,7 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
-    if (pairChecks())
+    if (m_pair->checks())
         return; // the game window takes over
     // A table entry to send takes this tick's place.
     if (sendTableEntry()) {
@@ -246,7 +271,7 @@ void Lobby::tick()
     }
     // A consent reply to send takes the end of the batch; the lists and
     // counters wait while an application is being answered.
-    if (!m_link.recvIncomplete() && !sendPairReply() && m_application == Application::None)
+    if (!m_link.recvIncomplete() && !m_pair->sendReply() && m_application == Application::None)
         endOfBatch();
     m_tick->start();
 }
@@ -255,7 +280,7 @@ bool Lobby::handleLine(const QString &line)
 {
     if (m_watch->collect(line))
         return true;
-    if (handlePairLine(line))
+    if (m_pair->handleLine(line))
         return !m_left && !m_reloading;
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
@@ -464,8 +489,7 @@ void Lobby::programEnding()
         return;
     if (pairSeated()) {
         // A seated member is released first, as with "解 除".
-        m_pair.consentPending = false;
-        releasePairSeat();
+        m_pair->releaseAtProgramEnd();
     } else {
         sendLobbyOut();
     }

@@ -2,8 +2,8 @@
 
 #include "lobby/entrants.h"
 #include "lobby/lobby_messages.h"
+#include "lobby/lobby_pair.h"
 #include "lobby/lobby_watch.h"
-#include "lobby/pair_tables.h"
 #include "lobby/table_rows.h"
 #include "members/profile.h"
 #include "rankings/rankings.h"
@@ -29,18 +29,12 @@ class Link;
 class Timer;
 class Timers;
 struct Identity;
-struct NameAndGrade;
 struct RoomState;
 namespace wire {
 struct Acceptance;
 struct DecisionAnswer;
 struct Refusal;
 } // namespace wire
-namespace wire::pair {
-struct ConsentAnswer;
-struct ConsentRequest;
-struct TableStatusFields;
-} // namespace wire::pair
 
 // Settings of the lobby that come from outside the identity and the room.
 struct LobbySettings {
@@ -102,7 +96,7 @@ public:
     const QStringList &waitingNames() const { return m_waitingNames; }
 
     // --- the general room's board sizes and pair-go tables ---
-    static constexpr int kPairTables = 2;
+    static constexpr int kPairTables = LobbyPair::kTables;
     // Only the general room offers other board sizes and pair go.
     bool generalRoomExtras() const { return m_layout.isGeneral(); }
     // The board size of the member's offer: 19 after every load; the
@@ -110,26 +104,26 @@ public:
     int boardSize() const { return m_boardSize; }
     void chooseBoardSize(int size);
 
-    // --- the pair-go tables (lobby_pair.cpp) ---
-    static constexpr int kPairReactionTicks = 20;
+    // --- the pair-go tables (lobby_pair.h) ---
+    static constexpr int kPairReactionTicks = LobbyPair::kReactionTicks;
+    using PairReply = LobbyPair::Reply;
     // The day of the month decides the colours of an even pair game.
-    void setClock(const Clock *clock);
-    const PairTable &pairTable(int table) const;
+    void setClock(const Clock *clock) { m_pair->setClock(clock); }
+    const PairTable &pairTable(int table) const { return m_pair->table(table); }
     // A click on seat 0 .. 3 (a .. d) of pair table 1 or 2.
-    void clickPairSeat(int table, int seat);
+    void clickPairSeat(int table, int seat) { m_pair->clickSeat(table, seat); }
     // A click on a pair table's status button: watching its game.
-    void watchPairTable(int table);
+    void watchPairTable(int table) { m_pair->watch(table); }
     // "解 除" while seated at a pair table.
-    void releasePairSeat();
-    bool pairSeated() const { return m_pair.seated; }
-    int pairSeat() const { return m_pair.seat; }     // -1: none
-    int pairTableOfMember() const { return m_pair.table; }
-    bool pairReactionRunning() const { return m_pair.reaction != 0; }
-    bool pairConsentPending() const { return m_pair.consentPending; }
-    int pairReplyPending() const { return m_pair.replyPending; }
+    void releasePairSeat() { m_pair->release(); }
+    bool pairSeated() const { return m_pair->seated(); }
+    int pairSeat() const { return m_pair->seat(); } // -1: none
+    int pairTableOfMember() const { return m_pair->tableOfMember(); }
+    bool pairReactionRunning() const { return m_pair->reactionRunning(); }
+    bool pairConsentPending() const { return m_pair->consentPending(); }
+    PairReply pairReplyPending() const { return m_pair->reply(); }
     // The pair game handed to the game window, as it was last started.
-    const AgreedGame &pairGame() const { return m_pairGame; }
-    static NameAndGrade SplitAtLastBlank(const QString &label);
+    const AgreedGame &pairGame() const { return m_pair->game(); }
 
     // --- rankings (lobby_rankings.cpp) ---
     // The ranking room offers the points and win-rate rankings; the
@@ -201,8 +195,11 @@ public:
     QString tableToolTip(int table) const;
     bool pointerBusy() const { return m_pointerBusy; }
     // "条件対局" and "解 除" ("退 室" hides while either is in use).
-    bool waitingButtonsShown() const { return !isWaiting() && !isApplying() && !m_pair.seated && m_pair.reaction == 0; }
-    bool releaseShown() const { return isWaiting() || m_pair.seated; }
+    bool waitingButtonsShown() const
+    {
+        return !isWaiting() && !isApplying() && !pairSeated() && !pairReactionRunning();
+    }
+    bool releaseShown() const { return isWaiting() || pairSeated(); }
     void openWishPanel();                   // "条件対局"
     bool wishPanelShown() const { return m_wishPanelShown; }
     int wish() const { return m_wish; }
@@ -324,6 +321,7 @@ private:
     void handle(const lobbymsg::TalkEnd &m);
     class TalkPort;
     class WatchPort;
+    class PairPort;
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
@@ -380,22 +378,6 @@ private:
 
     // The game text is complete: the watching window takes over.
     void openWatchingNow();
-
-    // The pair-go tables (lobby_pair.cpp). handlePairLine: true when the
-    // line was one of theirs.
-    bool handlePairLine(const QString &line);
-    void applyPairStatus(const wire::pair::TableStatusFields &fields);
-    void consentRequested(const wire::pair::ConsentRequest &request);
-    void consentAnswered(const wire::pair::ConsentAnswer &answer);
-    void setPairTable(int table, const PairTable &value);
-    void takePairSeat();
-    void clearPairSeat();
-    // The end of a batch: a consent reply to send (true when one was pending).
-    bool sendPairReply();
-    // The tick's checks: the reaction time-out and the start of the game
-    // (true when the game window takes over).
-    bool pairChecks();
-    void startPairGame();
 
     void endOfBatch();
     void showRecord(const QString &recordText);
@@ -459,26 +441,12 @@ private:
     ProfilePanel m_profilePanel;
     bool m_waitingProfile = false;
 
-    const Clock *m_clock = nullptr;
-    std::array<PairTable, kPairTables> m_pairTables{};
-    struct PairState {
-        int table = 0;            // the pair table the member acts on
-        int seat = -1;            // his seat 0 .. 3 (a .. d), -1 none
-        bool seated = false;      // the seat is his (shown)
-        int reaction = 0;         // ticks while a consent request is out (0: not running)
-        bool consentPending = false;
-        int replyPending = 0;     // 1 answered yes, 2 one batch skipped, 3 sent
-        bool partnerLeft = false;
-        QChar requesterSeat;
-        int watchTable = 0;
-    };
-    PairState m_pair;
-    AgreedGame m_pairGame;
-
     std::unique_ptr<TalkPort> m_talkPort;
     std::unique_ptr<LobbyTalk> m_talk;
     std::unique_ptr<WatchPort> m_watchPort;
     std::unique_ptr<LobbyWatch> m_watch;
+    std::unique_ptr<PairPort> m_pairPort;
+    std::unique_ptr<LobbyPair> m_pair;
 };
 
 } // namespace kobanza

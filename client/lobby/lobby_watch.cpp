@@ -268,9 +268,9 @@ WatchSetup Lobby::watchSetup() const
                 s.boardSize = 21;
         }
     }
-    if (m_pair.watchTable >= 1 && m_pair.watchTable <= kPairTables) {
-        s.channel = wire::pair::ChannelOfTable(m_pair.watchTable);
-        s.pairPlayers = pairTable(m_pair.watchTable).labels;
+    if (const int pairTable = m_pair->watchedTable(); pairTable >= 1 && pairTable <= kPairTables) {
+        s.channel = wire::pair::ChannelOfTable(pairTable);
+        s.pairPlayers = m_pair->table(pairTable).labels;
     }
     for (const Entrants::Item &i : m_entrants.items())
         if (i.entrant.userId != m_identity.userId)

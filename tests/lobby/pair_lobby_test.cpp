@@ -233,11 +233,11 @@ TEST_F(PairLobbyTest, ThePartnerConsentsAfterASkippedBatch)
     dialogs.answers.push_back(true);
     receive({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
     EXPECT_EQ(dialogs.shown.last(), u"佐藤 初段"_qs + lobbytext::kPairConsentQuestion);
-    EXPECT_EQ(l.pairReplyPending(), 2); // this batch's end is the skipped one
+    EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::BatchSkipped); // this batch's end is the skipped one
     EXPECT_TRUE(sent().isEmpty());
     ticks(1);
     EXPECT_EQ(sent(), QStringList{u"/DOUIOKc"_qs});
-    EXPECT_EQ(l.pairReplyPending(), 3);
+    EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::Sent);
 
     // A request for another seat only marks a consent as pending in the room:
     // "解 除" waits for its answer.
@@ -262,7 +262,7 @@ TEST_F(PairLobbyTest, ConsentRefusedOrTheRequesterGone)
         dialogs.answers.push_back(false);
         receive({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
         EXPECT_EQ(sent(), QStringList{u"/DOUINOc"_qs});
-        EXPECT_EQ(l.pairReplyPending(), 0);
+        EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::None);
     }
     {
         Lobby &l = openRoom();
@@ -277,7 +277,7 @@ TEST_F(PairLobbyTest, ConsentRefusedOrTheRequesterGone)
         EXPECT_EQ(dialogs.shown.last(), lobbytext::kPairPartnerGone);
         EXPECT_EQ(sent(), QStringList{u"/PAIRDEL;c1abc00001"_qs});
         EXPECT_FALSE(l.pairSeated());
-        EXPECT_EQ(l.pairReplyPending(), 0);
+        EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::None);
     }
 }
 
