@@ -296,10 +296,8 @@ void Lobby::returnFromWatching(const QString &pending)
     m_watch->restoreAfterWatching();
     m_link.setCurrentWindow(Window::Lobby);
     activate();
-    if (!pending.isEmpty() && !handleLine(pending) && m_application == Application::Recognised) {
-        m_application = Application::Answering;
-        m_applicationTimer->start();
-    }
+    if (!pending.isEmpty() && !handleLine(pending))
+        m_match->startAnswering();
 }
 
 } // namespace kobanza
