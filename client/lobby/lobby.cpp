@@ -112,9 +112,6 @@ public:
     bool leaving() const override { return m_lobby.m_busy || m_lobby.m_left; }
     QString ownDisplay() const override { return m_lobby.ownDisplay(); }
     bool pairSeated() const override { return m_lobby.pairSeated(); }
-    bool pairReactionRunning() const override { return m_lobby.pairReactionRunning(); }
-    bool pairConsentPending() const override { return m_lobby.pairConsentPending(); }
-    void releasePairSeat() override { m_lobby.releasePairSeat(); }
     void stopTick() override { m_lobby.m_tick->stop(); }
     void hideTalk() override { m_lobby.m_talk->hidePanel(); }
     void reload() override
@@ -269,6 +266,22 @@ QString Lobby::tableToolTip(int t) const
     if (row.state == TableState::Reviewing)
         return lobbytext::kReviewNotBuiltYet;
     return {};
+}
+
+void Lobby::openWishPanel()
+{
+    if (waitingButtonsShown() && !m_busy && !m_left)
+        m_match->openWishPanel();
+}
+
+void Lobby::release()
+{
+    if (!releaseShown() || m_busy || m_left || pairConsentPending())
+        return;
+    if (pairSeated())
+        m_pair->release();
+    else
+        m_match->release();
 }
 
 void Lobby::clickTable(int t)

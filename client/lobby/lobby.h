@@ -178,7 +178,7 @@ public:
         return !isWaiting() && !isApplying() && !pairSeated() && !pairReactionRunning();
     }
     bool releaseShown() const { return isWaiting() || pairSeated(); }
-    void openWishPanel() { m_match->openWishPanel(); } // "条件対局"
+    void openWishPanel(); // "条件対局"
     bool wishPanelShown() const { return m_match->wishPanelShown(); }
     int wish() const { return m_match->wish(); }
     void chooseWish(int wish) { m_match->chooseWish(wish); }
@@ -191,7 +191,7 @@ public:
     void chooseAdjourned(int index) { m_match->chooseAdjourned(index); }
     // The waiting or application resumes an adjourned game.
     bool resuming() const { return m_match->resuming(); }
-    void release() { m_match->release(); } // "解 除"
+    void release(); // "解 除": the pair seat, else the waiting table
     const Negotiation &negotiation() const { return m_match->negotiation(); }
     AnswerWait answerWait() const { return m_match->answerWait(); }
     bool answerTimerRunning() const { return m_match->answerTimerRunning(); }

@@ -183,9 +183,6 @@ void LobbyMatch::clickVacant(int t)
 
 void LobbyMatch::openWishPanel()
 {
-    const bool free = !isWaiting() && !isApplying() && !m_context.pairSeated() && !m_context.pairReactionRunning();
-    if (!free || m_context.leaving())
-        return;
     m_wish = NoWish;
     m_wishPanelShown = true;
     m_context.matchChanged();
@@ -522,13 +519,8 @@ void LobbyMatch::giveUp(const QString &text)
 
 void LobbyMatch::release()
 {
-    if (!(isWaiting() || m_context.pairSeated()) || m_context.leaving() || m_context.pairConsentPending())
-        return;
-    if (m_context.pairSeated()) {
-        m_context.releasePairSeat(); // ignored while a consent is pending
-        return;
-    }
-    giveUp({});
+    if (isWaiting())
+        giveUp({});
 }
 
 void LobbyMatch::handOverApplication()

@@ -51,12 +51,8 @@ public:
     virtual bool leaving() const = 0;
     // The member's name and grade as table lines carry them.
     virtual QString ownDisplay() const = 0;
-    // Seated at a pair table, or waiting for the partner's consent to a seat.
+    // Seated at a pair table: "解 除" is shown and no application is made.
     virtual bool pairSeated() const = 0;
-    virtual bool pairReactionRunning() const = 0;
-    virtual bool pairConsentPending() const = 0;
-    // "解 除" while seated at a pair table.
-    virtual void releasePairSeat() = 0;
     // A modal question, a hand-over or the table given up stops the tick.
     virtual void stopTick() = 0;
     // An application arrived: the talk panel closes.
@@ -138,6 +134,7 @@ public:
     void apply(int table);
 
     // --- the wish panel and the adjourned games ---
+    // "条件対局": the lobby has checked that the member is free to wait.
     void openWishPanel();
     bool wishPanelShown() const { return m_wishPanelShown; }
     int wish() const { return m_wish; }
@@ -148,7 +145,7 @@ public:
     QStringList adjournedGames() const;
     void chooseAdjourned(int index);
     bool resuming() const { return !m_resumeFile.isEmpty(); }
-    // "解 除": the pair seat, else the table, is given up.
+    // "解 除" while waiting: the table is given up.
     void release();
 
     // --- a received application and its answer ---
