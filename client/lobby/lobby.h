@@ -55,7 +55,10 @@ struct ScorePanel {
 
 // The lobby of one room: its tables, the members present, the member's
 // own score and lobby talk. It polls the server link once a second and
-// recognises each received line once.
+// recognises each received line once. Four parts own their state behind
+// small contexts: lobby talk (LobbyTalk), waiting and applying
+// (LobbyMatch), entering a watch (LobbyWatch) and the pair-go tables
+// (LobbyPair); the lobby routes clicks, ticks and recognised lines to them.
 class Lobby : public QObject {
     Q_OBJECT
 public:
