@@ -47,13 +47,83 @@ public:
     Dialogs &dialogs() override { return m_lobby.m_dialogs; }
     const Identity &identity() const override { return m_lobby.m_identity; }
     const wire::RoomLayout &layout() const override { return m_lobby.m_layout; }
-    TableRow &row(int table) override { return m_lobby.m_tables[size_t(table - 1)]; }
+    TableRow &row(int table) override
+    {
+        Q_ASSERT_X(table >= 1 && table <= m_lobby.m_layout.tables, "Lobby::WatchPort::row", "no such table");
+        return m_lobby.m_tables[size_t(table - 1)];
+    }
     void tableChanged(int table) override { emit m_lobby.tableChanged(table); }
     void matchChanged() override { emit m_lobby.matchChanged(); }
     void setOwnTable(int table) override { m_lobby.m_ownTable = table; }
     bool isWaiting() const override { return m_lobby.isWaiting(); }
     void setPointerBusy(bool busy) override { m_lobby.setPointerBusy(busy); }
     QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+
+private:
+    Lobby &m_lobby;
+};
+
+// The pair-go tables reach the lobby through this port.
+class Lobby::PairPort final : public LobbyPairContext {
+public:
+    explicit PairPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    bool generalRoom() const override { return m_lobby.generalRoomExtras(); }
+    bool busyAtATable() const override
+    {
+        return m_lobby.isWaiting() || m_lobby.isApplying() || m_lobby.isEnteringWatch();
+    }
+    bool leaving() const override { return m_lobby.m_busy || m_lobby.m_left; }
+    QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+    void sendLobbyOut() override { m_lobby.sendLobbyOut(); }
+    void enterPairWatch() override { m_lobby.m_watch->enterPairGame(); }
+    void stopTick() override { m_lobby.m_tick->stop(); }
+    void startTick() override { m_lobby.m_tick->start(); }
+    void enterFreeRoom() override { m_lobby.m_room.inFreeRoom = true; }
+    void pairTableChanged(int table) override { emit m_lobby.pairTableChanged(table); }
+    void matchChanged() override { emit m_lobby.matchChanged(); }
+    void openGame(const AgreedGame &game) override { emit m_lobby.openGame(game); }
+
+private:
+    Lobby &m_lobby;
+};
+
+// Waiting and applying reach the lobby through this port.
+class Lobby::MatchPort final : public LobbyMatchContext {
+public:
+    explicit MatchPort(Lobby &lobby) : m_lobby(lobby) { }
+    Link &link() override { return m_lobby.m_link; }
+    LocalFiles &files() override { return m_lobby.m_files; }
+    Dialogs &dialogs() override { return m_lobby.m_dialogs; }
+    Timers &timers() override { return m_lobby.m_timers; }
+    const Identity &identity() const override { return m_lobby.m_identity; }
+    const RoomState &room() const override { return m_lobby.m_room; }
+    const wire::RoomLayout &layout() const override { return m_lobby.m_layout; }
+    const LobbySettings &settings() const override { return m_lobby.m_settings; }
+    TableRow &row(int table) override { return m_lobby.m_tables[size_t(table - 1)]; }
+    const TableRow &row(int table) const override { return m_lobby.table(table); }
+    void tableChanged(int table) override { emit m_lobby.tableChanged(table); }
+    int ownTable() const override { return m_lobby.m_ownTable; }
+    void setOwnTable(int table) override { m_lobby.m_ownTable = table; }
+    bool pointerBusy() const override { return m_lobby.m_pointerBusy; }
+    void setPointerBusy(bool busy) override { m_lobby.setPointerBusy(busy); }
+    bool leaving() const override { return m_lobby.m_busy || m_lobby.m_left; }
+    QString ownDisplay() const override { return m_lobby.ownDisplay(); }
+    bool pairSeated() const override { return m_lobby.pairSeated(); }
+    void stopTick() override { m_lobby.m_tick->stop(); }
+    void hideTalk() override { m_lobby.m_talk->hidePanel(); }
+    void reload() override
+    {
+        m_lobby.m_reloading = true;
+        emit m_lobby.reloadRequested();
+    }
+    void matchChanged() override { emit m_lobby.matchChanged(); }
+    void boardSizeChanged(int size) override { emit m_lobby.boardSizeChanged(size); }
+    void applicationArrived() override { emit m_lobby.applicationArrived(); }
+    void openMatchConditions(const MatchSetup &setup) override { emit m_lobby.openMatchConditions(setup); }
+    void openGame(const AgreedGame &game) override { emit m_lobby.openGame(game); }
 
 private:
     Lobby &m_lobby;
@@ -80,7 +150,9 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
       m_room(room), m_settings(std::move(settings)),
       m_layout(wire::LayoutOfRoom(room.roomCode, m_settings.clubRoomCaption)),
       m_talkPort(std::make_unique<TalkPort>(*this)), m_talk(std::make_unique<LobbyTalk>(*m_talkPort)),
-      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort))
+      m_watchPort(std::make_unique<WatchPort>(*this)), m_watch(std::make_unique<LobbyWatch>(*m_watchPort)),
+      m_pairPort(std::make_unique<PairPort>(*this)), m_pair(std::make_unique<LobbyPair>(*m_pairPort)),
+      m_matchPort(std::make_unique<MatchPort>(*this)), m_match(std::make_unique<LobbyMatch>(*m_matchPort))
 {
     m_link.setCurrentWindow(Window::Lobby);
     m_link.dropPartialLine(); // a half-received line of the previous window is dropped
@@ -89,8 +161,6 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_tables.resize(size_t(m_layout.tables));
     for (int t = 1; t <= m_layout.tables; ++t)
         m_tables[size_t(t - 1)].number = t;
-    for (int t = 1; t <= kPairTables; ++t)
-        m_pairTables[size_t(t - 1)].number = t;
 
     m_score.points = QString::number(m_identity.points) + u'点';
     m_score.rank = QString::number(m_identity.rankNo) + u'位';
@@ -103,12 +173,6 @@ Lobby::Lobby(Link &link, LocalFiles &files, Timers &timers, Dialogs &dialogs, Id
     m_leaveTimer->onTick = [this] { leaveTimerTick(); };
     m_reconnectTimer = m_timers.create(kReconnectTickMs);
     m_reconnectTimer->onTick = [this] { reconnectTick(); };
-    m_applicationTimer = m_timers.create(kApplicationTimerMs);
-    m_applicationTimer->onTick = [this] { applicationTimerTick(); };
-    m_answerTimer = m_timers.create(kAnswerTickMs);
-    m_answerTimer->onTick = [this] { answerTimerTick(); };
-    m_refusalTimer = m_timers.create(kRefusalWaitMs);
-    m_refusalTimer->onTick = [this] { refusalTimerTick(); };
 
     endOfBatch();
 }
@@ -173,33 +237,71 @@ void Lobby::activate()
 
 bool Lobby::tickRunning() const { return m_tick->isActive(); }
 
-void Lobby::chooseBoardSize(int size)
-{
-    if (!generalRoomExtras() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
-        return;
-    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
-        return; // the offer on the table stays as it was posted
-    m_boardSize = size;
-    emit boardSizeChanged(size);
-}
-
 void Lobby::assumeOwnTable(int table, WaitState state)
 {
     m_ownTable = table;
-    m_waitState = state;
+    m_match->assumeWaitState(state);
 }
 
-void Lobby::noteApplication()
+QString Lobby::ownDisplay() const
 {
-    m_application = Application::Recognised;
-    m_talk->hidePanel();
+    return wire::SenderField(m_identity.handleName, m_identity.gradeText);
+}
+
+void Lobby::setPointerBusy(bool busy)
+{
+    if (m_pointerBusy == busy)
+        return;
+    m_pointerBusy = busy;
+    emit busyChanged(busy || m_busy);
+}
+
+QString Lobby::tableToolTip(int t) const
+{
+    if (t < 1 || t > m_layout.tables)
+        return {};
+    const TableRow &row = table(t);
+    if (row.state == TableState::Playing && row.noWatch)
+        return lobbytext::kNoWatching;
+    if (row.state == TableState::Reviewing)
+        return lobbytext::kReviewNotBuiltYet;
+    return {};
+}
+
+void Lobby::openWishPanel()
+{
+    if (waitingButtonsShown() && !m_busy && !m_left)
+        m_match->openWishPanel();
+}
+
+void Lobby::release()
+{
+    if (!releaseShown() || m_busy || m_left || pairConsentPending())
+        return;
+    if (pairSeated())
+        m_pair->release();
+    else
+        m_match->release();
+}
+
+void Lobby::clickTable(int t)
+{
+    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy || m_match->answering())
+        return;
+    const TableRow &row = table(t);
+    if (row.state == TableState::Vacant)
+        m_match->clickVacant(t);
+    else if (row.offersGame())
+        m_match->apply(t);
+    else if (row.state == TableState::Playing)
+        watchTable(t);
+    // Reviews are entered from a window not built yet (see tableToolTip).
 }
 
 void Lobby::tick()
 {
     m_tick->stop();
-    if (m_pair.reaction != 0)
-        ++m_pair.reaction;
+    m_pair->countReaction();
     if (++m_tickCount % kKeepAliveTicks == 0) {
         // The keep-alive replaces this tick's poll.
         m_tickCount = 0;
@@ -207,10 +309,10 @@ void Lobby::tick()
         m_tick->start();
         return;
     }
-    if (pairChecks())
+    if (m_pair->checks())
         return; // the game window takes over
     // A table entry to send takes this tick's place.
-    if (sendTableEntry()) {
+    if (m_watch->sendEntry() || m_match->sendTableEntry()) {
         m_tick->start();
         return;
     }
@@ -224,8 +326,8 @@ void Lobby::tick()
     });
     if (m_busy || m_left)
         return; // leaving: the tick stays stopped
-    if (m_applyState == ApplyState::Granted) {
-        handOverApplication(); // the tick stays stopped
+    if (applyState() == ApplyState::Granted) {
+        m_match->handOverApplication(); // the tick stays stopped
         return;
     }
     if (m_reloading)
@@ -234,15 +336,13 @@ void Lobby::tick()
         openWatchingNow(); // the tick stays stopped
         return;
     }
-    if (interrupted && m_application == Application::Recognised) {
-        m_application = Application::Answering;
-        m_applicationTimer->start();
+    if (interrupted && m_match->startAnswering()) {
         m_tick->start();
         return;
     }
     // A consent reply to send takes the end of the batch; the lists and
     // counters wait while an application is being answered.
-    if (!m_link.recvIncomplete() && !sendPairReply() && m_application == Application::None)
+    if (!m_link.recvIncomplete() && !m_pair->sendReply() && application() == Application::None)
         endOfBatch();
     m_tick->start();
 }
@@ -251,12 +351,12 @@ bool Lobby::handleLine(const QString &line)
 {
     if (m_watch->collect(line))
         return true;
-    if (handlePairLine(line))
+    if (m_pair->handleLine(line))
         return !m_left && !m_reloading;
     const lobbymsg::Context context{&m_layout, m_identity.userId, m_settings.exemptStaffId, m_room.chatRefusal};
     const lobbymsg::Message message = lobbymsg::Recognize(line, context);
     std::visit([this](const auto &m) { handle(m); }, message);
-    return m_application != Application::Recognised && m_applyState != ApplyState::Granted && !m_left && !m_reloading;
+    return application() != Application::Recognised && applyState() != ApplyState::Granted && !m_left && !m_reloading;
 }
 
 void Lobby::handle(const lobbymsg::TableLine &m)
@@ -269,6 +369,31 @@ void Lobby::handle(const lobbymsg::TableLine &m)
     ApplyTableLine(row, m, context);
     if (!(row == before))
         emit tableChanged(m.table);
+}
+
+void Lobby::handle(const lobbymsg::Decision &m)
+{
+    m_match->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::ChannelGrant &m)
+{
+    m_match->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::ChannelError &m)
+{
+    m_match->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::Application &m)
+{
+    m_match->handle(m);
+}
+
+void Lobby::handle(const lobbymsg::TableRelay &m)
+{
+    m_match->handle(m);
 }
 
 void Lobby::handle(const lobbymsg::EntrantList &m)
@@ -460,8 +585,7 @@ void Lobby::programEnding()
         return;
     if (pairSeated()) {
         // A seated member is released first, as with "解 除".
-        m_pair.consentPending = false;
-        releasePairSeat();
+        m_pair->releaseAtProgramEnd();
     } else {
         sendLobbyOut();
     }

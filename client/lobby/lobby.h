@@ -1,9 +1,10 @@
 #pragma once
 
 #include "lobby/entrants.h"
+#include "lobby/lobby_match.h"
 #include "lobby/lobby_messages.h"
+#include "lobby/lobby_pair.h"
 #include "lobby/lobby_watch.h"
-#include "lobby/pair_tables.h"
 #include "lobby/table_rows.h"
 #include "members/profile.h"
 #include "rankings/rankings.h"
@@ -14,9 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <memory>
-#include <optional>
 #include <vector>
 
 namespace kobanza {
@@ -29,18 +28,7 @@ class Link;
 class Timer;
 class Timers;
 struct Identity;
-struct NameAndGrade;
 struct RoomState;
-namespace wire {
-struct Acceptance;
-struct DecisionAnswer;
-struct Refusal;
-} // namespace wire
-namespace wire::pair {
-struct ConsentAnswer;
-struct ConsentRequest;
-struct TableStatusFields;
-} // namespace wire::pair
 
 // Settings of the lobby that come from outside the identity and the room.
 struct LobbySettings {
@@ -67,7 +55,10 @@ struct ScorePanel {
 
 // The lobby of one room: its tables, the members present, the member's
 // own score and lobby talk. It polls the server link once a second and
-// recognises each received line once.
+// recognises each received line once. Four parts own their state behind
+// small contexts: lobby talk (LobbyTalk), waiting and applying
+// (LobbyMatch), entering a watch (LobbyWatch) and the pair-go tables
+// (LobbyPair); the lobby routes clicks, ticks and recognised lines to them.
 class Lobby : public QObject {
     Q_OBJECT
 public:
@@ -102,34 +93,34 @@ public:
     const QStringList &waitingNames() const { return m_waitingNames; }
 
     // --- the general room's board sizes and pair-go tables ---
-    static constexpr int kPairTables = 2;
+    static constexpr int kPairTables = LobbyPair::kTables;
     // Only the general room offers other board sizes and pair go.
     bool generalRoomExtras() const { return m_layout.isGeneral(); }
     // The board size of the member's offer: 19 after every load; the
     // buttons "９路盤", "13路盤" and "21路盤" set 9, 13 and 21.
-    int boardSize() const { return m_boardSize; }
-    void chooseBoardSize(int size);
+    int boardSize() const { return m_match->boardSize(); }
+    void chooseBoardSize(int size) { m_match->chooseBoardSize(size); }
 
-    // --- the pair-go tables (lobby_pair.cpp) ---
-    static constexpr int kPairReactionTicks = 20;
+    // --- the pair-go tables (lobby_pair.h) ---
+    static constexpr int kPairReactionTicks = LobbyPair::kReactionTicks;
+    using PairReply = LobbyPair::Reply;
     // The day of the month decides the colours of an even pair game.
-    void setClock(const Clock *clock);
-    const PairTable &pairTable(int table) const;
+    void setClock(const Clock *clock) { m_pair->setClock(clock); }
+    const PairTable &pairTable(int table) const { return m_pair->table(table); }
     // A click on seat 0 .. 3 (a .. d) of pair table 1 or 2.
-    void clickPairSeat(int table, int seat);
+    void clickPairSeat(int table, int seat) { m_pair->clickSeat(table, seat); }
     // A click on a pair table's status button: watching its game.
-    void watchPairTable(int table);
+    void watchPairTable(int table) { m_pair->watch(table); }
     // "解 除" while seated at a pair table.
-    void releasePairSeat();
-    bool pairSeated() const { return m_pair.seated; }
-    int pairSeat() const { return m_pair.seat; }     // -1: none
-    int pairTableOfMember() const { return m_pair.table; }
-    bool pairReactionRunning() const { return m_pair.reaction != 0; }
-    bool pairConsentPending() const { return m_pair.consentPending; }
-    int pairReplyPending() const { return m_pair.replyPending; }
+    void releasePairSeat() { m_pair->release(); }
+    bool pairSeated() const { return m_pair->seated(); }
+    int pairSeat() const { return m_pair->seat(); } // -1: none
+    int pairTableOfMember() const { return m_pair->tableOfMember(); }
+    bool pairReactionRunning() const { return m_pair->reactionRunning(); }
+    bool pairConsentPending() const { return m_pair->consentPending(); }
+    PairReply pairReplyPending() const { return m_pair->reply(); }
     // The pair game handed to the game window, as it was last started.
-    const AgreedGame &pairGame() const { return m_pairGame; }
-    static NameAndGrade SplitAtLastBlank(const QString &label);
+    const AgreedGame &pairGame() const { return m_pair->game(); }
 
     // --- rankings (lobby_rankings.cpp) ---
     // The ranking room offers the points and win-rate rankings; the
@@ -140,28 +131,22 @@ public:
     // rankings window (rankingsRequested); refused while waiting.
     void openRankings(RankingMode mode);
 
-    // --- where waiting, applying and watching stand ---
-    // The member's own waiting at a table: its table entry to send, sent,
-    // and confirmed by the club ("待状態").
-    enum class WaitState { Idle, ToSend, Sent, Confirmed };
-    // The member's application at a waiting member's table; once granted
-    // the hand-over to the match conditions follows.
-    enum class ApplyState { Idle, ToSend, Sent, Granted };
+    // --- where waiting, applying and watching stand (lobby_match.h) ---
+    using WaitState = LobbyMatch::WaitState;
+    using ApplyState = LobbyMatch::ApplyState;
     // Entering a game in progress as a watcher (lobby_watch.h).
     using WatchState = LobbyWatch::State;
-    // An application received at the member's table: just recognised (the
-    // rest of the batch waits), then handed to the application timer.
-    enum class Application { None, Recognised, Answering };
+    using Application = LobbyMatch::Application;
 
-    WaitState waitState() const { return m_waitState; }
-    ApplyState applyState() const { return m_applyState; }
+    WaitState waitState() const { return m_match->waitState(); }
+    ApplyState applyState() const { return m_match->applyState(); }
     WatchState watchState() const { return m_watch->state(); }
-    Application application() const { return m_application; }
-    bool isWaiting() const { return m_waitState != WaitState::Idle; }
-    bool waitConfirmed() const { return m_waitState == WaitState::Confirmed; }
-    bool isApplying() const { return m_applyState != ApplyState::Idle; }
+    Application application() const { return m_match->application(); }
+    bool isWaiting() const { return m_match->isWaiting(); }
+    bool waitConfirmed() const { return waitState() == WaitState::Confirmed; }
+    bool isApplying() const { return m_match->isApplying(); }
     bool isEnteringWatch() const { return m_watch->state() != WatchState::Idle; }
-    bool applicationPending() const { return m_application != Application::None; }
+    bool applicationPending() const { return application() != Application::None; }
     // The table the member acts on (0: none); its lines are not applied here.
     int ownTable() const { return m_ownTable; }
     // Puts the member at `table` in `state` without the clicks and lines
@@ -170,30 +155,20 @@ public:
     void assumeOwnTable(int table, WaitState state);
     // An application arrived while handling a line: the rest of the batch
     // waits for the next tick and the talk panel closes.
-    void noteApplication();
+    void noteApplication() { m_match->noteApplication(); }
 
-    // --- waiting and applying ---
-    static constexpr int kApplicationTimerMs = 2000;
-    static constexpr int kAnswerTickMs = 1000;
-    static constexpr int kAnswerGiveUpTicks = 30;
-    static constexpr int kEnterTicks = 4;
-    static constexpr int kRefusalWaitMs = 3000;
+    // --- waiting and applying (lobby_match.h) ---
+    static constexpr int kApplicationTimerMs = LobbyMatch::kApplicationTimerMs;
+    static constexpr int kAnswerTickMs = LobbyMatch::kAnswerTickMs;
+    static constexpr int kAnswerGiveUpTicks = LobbyMatch::kAnswerGiveUpTicks;
+    static constexpr int kEnterTicks = LobbyMatch::kEnterTicks;
+    static constexpr int kRefusalWaitMs = LobbyMatch::kRefusalWaitMs;
 
     // The wishes of a waiting with conditions ("条件対局").
-    enum Wish { NoWish = 0, Reserved = 1, SameLevel = 2, BitStronger = 4, BitWeaker = 5, TeachMe = 6, Resume = 7 };
-
-    // What the member and his opponent settle in the lobby.
-    struct Negotiation {
-        QString opponentId, opponentName, opponentGrade;
-        int opponentPoints = 0;
-        QString kind;            // the code the opponent proposed for the member ("00", "KS", "hd", ...)
-        QString ownCode, opponentCode, komi, time, timeOver;
-        bool casualProposed = false, casualConfirmed = false;
-        bool teaching = false, instructor = false;
-        bool operator==(const Negotiation &) const = default;
-    };
-    // The answer timer's wait.
-    enum class AnswerWait { None, Answer, OkSent, Acknowledged, Accepted };
+    using Wish = LobbyMatch::Wish;
+    using enum LobbyMatch::Wish;
+    using Negotiation = LobbyMatch::Negotiation;
+    using AnswerWait = LobbyMatch::AnswerWait;
 
     // A click on a table's status button, or on the first label of a vacant table.
     void clickTable(int table);
@@ -201,47 +176,50 @@ public:
     QString tableToolTip(int table) const;
     bool pointerBusy() const { return m_pointerBusy; }
     // "条件対局" and "解 除" ("退 室" hides while either is in use).
-    bool waitingButtonsShown() const { return !isWaiting() && !isApplying() && !m_pair.seated && m_pair.reaction == 0; }
-    bool releaseShown() const { return isWaiting() || m_pair.seated; }
-    void openWishPanel();                   // "条件対局"
-    bool wishPanelShown() const { return m_wishPanelShown; }
-    int wish() const { return m_wish; }
-    void chooseWish(int wish);
-    void postWithWish();                    // "ＯＫ" of the wish panel
-    void closeWishPanel();                  // "閉じる"
+    bool waitingButtonsShown() const
+    {
+        return !isWaiting() && !isApplying() && !pairSeated() && !pairReactionRunning();
+    }
+    bool releaseShown() const { return isWaiting() || pairSeated(); }
+    void openWishPanel(); // "条件対局"
+    bool wishPanelShown() const { return m_match->wishPanelShown(); }
+    int wish() const { return m_match->wish(); }
+    void chooseWish(int wish) { m_match->chooseWish(wish); }
+    void postWithWish() { m_match->postWithWish(); } // "ＯＫ" of the wish panel
+    void closeWishPanel() { m_match->closeWishPanel(); } // "閉じる"
     // "打掛再開": the adjourned games this room can resume, each shown by
     // the first line of its file; choosing one posts the waiting at once.
-    bool resumeOffered() const;
-    QStringList adjournedGames() const;
-    void chooseAdjourned(int index);
+    bool resumeOffered() const { return m_match->resumeOffered(); }
+    QStringList adjournedGames() const { return m_match->adjournedGames(); }
+    void chooseAdjourned(int index) { m_match->chooseAdjourned(index); }
     // The waiting or application resumes an adjourned game.
-    bool resuming() const { return !m_resumeFile.isEmpty(); }
-    void release();                         // "解 除"
-    const Negotiation &negotiation() const { return m_nego; }
-    AnswerWait answerWait() const { return m_answerWait; }
-    bool answerTimerRunning() const;
-    bool applicationTimerRunning() const;
+    bool resuming() const { return m_match->resuming(); }
+    void release(); // "解 除": the pair seat, else the waiting table
+    const Negotiation &negotiation() const { return m_match->negotiation(); }
+    AnswerWait answerWait() const { return m_match->answerWait(); }
+    bool answerTimerRunning() const { return m_match->answerTimerRunning(); }
+    bool applicationTimerRunning() const { return m_match->applicationTimerRunning(); }
     // The conditions of a received application (`picjouken`): the
     // opponent's line (`lblaite`), the handicap, time and time-over lines.
-    bool conditionsPanelShown() const { return m_conditionsShown; }
-    const QStringList &conditionsLines() const { return m_conditionsLines; }
-    void acceptApplication();               // "ＯＫ"
-    void changeApplication();               // "変更"
-    void refuseApplication();               // "ＮＯ": the reason panel
-    bool reasonPanelShown() const { return m_reasonShown; }
-    const QStringList &reasons() const { return m_reasons; }
-    int chosenReason() const { return m_reason; }
-    void chooseReason(int index);
-    void setReasonText(const QString &text);
-    void sendRefusal();                     // "送信"
-    void closeReasonPanel();                // "閉じる"
+    bool conditionsPanelShown() const { return m_match->conditionsPanelShown(); }
+    const QStringList &conditionsLines() const { return m_match->conditionsLines(); }
+    void acceptApplication() { m_match->acceptApplication(); } // "ＯＫ"
+    void changeApplication() { m_match->changeApplication(); } // "変更"
+    void refuseApplication() { m_match->refuseApplication(); } // "ＮＯ": the reason panel
+    bool reasonPanelShown() const { return m_match->reasonPanelShown(); }
+    const QStringList &reasons() const { return m_match->reasons(); }
+    int chosenReason() const { return m_match->chosenReason(); }
+    void chooseReason(int index) { m_match->chooseReason(index); }
+    void setReasonText(const QString &text) { m_match->setReasonText(text); }
+    void sendRefusal() { m_match->sendRefusal(); } // "送信"
+    void closeReasonPanel() { m_match->closeReasonPanel(); } // "閉じる"
     // The decided handicap (`picconteai`): heading, handicap and komi lines.
-    bool resultPanelShown() const { return m_resultShown; }
-    const QStringList &resultLines() const { return m_resultLines; }
+    bool resultPanelShown() const { return m_match->resultPanelShown(); }
+    const QStringList &resultLines() const { return m_match->resultLines(); }
     // The setup the match-conditions window opens with, and the agreed
     // game, as they stand.
-    MatchSetup matchSetup(MatchSetup::Role role) const;
-    AgreedGame agreedGame() const;
+    MatchSetup matchSetup(MatchSetup::Role role) const { return m_match->matchSetup(role); }
+    AgreedGame agreedGame() const { return m_match->agreedGame(); }
 
     // --- watching a game (lobby_watch.cpp) ---
     // Enters a game in progress as a watcher.
@@ -324,6 +302,8 @@ private:
     void handle(const lobbymsg::TalkEnd &m);
     class TalkPort;
     class WatchPort;
+    class PairPort;
+    class MatchPort;
     void handle(const lobbymsg::AccountNotice &m);
     void handle(const lobbymsg::OwnScore &m);
     void handle(const lobbymsg::Ignored &) {}
@@ -334,68 +314,12 @@ private:
     void handle(const lobbymsg::TableRelay &m);
     void handle(const lobbymsg::ProfileReply &m);
 
-    // Waiting and applying (lobby_match.cpp).
+    // Waiting and applying (lobby_match.h).
     QString ownDisplay() const;
     void setPointerBusy(bool busy);
-    bool sameDirectionSetting() const;
-    void postWaitingAt(int table);
-    void apply(int table);
-    // The checks before an application, in the order the member meets
-    // them: the board size of the offer, or nothing when he may not apply.
-    std::optional<int> boardToApplyOn(const TableRow &row, const QString &opponent);
-    bool sameOpponentLimitReached(const QString &opponent) const;
-    // A wish of the waiting member asks the club's handicap first: true
-    // when the application waits for it.
-    bool wishNeedsCheck(int table);
-    // The room's handicap rules; false when the member does not apply.
-    bool handicapAgreed(Negotiation &nego, int boardSize);
-    void sendApplication(int table, const Negotiation &nego, int boardSize);
-    QString tableEntryLine() const;
-    // The tick's part: the table entry of a machine in state 1. True when it ended the tick.
-    bool sendTableEntry();
-    void giveUp(const QString &text);
-    void handOverApplication();
-    void applicationTimerTick();
-    // Resuming an adjourned game (lobby_resume.cpp).
-    QStringList resumableFiles() const;
-    QString resumeLabel() const;
-    void applyForResumption(int table, const QString &opponent);
-    void sendResumeConditions();
-    void answerResumption();
-    void acceptWithCodes();
-    void answerTimerTick();
-    bool answerLine(const QString &line);
-    bool answerDecision(const wire::DecisionAnswer &decision, const QString &line);
-    void answerRefused(const wire::Refusal &refusal);
-    bool answerAccepted(const wire::Acceptance &acceptance, const QString &line);
-    // A received application: in tournament and league rooms the lobby
-    // answers with the grades' handicap; elsewhere the conditions panel.
-    void answerTournamentApplication();
-    void showConditions();
-    // "NO" without a reason.
-    void refuseQuietly();
-    void sendAcceptance(const QString &code);
-    void showResult(const QString &kind);
-    void refusalTimerTick();
 
     // The game text is complete: the watching window takes over.
     void openWatchingNow();
-
-    // The pair-go tables (lobby_pair.cpp). handlePairLine: true when the
-    // line was one of theirs.
-    bool handlePairLine(const QString &line);
-    void applyPairStatus(const wire::pair::TableStatusFields &fields);
-    void consentRequested(const wire::pair::ConsentRequest &request);
-    void consentAnswered(const wire::pair::ConsentAnswer &answer);
-    void setPairTable(int table, const PairTable &value);
-    void takePairSeat();
-    void clearPairSeat();
-    // The end of a batch: a consent reply to send (true when one was pending).
-    bool sendPairReply();
-    // The tick's checks: the reaction time-out and the start of the game
-    // (true when the game window takes over).
-    bool pairChecks();
-    void startPairGame();
 
     void endOfBatch();
     void showRecord(const QString &recordText);
@@ -413,9 +337,6 @@ private:
     wire::RoomLayout m_layout;
 
     int m_ownTable = 0;
-    WaitState m_waitState = WaitState::Idle;
-    ApplyState m_applyState = ApplyState::Idle;
-    Application m_application = Application::None;
 
     std::vector<TableRow> m_tables;
     Entrants m_entrants;
@@ -428,29 +349,8 @@ private:
     std::unique_ptr<Timer> m_tick;
     std::unique_ptr<Timer> m_leaveTimer;
     std::unique_ptr<Timer> m_reconnectTimer;
-    std::unique_ptr<Timer> m_applicationTimer;
-    std::unique_ptr<Timer> m_answerTimer;
-    std::unique_ptr<Timer> m_refusalTimer;
-    int m_answerTicks = 0;
-    AnswerWait m_answerWait = AnswerWait::None;
-    Negotiation m_nego;
     bool m_pointerBusy = false;
-    bool m_reloading = false;   // gave the table up: a fresh lobby takes over
-    bool m_wishPanelShown = false;
-    int m_wish = NoWish;
-    int m_wishTable = 0;        // table whose wish waits for the club's "teai"
-    bool m_wishExamined = false;
-    bool m_conditionsShown = false;
-    QStringList m_conditionsLines;
-    bool m_reasonShown = false;
-    QStringList m_reasons;
-    int m_reason = -1;
-    QString m_reasonText;
-    bool m_resultShown = false;
-    QStringList m_resultLines;
-    int m_boardSize = 19;
-    QString m_resumeFile;       // the adjourned game this waiting or application resumes
-    QString m_resumeText;       // its first line: the opponent, a blank and his grade
+    bool m_reloading = false; // gave the table up: a fresh lobby takes over
     int m_tickCount = 0;
     int m_reconnectCount = 0;
     bool m_busy = false;
@@ -459,26 +359,14 @@ private:
     ProfilePanel m_profilePanel;
     bool m_waitingProfile = false;
 
-    const Clock *m_clock = nullptr;
-    std::array<PairTable, kPairTables> m_pairTables{};
-    struct PairState {
-        int table = 0;            // the pair table the member acts on
-        int seat = -1;            // his seat 0 .. 3 (a .. d), -1 none
-        bool seated = false;      // the seat is his (shown)
-        int reaction = 0;         // ticks while a consent request is out (0: not running)
-        bool consentPending = false;
-        int replyPending = 0;     // 1 answered yes, 2 one batch skipped, 3 sent
-        bool partnerLeft = false;
-        QChar requesterSeat;
-        int watchTable = 0;
-    };
-    PairState m_pair;
-    AgreedGame m_pairGame;
-
     std::unique_ptr<TalkPort> m_talkPort;
     std::unique_ptr<LobbyTalk> m_talk;
     std::unique_ptr<WatchPort> m_watchPort;
     std::unique_ptr<LobbyWatch> m_watch;
+    std::unique_ptr<PairPort> m_pairPort;
+    std::unique_ptr<LobbyPair> m_pair;
+    std::unique_ptr<MatchPort> m_matchPort;
+    std::unique_ptr<LobbyMatch> m_match;
 };
 
 } // namespace kobanza

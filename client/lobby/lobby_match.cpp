@@ -1,6 +1,7 @@
 // Waiting for and applying for a game: posting at a table, applying with
 // its checks, the club's grants, a received application and its answer,
 // and the hand-over to the match conditions or the game.
+#include "lobby/lobby_match.h"
 #include "lobby/lobby.h"
 #include "lobby/lobby_texts.h"
 
@@ -32,15 +33,15 @@ const QString kChannelOutToLobby = QStringLiteral("*");
 QString wishSuffix(int wish)
 {
     switch (wish) {
-    case Lobby::Reserved:
+    case LobbyMatch::Reserved:
         return QStringLiteral(" 予約対局待");
-    case Lobby::SameLevel:
+    case LobbyMatch::SameLevel:
         return QStringLiteral(" 同じくらいの人と");
-    case Lobby::BitStronger:
+    case LobbyMatch::BitStronger:
         return QStringLiteral(" 少し上の人と");
-    case Lobby::BitWeaker:
+    case LobbyMatch::BitWeaker:
         return QStringLiteral(" 少し下の人と");
-    case Lobby::TeachMe:
+    case LobbyMatch::TeachMe:
         return QStringLiteral(" 教えて下さい");
     default:
         return QStringLiteral(" 対局待");
@@ -129,68 +130,65 @@ bool fairLot()
 
 } // namespace
 
-QString Lobby::ownDisplay() const
+bool LobbyMatch::sameDirectionSetting() const
 {
-    return wire::SenderField(m_identity.handleName, m_identity.gradeText);
+    return m_context.files().exists(files::BoardSameDirection);
 }
 
-void Lobby::setPointerBusy(bool busy)
+LobbyMatch::LobbyMatch(LobbyMatchContext &context)
+    : m_context(context), m_applicationTimer(context.timers().create(kApplicationTimerMs)),
+      m_answerTimer(context.timers().create(kAnswerTickMs)), m_refusalTimer(context.timers().create(kRefusalWaitMs))
 {
-    if (m_pointerBusy == busy)
+    m_applicationTimer->onTick = [this] { applicationTimerTick(); };
+    m_answerTimer->onTick = [this] { answerTimerTick(); };
+    m_refusalTimer->onTick = [this] { refusalTimerTick(); };
+}
+
+LobbyMatch::~LobbyMatch() = default;
+
+void LobbyMatch::noteApplication()
+{
+    m_application = Application::Recognised;
+    m_context.hideTalk();
+}
+
+bool LobbyMatch::startAnswering()
+{
+    if (m_application != Application::Recognised)
+        return false;
+    m_application = Application::Answering;
+    m_applicationTimer->start();
+    return true;
+}
+
+void LobbyMatch::chooseBoardSize(int size)
+{
+    if (!m_context.layout().isGeneral() || (size != 9 && size != 13 && size != 21) || size == m_boardSize)
         return;
-    m_pointerBusy = busy;
-    emit busyChanged(busy || m_busy);
-}
-
-bool Lobby::sameDirectionSetting() const
-{
-    return m_files.exists(files::BoardSameDirection);
-}
-
-QString Lobby::tableToolTip(int t) const
-{
-    if (t < 1 || t > m_layout.tables)
-        return {};
-    const TableRow &row = table(t);
-    if (row.state == TableState::Playing && row.noWatch)
-        return lobbytext::kNoWatching;
-    if (row.state == TableState::Reviewing)
-        return lobbytext::kReviewNotBuiltYet;
-    return {};
+    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
+        return; // the offer on the table stays as it was posted
+    m_boardSize = size;
+    m_context.boardSizeChanged(size);
 }
 
 // ---------------------------------------------------------------- clicks
 
-void Lobby::clickTable(int t)
+void LobbyMatch::clickVacant(int t)
 {
-    if (t < 1 || t > m_layout.tables || m_busy || m_left || m_pointerBusy)
-        return;
-    if (m_application != Application::None || m_answerWait != AnswerWait::None)
-        return;
-    const TableRow &row = table(t);
-    if (row.state == TableState::Vacant) {
-        if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
-            return;
-        m_wish = NoWish;
-        postWaitingAt(t);
-    } else if (row.offersGame()) {
-        apply(t);
-    } else if (row.state == TableState::Playing) {
-        watchTable(t);
-    }
-    // Reviews are entered from a window not built yet (see tableToolTip).
-}
-
-void Lobby::openWishPanel()
-{
-    if (!waitingButtonsShown() || m_busy || m_left)
+    if (m_context.identity().watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle)
         return;
     m_wish = NoWish;
-    m_wishPanelShown = true;
-    emit matchChanged();
+    postWaitingAt(t);
 }
 
-void Lobby::chooseWish(int wish)
+void LobbyMatch::openWishPanel()
+{
+    m_wish = NoWish;
+    m_wishPanelShown = true;
+    m_context.matchChanged();
+}
+
+void LobbyMatch::chooseWish(int wish)
 {
     if (!m_wishPanelShown)
         return;
@@ -198,60 +196,61 @@ void Lobby::chooseWish(int wish)
         && wish != TeachMe && !(wish == Resume && resumeOffered()))
         return;
     m_wish = wish;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::closeWishPanel()
+void LobbyMatch::closeWishPanel()
 {
     if (!m_wishPanelShown)
         return;
     m_wishPanelShown = false;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::postWithWish()
+void LobbyMatch::postWithWish()
 {
     if (!m_wishPanelShown)
         return;
     if (m_wish == Resume && !resuming()) {
-        m_dialogs.inform(lobbytext::kSelectAdjourned);
+        m_context.dialogs().inform(lobbytext::kSelectAdjourned);
         return;
     }
     m_wishPanelShown = false;
-    emit matchChanged();
-    if (m_identity.watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || m_busy
-        || m_pointerBusy)
+    m_context.matchChanged();
+    if (m_context.identity().watchOnly || m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle
+        || m_context.leaving() || m_context.pointerBusy())
         return;
-    for (int t = 1; t <= m_layout.tables; ++t)
-        if (table(t).state == TableState::Vacant) {
+    for (int t = 1; t <= m_context.layout().tables; ++t)
+        if (m_context.row(t).state == TableState::Vacant) {
             postWaitingAt(t);
             return;
         }
 }
 
-void Lobby::postWaitingAt(int t)
+void LobbyMatch::postWaitingAt(int t)
 {
-    m_ownTable = t;
-    TableRow &row = m_tables[size_t(t - 1)];
+    m_context.setOwnTable(t);
+    TableRow &row = m_context.row(t);
     row.setState(resuming() ? TableState::Adjourned : TableState::Waiting);
     row.statusColour = StatusColour::Plain;
     // A board other than 19 lines is what the room sees, before any wish.
     const QString board = boardSuffix(m_boardSize);
-    row.firstLabel = resuming() ? resumeLabel() : ownDisplay() + (board.isEmpty() ? wishSuffix(m_wish) : board);
+    row.firstLabel =
+        resuming() ? resumeLabel() : m_context.ownDisplay() + (board.isEmpty() ? wishSuffix(m_wish) : board);
     row.firstColour = LabelColour::Black;
     row.secondLabel.clear();
-    setPointerBusy(true);
-    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    m_context.setPointerBusy(true);
+    m_context.link().sendMessage(wire::LobbyOutLine(m_context.identity().userId));
     m_waitState = WaitState::ToSend;
-    emit tableChanged(t);
-    emit matchChanged();
+    m_context.tableChanged(t);
+    m_context.matchChanged();
 }
 
-QString Lobby::tableEntryLine() const
+QString LobbyMatch::tableEntryLine() const
 {
     wire::TableEntry e;
-    e.channel = m_layout.channelOfTable(m_ownTable);
-    e.name = ownDisplay();
+    e.channel = m_context.layout().channelOfTable(m_context.ownTable());
+    e.name = m_context.ownDisplay();
     if (m_waitState == WaitState::ToSend) {
         e.sameDirection = sameDirectionSetting();
         if (resuming())
@@ -266,20 +265,18 @@ QString Lobby::tableEntryLine() const
             e.options = QStringLiteral("%6");
         else if (m_wish == Reserved || m_wish == SameLevel || m_wish == BitStronger || m_wish == BitWeaker)
             e.options = u'%' + QString::number(m_wish)
-                        + QStringLiteral("%1").arg(wire::ClampPoints(m_identity.points), 4);
+                + QStringLiteral("%1").arg(wire::ClampPoints(m_context.identity().points), 4);
     }
     return wire::TableEntryLine(e);
 }
 
-bool Lobby::sendTableEntry()
+bool LobbyMatch::sendTableEntry()
 {
-    if (m_watch->sendEntry())
-        return true;
     if (m_waitState != WaitState::ToSend && m_applyState != ApplyState::ToSend)
         return false;
-    const int channel = m_layout.channelOfTable(m_ownTable);
-    m_files.writeInt(files::GameInProgress, channel);
-    m_link.sendMessage(tableEntryLine());
+    const int channel = m_context.layout().channelOfTable(m_context.ownTable());
+    m_context.files().writeInt(files::GameInProgress, channel);
+    m_context.link().sendMessage(tableEntryLine());
     if (m_waitState == WaitState::ToSend)
         m_waitState = WaitState::Sent;
     else
@@ -289,17 +286,19 @@ bool Lobby::sendTableEntry()
 
 // ---------------------------------------------------------------- applying
 
-void Lobby::apply(int t)
+void LobbyMatch::apply(int t)
 {
-    const TableRow &row = table(t);
+    const TableRow &row = m_context.row(t);
     const QString &label = row.firstLabel;
-    const std::optional<LabelName> opponent = nameOfLabel(label, m_layout.isRanking());
+    const std::optional<LabelName> opponent = nameOfLabel(label, m_context.layout().isRanking());
     const std::optional<int> boardSize = boardToApplyOn(row, opponent ? opponent->name : QString());
     if (!boardSize)
         return;
     const bool resumption = row.state == TableState::Adjourned;
     // The member's own table.
-    if (!resumption && (row.firstId == m_identity.userId || (opponent && opponent->name == m_identity.handleName)))
+    if (!resumption
+        && (row.firstId == m_context.identity().userId
+            || (opponent && opponent->name == m_context.identity().handleName)))
         return;
     if (resumption) {
         // The adjourned game is resumed from its stored file: the opponent
@@ -327,64 +326,64 @@ void Lobby::apply(int t)
     sendApplication(t, nego, *boardSize);
 }
 
-std::optional<int> Lobby::boardToApplyOn(const TableRow &row, const QString &opponent)
+std::optional<int> LobbyMatch::boardToApplyOn(const TableRow &row, const QString &opponent)
 {
     // Members who refused the member before: whole names, blank lines skipped.
-    if (!opponent.isEmpty() && linesOf(m_files.readAll(files::Refusers)).contains(opponent))
+    if (!opponent.isEmpty() && linesOf(m_context.files().readAll(files::Refusers)).contains(opponent))
         return std::nullopt;
-    if (m_identity.watchOnly)
+    if (m_context.identity().watchOnly)
         return std::nullopt;
     int boardSize = 19;
-    if (m_layout.isGeneral()) {
+    if (m_context.layout().isGeneral()) {
         const bool own = sameDirectionSetting();
         if (row.sameDirection != own) {
-            m_dialogs.inform(own ? lobbytext::kYourDirection : lobbytext::kTheirDirection);
+            m_context.dialogs().inform(own ? lobbytext::kYourDirection : lobbytext::kTheirDirection);
             return std::nullopt;
         }
         boardSize = row.offeredBoardSize;
     }
-    if (m_layout.isRanking() && m_files.exists(files::ProfileCount)) {
-        const int inARow = m_files.readInt(files::ProfileCount, 0, 0);
-        if (inARow + 1 > m_settings.applicationsInARow) {
-            m_dialogs.inform(QString::number(inARow) + lobbytext::kInARow);
+    if (m_context.layout().isRanking() && m_context.files().exists(files::ProfileCount)) {
+        const int inARow = m_context.files().readInt(files::ProfileCount, 0, 0);
+        if (inARow + 1 > m_context.settings().applicationsInARow) {
+            m_context.dialogs().inform(QString::number(inARow) + lobbytext::kInARow);
             return std::nullopt;
         }
     }
-    if (releaseShown()) {
-        m_dialogs.inform(lobbytext::kReleaseBeforeApplying);
+    if (isWaiting() || m_context.pairSeated()) { // "解 除" is shown
+        m_context.dialogs().inform(lobbytext::kReleaseBeforeApplying);
         return std::nullopt;
     }
     if (isApplying())
         return std::nullopt;
     if (sameOpponentLimitReached(opponent)) {
-        m_dialogs.inform(lobbytext::kSameOpponentDone);
-        m_ownTable = 0;
+        m_context.dialogs().inform(lobbytext::kSameOpponentDone);
+        m_context.setOwnTable(0);
         return std::nullopt;
     }
     return boardSize;
 }
 
-bool Lobby::sameOpponentLimitReached(const QString &opponent) const
+bool LobbyMatch::sameOpponentLimitReached(const QString &opponent) const
 {
-    if (!m_layout.isTournamentOrLeague() || m_settings.sameOpponentLimit == 0 || opponent.isEmpty())
+    if (!m_context.layout().isTournamentOrLeague() || m_context.settings().sameOpponentLimit == 0 || opponent.isEmpty())
         return false;
     int games = 0;
-    for (const QString &line : linesOf(m_files.readAll(files::OpponentCount)))
+    for (const QString &line : linesOf(m_context.files().readAll(files::OpponentCount)))
         if (nameBeforeGrade(line) == opponent)
             ++games;
-    return games >= m_settings.sameOpponentLimit;
+    return games >= m_context.settings().sameOpponentLimit;
 }
 
-bool Lobby::wishNeedsCheck(int t)
+bool LobbyMatch::wishNeedsCheck(int t)
 {
     // The waiting member's wish is checked by the club's handicap first.
-    const TableRow &row = table(t);
+    const TableRow &row = m_context.row(t);
     const int wish = row.wish;
     if ((wish == SameLevel || wish == BitStronger || wish == BitWeaker) && !(m_wishExamined && m_wishTable == t)) {
         m_wishTable = t;
         m_wishExamined = false;
-        setPointerBusy(true);
-        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, row.waitingPoints}));
+        m_context.setPointerBusy(true);
+        m_context.link().sendMessage(wire::DecisionRequestLine({m_context.identity().points, row.waitingPoints}));
         return true;
     }
     m_wishExamined = false;
@@ -392,23 +391,24 @@ bool Lobby::wishNeedsCheck(int t)
     return false;
 }
 
-bool Lobby::handicapAgreed(Negotiation &nego, int boardSize)
+bool LobbyMatch::handicapAgreed(Negotiation &nego, int boardSize)
 {
-    if (m_layout.isLeague()) {
-        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, nego.opponentGrade, boardSize);
+    if (m_context.layout().isLeague()) {
+        const auto decision =
+            wire::handicap::GradeHandicap(m_context.identity().gradeText, nego.opponentGrade, boardSize);
         if (decision.tooFar) {
-            m_dialogs.inform(wire::handicap::kTooFarText);
-            m_ownTable = 0;
+            m_context.dialogs().inform(wire::handicap::kTooFarText);
+            m_context.setOwnTable(0);
             return false;
         }
     }
-    if (m_layout.isRanking() && m_settings.handicapLimit != 0) {
-        const auto codes = wire::handicap::RankingHandicap(m_identity.points, nego.opponentPoints);
+    if (m_context.layout().isRanking() && m_context.settings().handicapLimit != 0) {
+        const auto codes = wire::handicap::RankingHandicap(m_context.identity().points, nego.opponentPoints);
         const int step = codes ? codes->own.right(1).toInt() - 1 : 0;
-        const bool strong = m_identity.points > 2359 || nego.opponentPoints > 2359;
-        if (!codes || (step >= m_settings.handicapLimit && strong)) {
-            if (!m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
-                m_ownTable = 0;
+        const bool strong = m_context.identity().points > 2359 || nego.opponentPoints > 2359;
+        if (!codes || (step >= m_context.settings().handicapLimit && strong)) {
+            if (!m_context.dialogs().askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
+                m_context.setOwnTable(0);
                 return false;
             }
             nego.casualProposed = true;
@@ -420,22 +420,22 @@ bool Lobby::handicapAgreed(Negotiation &nego, int boardSize)
     return true;
 }
 
-void Lobby::sendApplication(int t, const Negotiation &nego, int boardSize)
+void LobbyMatch::sendApplication(int t, const Negotiation &nego, int boardSize)
 {
-    setPointerBusy(true);
-    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    m_context.setPointerBusy(true);
+    m_context.link().sendMessage(wire::LobbyOutLine(m_context.identity().userId));
     m_nego = nego;
     m_boardSize = boardSize;
-    m_ownTable = t;
-    TableRow &own = m_tables[size_t(t - 1)];
+    m_context.setOwnTable(t);
+    TableRow &own = m_context.row(t);
     own.firstColour = LabelColour::Black;
     own.firstLabel = lobbytext::kApplying;
     m_applyState = ApplyState::ToSend;
-    emit tableChanged(t);
-    emit matchChanged();
+    m_context.tableChanged(t);
+    m_context.matchChanged();
 }
 
-void Lobby::handle(const lobbymsg::Decision &m)
+void LobbyMatch::handle(const lobbymsg::Decision &m)
 {
     // The club's answer to the wish check of an application; the answer to
     // an accepted application is read by the answer timer.
@@ -444,15 +444,15 @@ void Lobby::handle(const lobbymsg::Decision &m)
         return;
     }
     const int t = m_wishTable;
-    const int wish = table(t).wish;
+    const int wish = m_context.row(t).wish;
     const bool fits = (wish == SameLevel && (m.own == u"K1" || m.own == u"S1"))
                       || (wish == BitStronger && (m.own == u"S2" || m.own == u"S3"))
                       || (wish == BitWeaker && (m.own == u"K2" || m.own == u"K3"));
-    setPointerBusy(false);
+    m_context.setPointerBusy(false);
     if (!fits) {
         m_wishTable = 0;
         m_wishExamined = false;
-        m_dialogs.inform(lobbytext::kWishNotMet);
+        m_context.dialogs().inform(lobbytext::kWishNotMet);
         return;
     }
     m_wishExamined = true;
@@ -461,10 +461,10 @@ void Lobby::handle(const lobbymsg::Decision &m)
 
 // ---------------------------------------------------------------- the club's answers
 
-void Lobby::handle(const lobbymsg::ChannelGrant &m)
+void LobbyMatch::handle(const lobbymsg::ChannelGrant &m)
 {
     // Only a grant whose name field is exactly the member's concerns him.
-    if (m.member != ownDisplay())
+    if (m.member != m_context.ownDisplay())
         return;
     if (m_waitState != WaitState::Sent && m_applyState != ApplyState::Sent) {
         qCDebug(lcLobbyMatch) << "a grant out of turn:" << m.code;
@@ -473,12 +473,12 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
     if (m.code == 1) {
         if (m_waitState == WaitState::Sent) {
             m_waitState = WaitState::Confirmed;
-            setPointerBusy(false);
-            TableRow &row = m_tables[size_t(m_ownTable - 1)];
+            m_context.setPointerBusy(false);
+            TableRow &row = m_context.row(m_context.ownTable());
             row.setState(TableState::OwnWaiting);
             row.statusColour = StatusColour::Yellow;
-            emit tableChanged(m_ownTable);
-            emit matchChanged();
+            m_context.tableChanged(m_context.ownTable());
+            m_context.matchChanged();
         } else if (m_applyState == ApplyState::Sent) {
             giveUp(lobbytext::kCongested);
         }
@@ -493,82 +493,78 @@ void Lobby::handle(const lobbymsg::ChannelGrant &m)
     }
 }
 
-void Lobby::handle(const lobbymsg::ChannelError &m)
+void LobbyMatch::handle(const lobbymsg::ChannelError &m)
 {
-    if (m.member != ownDisplay() || (m_waitState == WaitState::Idle && m_applyState == ApplyState::Idle))
+    if (m.member != m_context.ownDisplay() || (m_waitState == WaitState::Idle && m_applyState == ApplyState::Idle))
         return;
     giveUp(lobbytext::kFirstApplied);
 }
 
-void Lobby::giveUp(const QString &text)
+void LobbyMatch::giveUp(const QString &text)
 {
     m_answerTimer->stop();
     m_applicationTimer->stop();
-    m_tick->stop();
+    m_context.stopTick();
     if (!text.isEmpty())
-        m_dialogs.inform(text);
-    m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+        m_context.dialogs().inform(text);
+    m_context.link().sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
     m_waitState = WaitState::Idle;
     m_applyState = ApplyState::Idle;
     m_application = Application::None;
     m_answerWait = AnswerWait::None;
-    m_reloading = true;
-    setPointerBusy(false);
-    emit matchChanged();
-    emit reloadRequested();
+    m_context.setPointerBusy(false);
+    m_context.matchChanged();
+    m_context.reload();
 }
 
-void Lobby::release()
+void LobbyMatch::release()
 {
-    if (!releaseShown() || m_busy || m_left || pairConsentPending())
-        return;
-    if (pairSeated()) {
-        releasePairSeat(); // ignored while a consent is pending
-        return;
-    }
-    giveUp({});
+    if (isWaiting())
+        giveUp({});
 }
 
-void Lobby::handOverApplication()
+void LobbyMatch::handOverApplication()
 {
     m_applyState = ApplyState::Idle;
-    m_tick->stop();
+    m_context.stopTick();
     if (resuming()) {
         sendResumeConditions();
         return;
     }
-    if (m_layout.isTournamentOrLeague()) {
+    if (m_context.layout().isTournamentOrLeague()) {
         // The lobby applies itself, with the handicap by grades.
-        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        const Identity &me = m_context.identity();
+        const RoomState &room = m_context.room();
+        const auto decision = wire::handicap::GradeHandicap(me.gradeText, m_nego.opponentGrade, m_boardSize);
         wire::Conditions c;
         c.casual = m_nego.casualConfirmed;
-        c.userId = m_identity.userId;
-        c.name = m_identity.handleName;
-        c.grade = m_identity.gradeText;
-        c.points = m_identity.points;
+        c.userId = me.userId;
+        c.name = me.handleName;
+        c.grade = me.gradeText;
+        c.points = me.points;
         c.code = decision.kind == u"KS" ? decision.kind : decision.codes.other;
-        m_nego.time = m_room.nhkTime ? QStringLiteral("NH")
-                      : m_room.tournamentTimeMinutes > 0
-                          ? QStringLiteral("%1").arg(qBound(10, m_room.tournamentTimeMinutes / 10 * 10, 50))
-                          : QStringLiteral("00");
-        m_nego.timeOver = wire::codes::IsTimeOverCode(m_room.tournamentTimeKind) ? m_room.tournamentTimeKind
-                                                                                  : QStringLiteral("BB");
+        m_nego.time = room.nhkTime ? QStringLiteral("NH")
+            : room.tournamentTimeMinutes > 0
+            ? QStringLiteral("%1").arg(qBound(10, room.tournamentTimeMinutes / 10 * 10, 50))
+            : QStringLiteral("00");
+        m_nego.timeOver =
+            wire::codes::IsTimeOverCode(room.tournamentTimeKind) ? room.tournamentTimeKind : QStringLiteral("BB");
         c.time = m_nego.time;
         c.timeOver = m_nego.timeOver;
-        m_link.sendMessage(wire::ConditionsLine(c));
+        m_context.link().sendMessage(wire::ConditionsLine(c));
         m_answerTicks = 0;
         m_answerWait = AnswerWait::Answer;
         m_answerTimer->start();
-        emit matchChanged();
+        m_context.matchChanged();
         return;
     }
-    setPointerBusy(false);
-    emit openMatchConditions(matchSetup(MatchSetup::Role::Proposer));
+    m_context.setPointerBusy(false);
+    m_context.openMatchConditions(matchSetup(MatchSetup::Role::Proposer));
 }
 
 // ---------------------------------------------------------------- a received application
 
-void Lobby::handle(const lobbymsg::Application &m)
+void LobbyMatch::handle(const lobbymsg::Application &m)
 {
     if (m_waitState != WaitState::Confirmed || m_application != Application::None || m_answerWait != AnswerWait::None) {
         qCDebug(lcLobbyMatch) << "an application outside a confirmed waiting";
@@ -576,7 +572,7 @@ void Lobby::handle(const lobbymsg::Application &m)
     }
     const wire::Conditions &c = m.conditions;
     // The club names the sender; the conditions must name the same member.
-    if (m.sender != wire::SenderField(c.name, c.grade) || m.sender == ownDisplay()
+    if (m.sender != wire::SenderField(c.name, c.grade) || m.sender == m_context.ownDisplay()
         || !wire::IsUserIdShape(c.userId)) {
         qCDebug(lcLobbyMatch) << "an application from" << m.sender << "naming" << c.name << c.grade;
         return;
@@ -593,15 +589,15 @@ void Lobby::handle(const lobbymsg::Application &m)
     nego.instructor = c.grade.contains(QStringLiteral("師範"));
     nego.teaching = m_wish == TeachMe;
     m_nego = nego;
-    TableRow &row = m_tables[size_t(m_ownTable - 1)];
+    TableRow &row = m_context.row(m_context.ownTable());
     row.setState(TableState::Applied);
     row.statusColour = StatusColour::Red;
-    emit tableChanged(m_ownTable);
-    emit applicationArrived();
+    m_context.tableChanged(m_context.ownTable());
+    m_context.applicationArrived();
     noteApplication();
 }
 
-void Lobby::handle(const lobbymsg::TableRelay &m)
+void LobbyMatch::handle(const lobbymsg::TableRelay &m)
 {
     // The applicant left the table before the member answered: the member
     // waits on.
@@ -615,19 +611,19 @@ void Lobby::handle(const lobbymsg::TableRelay &m)
     m_conditionsShown = false;
     m_reasonShown = false;
     m_nego = {};
-    TableRow &row = m_tables[size_t(m_ownTable - 1)];
+    TableRow &row = m_context.row(m_context.ownTable());
     row.setState(TableState::OwnWaiting);
     row.statusColour = StatusColour::Yellow;
-    emit tableChanged(m_ownTable);
-    emit matchChanged();
+    m_context.tableChanged(m_context.ownTable());
+    m_context.matchChanged();
 }
 
-bool Lobby::applicationTimerRunning() const
+bool LobbyMatch::applicationTimerRunning() const
 {
     return m_applicationTimer->isActive();
 }
 
-void Lobby::applicationTimerTick()
+void LobbyMatch::applicationTimerTick()
 {
     m_applicationTimer->stop();
     if (m_waitState != WaitState::Confirmed || m_application == Application::None)
@@ -635,7 +631,7 @@ void Lobby::applicationTimerTick()
     // A code this board cannot take is answered with "NO".
     if (!wire::codes::FitsBoard(m_nego.kind, m_boardSize)) {
         qCDebug(lcLobbyMatch) << "refused a handicap the board cannot take:" << m_nego.kind;
-        m_tick->stop();
+        m_context.stopTick();
         refuseQuietly();
         return;
     }
@@ -643,31 +639,32 @@ void Lobby::applicationTimerTick()
         answerResumption();
         return;
     }
-    if (m_layout.isTournamentOrLeague()) {
+    if (m_context.layout().isTournamentOrLeague()) {
         answerTournamentApplication();
         return;
     }
     showConditions();
 }
 
-void Lobby::refuseQuietly()
+void LobbyMatch::refuseQuietly()
 {
     m_reasonText.clear();
     m_reason = -1;
     sendRefusal();
 }
 
-void Lobby::answerTournamentApplication()
+void LobbyMatch::answerTournamentApplication()
 {
     const QString question = m_nego.opponentName + u' ' + m_nego.opponentGrade + lobbytext::kApplicationQuestion;
-    m_tick->stop();
-    if (!m_dialogs.askYesNo(question)) {
+    m_context.stopTick();
+    if (!m_context.dialogs().askYesNo(question)) {
         refuseQuietly();
         return;
     }
-    const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+    const auto decision =
+        wire::handicap::GradeHandicap(m_context.identity().gradeText, m_nego.opponentGrade, m_boardSize);
     if (decision.tooFar) {
-        m_dialogs.inform(wire::handicap::kTooFarText);
+        m_context.dialogs().inform(wire::handicap::kTooFarText);
         refuseQuietly();
         return;
     }
@@ -675,27 +672,27 @@ void Lobby::answerTournamentApplication()
     m_nego.ownCode = decision.codes.own;
     m_nego.opponentCode = decision.codes.other;
     m_nego.komi = decision.komi;
-    setPointerBusy(true);
+    m_context.setPointerBusy(true);
     acceptWithCodes();
 }
 
-void Lobby::showConditions()
+void LobbyMatch::showConditions()
 {
     QStringList lines;
     lines << m_nego.opponentName + u' ' + m_nego.opponentGrade + QStringLiteral("より対局の申し込みがあります。");
-    if (!(m_layout.isRanking() && m_nego.kind == u"00"))
+    if (!(m_context.layout().isRanking() && m_nego.kind == u"00"))
         lines << wire::codes::ProposedHandicapText(m_nego.kind);
     lines << wire::codes::TimeText(m_nego.time);
-    if (!m_layout.isRanking() && wire::codes::HasTimeOver(m_nego.time))
+    if (!m_context.layout().isRanking() && wire::codes::HasTimeOver(m_nego.time))
         lines << wire::codes::LobbyTimeOverText(m_nego.timeOver);
     m_conditionsLines = lines;
     m_conditionsShown = true;
-    emit matchChanged();
+    m_context.matchChanged();
     if (m_nego.casualProposed) {
-        if (m_dialogs.askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
+        if (m_context.dialogs().askYesNo(wire::handicap::kTooFarForRatedQuestion)) {
             m_nego.casualConfirmed = true;
         } else {
-            m_tick->stop();
+            m_context.stopTick();
             refuseQuietly();
         }
     }
@@ -703,13 +700,13 @@ void Lobby::showConditions()
 
 // ---------------------------------------------------------------- answering
 
-void Lobby::acceptApplication()
+void LobbyMatch::acceptApplication()
 {
-    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_context.pointerBusy())
         return;
-    m_tick->stop();
+    m_context.stopTick();
     m_applicationTimer->stop();
-    setPointerBusy(true);
+    m_context.setPointerBusy(true);
     const QString kind = m_nego.kind;
     if (kind == u"KS") {
         m_nego.ownCode = fairLot() ? QStringLiteral("KK") : QStringLiteral("SS");
@@ -724,15 +721,15 @@ void Lobby::acceptApplication()
     acceptWithCodes();
 }
 
-void Lobby::acceptWithCodes()
+void LobbyMatch::acceptWithCodes()
 {
     m_answerTicks = 0;
     const QString kind = m_nego.kind;
     if (kind == u"00") {
-        m_link.sendMessage(wire::DecisionRequestLine({m_identity.points, m_nego.opponentPoints}));
+        m_context.link().sendMessage(wire::DecisionRequestLine({m_context.identity().points, m_nego.opponentPoints}));
         m_answerWait = AnswerWait::Answer;
         m_answerTimer->start();
-        emit matchChanged();
+        m_context.matchChanged();
         return;
     }
     // An explicit code is answered with "00": the opponent keeps his proposal.
@@ -743,16 +740,16 @@ void Lobby::acceptWithCodes()
     m_answerTimer->start();
 }
 
-void Lobby::sendAcceptance(const QString &code)
+void LobbyMatch::sendAcceptance(const QString &code)
 {
-    m_link.sendMessage(wire::AcceptanceLine(
-        {true, m_identity.userId, m_nego.opponentName + m_nego.opponentGrade, code, m_nego.komi}));
+    m_context.link().sendMessage(wire::AcceptanceLine(
+        {true, m_context.identity().userId, m_nego.opponentName + m_nego.opponentGrade, code, m_nego.komi}));
     m_answerWait = AnswerWait::OkSent;
     m_answerTicks = 0;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::showResult(const QString &kind)
+void LobbyMatch::showResult(const QString &kind)
 {
     QString heading = wire::handicap::ResultHeading(kind);
     if (heading.isEmpty() && !m_resultLines.isEmpty())
@@ -761,65 +758,60 @@ void Lobby::showResult(const QString &kind)
     m_resultShown = true;
     m_conditionsShown = false;
     m_nego.kind = m_nego.ownCode;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::changeApplication()
+void LobbyMatch::changeApplication()
 {
-    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+    if (!m_conditionsShown || m_reasonShown || m_answerWait != AnswerWait::None || m_context.pointerBusy())
         return;
-    m_tick->stop();
+    m_context.stopTick();
     m_applicationTimer->stop();
     m_conditionsShown = false;
-    emit matchChanged();
-    emit openMatchConditions(matchSetup(MatchSetup::Role::CounterProposer));
+    m_context.matchChanged();
+    m_context.openMatchConditions(matchSetup(MatchSetup::Role::CounterProposer));
 }
 
-void Lobby::refuseApplication()
+void LobbyMatch::refuseApplication()
 {
-    if (!m_conditionsShown || m_answerWait != AnswerWait::None || m_pointerBusy)
+    if (!m_conditionsShown || m_answerWait != AnswerWait::None || m_context.pointerBusy())
         return;
-    m_tick->stop();
-    if (const auto text = m_files.readAll(files::NoReason)) {
+    m_context.stopTick();
+    if (const auto text = m_context.files().readAll(files::NoReason)) {
         m_reasons = linesOf(text);
     } else {
         m_reasons = lobbytext::kDefaultReasons;
-        m_files.writeAll(
+        m_context.files().writeAll(
             files::NoReason, lobbytext::kDefaultReasons.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     }
     m_reason = -1;
     m_reasonText.clear();
     m_reasonShown = true;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::chooseReason(int index)
+void LobbyMatch::chooseReason(int index)
 {
     if (!m_reasonShown || index < 0 || index >= m_reasons.size())
         return;
     m_reason = index;
     m_reasonText.clear();
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::setReasonText(const QString &text)
-{
-    m_reasonText = text;
-}
-
-void Lobby::closeReasonPanel()
+void LobbyMatch::closeReasonPanel()
 {
     if (!m_reasonShown)
         return;
     m_reasonShown = false;
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::sendRefusal()
+void LobbyMatch::sendRefusal()
 {
-    if (m_pointerBusy && m_refusalTimer->isActive())
+    if (m_context.pointerBusy() && m_refusalTimer->isActive())
         return;
-    setPointerBusy(true);
+    m_context.setPointerBusy(true);
     m_applicationTimer->stop();
     wire::Refusal r;
     r.receiver = m_nego.opponentName + m_nego.opponentGrade;
@@ -828,22 +820,22 @@ void Lobby::sendRefusal()
     if (!typed.isEmpty()) {
         r.hasReason = true;
         r.reason = typed;
-        QString file = m_files.readAll(files::NoReason).value_or(QString());
+        QString file = m_context.files().readAll(files::NoReason).value_or(QString());
         if (!file.isEmpty() && !file.endsWith(u'\n'))
             file += QStringLiteral("\r\n");
-        m_files.writeAll(files::NoReason, file + typed + QStringLiteral("\r\n"));
+        m_context.files().writeAll(files::NoReason, file + typed + QStringLiteral("\r\n"));
     } else if (m_reasonShown && m_reason >= 0 && m_reason < m_reasons.size()) {
         r.hasReason = true;
         r.reason = m_reasons[m_reason];
     }
-    m_link.sendMessage(wire::RefusalLine(r));
+    m_context.link().sendMessage(wire::RefusalLine(r));
     m_reasonShown = false;
     m_conditionsShown = false;
-    emit matchChanged();
+    m_context.matchChanged();
     m_refusalTimer->start(); // three seconds, then the table is given up
 }
 
-void Lobby::refusalTimerTick()
+void LobbyMatch::refusalTimerTick()
 {
     m_refusalTimer->stop();
     giveUp({});
@@ -851,12 +843,12 @@ void Lobby::refusalTimerTick()
 
 // ---------------------------------------------------------------- the answer timer
 
-bool Lobby::answerTimerRunning() const
+bool LobbyMatch::answerTimerRunning() const
 {
     return m_answerTimer->isActive();
 }
 
-void Lobby::answerTimerTick()
+void LobbyMatch::answerTimerTick()
 {
     m_answerTimer->stop();
     ++m_answerTicks;
@@ -865,13 +857,13 @@ void Lobby::answerTimerTick()
             m_answerTimer->start();
             return;
         }
-        m_link.sendMessage(wire::FightLine(m_boardSize));
+        m_context.link().sendMessage(wire::FightLine(m_boardSize));
         const AgreedGame game = agreedGame();
         m_answerWait = AnswerWait::None;
         m_waitState = WaitState::Idle;
         m_applyState = ApplyState::Idle;
-        setPointerBusy(false);
-        emit openGame(game);
+        m_context.setPointerBusy(false);
+        m_context.openGame(game);
         return;
     }
     if (m_answerTicks >= kAnswerGiveUpTicks) {
@@ -879,7 +871,7 @@ void Lobby::answerTimerTick()
         return;
     }
     bool acted = false;
-    m_link.poll([&](const QString &line) {
+    m_context.link().poll([&](const QString &line) {
         acted = answerLine(line);
         return !acted; // the first line acted on ends the tick
     });
@@ -887,7 +879,7 @@ void Lobby::answerTimerTick()
         m_answerTimer->start();
 }
 
-bool Lobby::answerLine(const QString &line)
+bool LobbyMatch::answerLine(const QString &line)
 {
     if (const auto decision = wire::ParseDecisionAnswer(line))
         return answerDecision(*decision, line);
@@ -903,7 +895,7 @@ bool Lobby::answerLine(const QString &line)
             return false;
         m_answerWait = AnswerWait::Acknowledged;
         m_answerTicks = 0;
-        emit matchChanged();
+        m_context.matchChanged();
         return true;
     }
     if (const auto refusal = wire::ParseRefusal(text)) {
@@ -920,7 +912,7 @@ bool Lobby::answerLine(const QString &line)
     return false;
 }
 
-bool Lobby::answerDecision(const wire::DecisionAnswer &decision, const QString &line)
+bool LobbyMatch::answerDecision(const wire::DecisionAnswer &decision, const QString &line)
 {
     // The club's decision after "/TEAIGIME" from "ＯＫ".
     if (m_answerWait != AnswerWait::Answer || m_nego.kind != u"00" || m_waitState != WaitState::Confirmed) {
@@ -939,25 +931,25 @@ bool Lobby::answerDecision(const wire::DecisionAnswer &decision, const QString &
     return true;
 }
 
-void Lobby::answerRefused(const wire::Refusal &refusal)
+void LobbyMatch::answerRefused(const wire::Refusal &refusal)
 {
     m_answerTimer->stop();
-    m_link.sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
-    m_dialogs.inform(refusal.hasReason ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal.reason
-                                       : lobbytext::kNotAccepted);
+    m_context.link().sendMessage(wire::ChannelOutLine(kChannelOutToLobby));
+    m_context.dialogs().inform(refusal.hasReason
+            ? lobbytext::kNotAccepted + lobbytext::kReasonFollows + u'\n' + refusal.reason
+            : lobbytext::kNotAccepted);
     m_waitState = WaitState::Idle;
     m_applyState = ApplyState::Idle;
     m_answerWait = AnswerWait::None;
-    m_reloading = true;
-    setPointerBusy(false);
-    emit reloadRequested();
+    m_context.setPointerBusy(false);
+    m_context.reload();
 }
 
-bool Lobby::answerAccepted(const wire::Acceptance &acceptance, const QString &line)
+bool LobbyMatch::answerAccepted(const wire::Acceptance &acceptance, const QString &line)
 {
     // The applicant of a tournament or league room: the waiting member's answer.
     if (m_waitState != WaitState::Idle || m_answerWait != AnswerWait::Answer || !acceptance.fromLobby
-        || acceptance.receiver != m_identity.handleName + m_identity.gradeText
+        || acceptance.receiver != m_context.identity().handleName + m_context.identity().gradeText
         || !wire::codes::IsHandicapCode(acceptance.code)) {
         qCDebug(lcLobbyMatch) << "an acceptance out of turn:" << line;
         return false;
@@ -969,7 +961,8 @@ bool Lobby::answerAccepted(const wire::Acceptance &acceptance, const QString &li
             return false;
         m_nego.ownCode = acceptance.code;
     } else {
-        const auto decision = wire::handicap::GradeHandicap(m_identity.gradeText, m_nego.opponentGrade, m_boardSize);
+        const auto decision =
+            wire::handicap::GradeHandicap(m_context.identity().gradeText, m_nego.opponentGrade, m_boardSize);
         m_nego.ownCode = decision.codes.own;
     }
     m_nego.opponentCode = wire::codes::Mirror(m_nego.ownCode);
@@ -978,29 +971,29 @@ bool Lobby::answerAccepted(const wire::Acceptance &acceptance, const QString &li
     showResult(QString());
     m_answerWait = AnswerWait::Accepted;
     m_answerTicks = 0;
-    setPointerBusy(false);
-    m_link.sendMessage(wire::kAcknowledge);
-    emit matchChanged();
+    m_context.setPointerBusy(false);
+    m_context.link().sendMessage(wire::kAcknowledge);
+    m_context.matchChanged();
     return true;
 }
 
 // ---------------------------------------------------------------- hand-overs
 
-MatchSetup Lobby::matchSetup(MatchSetup::Role role) const
+MatchSetup LobbyMatch::matchSetup(MatchSetup::Role role) const
 {
     MatchSetup s;
     s.role = role;
-    s.ownId = m_identity.userId;
-    s.ownName = m_identity.handleName;
-    s.ownGrade = m_identity.gradeText;
-    s.ownPoints = m_identity.points;
+    s.ownId = m_context.identity().userId;
+    s.ownName = m_context.identity().handleName;
+    s.ownGrade = m_context.identity().gradeText;
+    s.ownPoints = m_context.identity().points;
     s.opponentId = m_nego.opponentId;
     s.opponentName = m_nego.opponentName;
     s.opponentGrade = m_nego.opponentGrade;
     s.opponentPoints = m_nego.opponentPoints;
     s.boardSize = m_boardSize;
-    s.rankingGame = m_layout.isRanking();
-    s.readsHandicap = m_layout.isGeneral() || m_boardSize != 19;
+    s.rankingGame = m_context.layout().isRanking();
+    s.readsHandicap = m_context.layout().isGeneral() || m_boardSize != 19;
     s.casual = m_nego.casualConfirmed;
     s.teaching = m_nego.teaching;
     if (role == MatchSetup::Role::CounterProposer) {
@@ -1017,7 +1010,7 @@ MatchSetup Lobby::matchSetup(MatchSetup::Role role) const
     return s;
 }
 
-AgreedGame Lobby::agreedGame() const
+AgreedGame LobbyMatch::agreedGame() const
 {
     AgreedGame g;
     g.ownCode = m_nego.ownCode;

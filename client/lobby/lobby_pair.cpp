@@ -1,6 +1,6 @@
 // The general room's two pair-go tables: seats, the partner's consent, the
 // status lines of channels 81 and 82, and the start of a four-player game.
-#include "lobby/lobby.h"
+#include "lobby/lobby_pair.h"
 #include "lobby/lobby_texts.h"
 
 #include "link/link.h"
@@ -17,6 +17,19 @@
 namespace kobanza {
 
 namespace pairs = wire::pair;
+
+namespace {
+
+// A seat label's name and grade, split at its last blank.
+NameAndGrade splitAtLastBlank(const QString &label)
+{
+    const qsizetype blank = label.lastIndexOf(u' ');
+    if (blank < 0)
+        return {label, {}};
+    return {label.left(blank), label.mid(blank + 1)};
+}
+
+} // namespace
 
 // ---------------------------------------------------------------- the model
 
@@ -101,118 +114,134 @@ PairStart DecidePairStart(const std::array<QString, 4> &labels, int ownSeat, QDa
     return s;
 }
 
-// ---------------------------------------------------------------- the lobby's part
+// ---------------------------------------------------------------- the tables' part
 
-void Lobby::setClock(const Clock *clock)
+LobbyPair::LobbyPair(LobbyPairContext &context) : m_context(context)
 {
-    m_clock = clock;
+    for (int t = 1; t <= kTables; ++t)
+        m_tables[size_t(t - 1)].number = t;
 }
 
-const PairTable &Lobby::pairTable(int table) const
+const PairTable &LobbyPair::table(int table) const
 {
-    return m_pairTables[size_t(std::clamp(table, 1, kPairTables) - 1)];
+    return m_tables[size_t(std::clamp(table, 1, kTables) - 1)];
 }
 
-void Lobby::setPairTable(int table, const PairTable &value)
+void LobbyPair::setTable(int table, const PairTable &value)
 {
-    PairTable &t = m_pairTables[size_t(table - 1)];
+    PairTable &t = m_tables[size_t(table - 1)];
     if (t == value)
         return;
     t = value;
-    emit pairTableChanged(table);
+    m_context.pairTableChanged(table);
 }
 
-void Lobby::clickPairSeat(int table, int seat)
+void LobbyPair::clickSeat(int table, int seat)
 {
-    if (!generalRoomExtras() || table < 1 || table > kPairTables || seat < 0 || seat > 3)
+    if (!m_context.generalRoom() || table < 1 || table > kTables || seat < 0 || seat > 3)
         return;
-    if (pairSeated() || m_pair.reaction != 0 || m_busy || m_left)
+    if (seated() || m_state.reaction != 0 || m_context.leaving())
         return; // one seat at a time
-    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
+    if (m_context.busyAtATable())
         return; // busy at an ordinary table
-    PairTable t = pairTable(table);
+    const PairTable t = this->table(table);
     if (!t.labels[size_t(seat)].isEmpty())
         return; // a taken seat: its member's menu is the view's
-    m_pair.table = table;
-    m_pair.seat = seat;
-    m_link.sendMessage(pairs::EnterLine(table, ownDisplay()));
+    m_state.table = table;
+    m_state.seat = seat;
+    m_context.link().sendMessage(pairs::EnterLine(table, m_context.ownDisplay()));
     const int partner = (seat + 2) % 4;
     if (!t.labels[size_t(partner)].isEmpty()) {
         // The seat shows once the partner agrees.
-        m_dialogs.inform(lobbytext::kPairAskingPartner);
-        m_pair.reaction = 1;
-        m_link.sendMessage(pairs::ConsentRequestLine({pairs::SeatLetter(partner), ownDisplay()}));
-        emit matchChanged();
+        m_context.dialogs().inform(lobbytext::kPairAskingPartner);
+        m_state.reaction = 1;
+        m_context.link().sendMessage(pairs::ConsentRequestLine({pairs::SeatLetter(partner), m_context.ownDisplay()}));
+        m_context.matchChanged();
         return;
     }
-    takePairSeat();
+    takeSeat();
 }
 
-void Lobby::takePairSeat()
+void LobbyPair::takeSeat()
 {
-    const QChar letter = pairs::SeatLetter(m_pair.seat);
-    m_link.sendMessage(pairs::PairAddLine({letter, m_pair.table, m_identity.userId, ownDisplay()}));
-    PairTable t = pairTable(m_pair.table);
-    t.labels[size_t(m_pair.seat)] = ownDisplay();
-    t.ids[size_t(m_pair.seat)] = m_identity.userId;
+    const QString own = m_context.ownDisplay();
+    const QString &userId = m_context.identity().userId;
+    const QChar letter = pairs::SeatLetter(m_state.seat);
+    m_context.link().sendMessage(pairs::PairAddLine({letter, m_state.table, userId, own}));
+    PairTable t = table(m_state.table);
+    t.labels[size_t(m_state.seat)] = own;
+    t.ids[size_t(m_state.seat)] = userId;
     t.blue = false; // the own seat shows red as soon as it is taken
     if (!t.allSeated())
         t.status = PairTable::Status::Gathering;
-    m_pair.seated = true;
-    setPairTable(m_pair.table, t);
-    emit matchChanged();
+    m_state.seated = true;
+    setTable(m_state.table, t);
+    m_context.matchChanged();
 }
 
-void Lobby::releasePairSeat()
+void LobbyPair::release()
 {
-    if (!pairSeated() || m_pair.consentPending)
+    if (!seated() || m_state.consentPending)
         return;
-    const QChar letter = pairs::SeatLetter(m_pair.seat);
-    m_link.sendMessage(pairs::PairDelLine({letter, m_pair.table, m_identity.userId, {}}));
-    PairTable t = pairTable(m_pair.table);
-    t.labels[size_t(m_pair.seat)].clear();
-    t.ids[size_t(m_pair.seat)].clear();
+    const QChar letter = pairs::SeatLetter(m_state.seat);
+    m_context.link().sendMessage(pairs::PairDelLine({letter, m_state.table, m_context.identity().userId, {}}));
+    PairTable t = table(m_state.table);
+    t.labels[size_t(m_state.seat)].clear();
+    t.ids[size_t(m_state.seat)].clear();
     if (t.noneSeated())
         t.status = PairTable::Status::Vacant;
-    clearPairSeat();
-    setPairTable(t.number, t);
-    emit matchChanged();
+    clearSeat();
+    setTable(t.number, t);
+    m_context.matchChanged();
 }
 
-void Lobby::clearPairSeat()
+void LobbyPair::releaseAtProgramEnd()
 {
-    m_pair.seated = false;
-    m_pair.seat = -1;
-    m_pair.reaction = 0;
+    m_state.consentPending = false;
+    release();
 }
 
-void Lobby::watchPairTable(int table)
+void LobbyPair::clearSeat()
 {
-    if (!generalRoomExtras() || table < 1 || table > kPairTables)
+    m_state.seated = false;
+    m_state.seat = -1;
+    m_state.reaction = 0;
+}
+
+void LobbyPair::watch(int table)
+{
+    if (!m_context.generalRoom() || table < 1 || table > kTables)
         return;
-    if (pairTable(table).status != PairTable::Status::Playing || pairSeated() || m_pair.reaction != 0)
+    if (this->table(table).status != PairTable::Status::Playing || seated() || m_state.reaction != 0)
         return;
-    if (m_waitState != WaitState::Idle || m_applyState != ApplyState::Idle || isEnteringWatch())
+    if (m_context.busyAtATable())
         return;
-    m_link.setPairGame(true);
-    m_watch->enterPairGame();
-    m_pair.watchTable = table;
-    PairTable t = pairTable(table);
+    m_context.link().setPairGame(true);
+    m_context.enterPairWatch();
+    m_state.watchTable = table;
+    PairTable t = this->table(table);
     t.watching = true;
-    setPairTable(table, t);
-    m_link.sendMessage(pairs::EnterLine(table, ownDisplay()));
-    sendLobbyOut();
-    m_link.sendMessage(pairs::PairAddLine({QChar(pairs::kSpectatorSeat), table, m_identity.userId, ownDisplay()}));
+    setTable(table, t);
+    const QString own = m_context.ownDisplay();
+    m_context.link().sendMessage(pairs::EnterLine(table, own));
+    m_context.sendLobbyOut();
+    m_context.link().sendMessage(
+        pairs::PairAddLine({QChar(pairs::kSpectatorSeat), table, m_context.identity().userId, own}));
 }
 
-bool Lobby::handlePairLine(const QString &line)
+bool LobbyPair::handleLine(const QString &line)
 {
-    if (!generalRoomExtras())
+    if (!m_context.generalRoom())
         return false;
-    // The club's own lines: the seat lines and the tables' status lines.
+    return handleSeatLine(line) || handleConsentLine(line);
+}
+
+// The club's own lines: the seat lines and the tables' status lines.
+bool LobbyPair::handleSeatLine(const QString &line)
+{
     if (line.startsWith(QStringView(pairs::kPairAdd))) {
         if (const auto seat = pairs::ParsePairAdd(line)) {
-            PairTable t = pairTable(seat->table);
+            PairTable t = table(seat->table);
             if (t.status == PairTable::Status::Vacant)
                 t.status = PairTable::Status::Gathering;
             if (const int i = pairs::SeatIndex(seat->seat); i >= 0) {
@@ -220,26 +249,31 @@ bool Lobby::handlePairLine(const QString &line)
                 t.ids[size_t(i)] = seat->userId;
                 t.blue = false;
             }
-            setPairTable(seat->table, t);
+            setTable(seat->table, t);
         }
         return true;
     }
     if (line.startsWith(QStringView(pairs::kPairDel))) {
         if (const auto seat = pairs::ParsePairDel(line); seat && pairs::SeatIndex(seat->seat) >= 0) {
-            PairTable t = pairTable(seat->table);
+            PairTable t = table(seat->table);
             t.labels[size_t(pairs::SeatIndex(seat->seat))].clear();
             t.ids[size_t(pairs::SeatIndex(seat->seat))].clear();
             if (t.noneSeated())
                 t.status = PairTable::Status::Vacant;
-            setPairTable(seat->table, t);
+            setTable(seat->table, t);
         }
         return true;
     }
     if (const auto status = pairs::ParseTableStatus(line)) {
-        applyPairStatus(*status);
+        applyStatus(*status);
         return true;
     }
-    // A member's consent lines, relayed by the club with his name before them.
+    return false;
+}
+
+// A member's consent lines, relayed by the club with his name before them.
+bool LobbyPair::handleConsentLine(const QString &line)
+{
     const auto relayed = wire::SplitRelayed(line);
     if (!relayed || relayed->sender.isEmpty())
         return false;
@@ -250,11 +284,11 @@ bool Lobby::handlePairLine(const QString &line)
                              || text.startsWith(QStringView(pairs::kConsentRefused));
     if (!pairKeyword)
         return false;
-    if (relayed->sender == ownDisplay())
+    if (relayed->sender == m_context.ownDisplay())
         return true; // the member's own line
     if (pairs::IsWithdrawal(text)) {
-        m_pair.partnerLeft = true;
-        m_pair.consentPending = false;
+        m_state.partnerLeft = true;
+        m_state.consentPending = false;
     } else if (const auto request = pairs::ParseConsentRequest(text)) {
         consentRequested(*request);
     } else if (const auto answer = pairs::ParseConsentAnswer(text)) {
@@ -263,10 +297,10 @@ bool Lobby::handlePairLine(const QString &line)
     return true;
 }
 
-void Lobby::applyPairStatus(const wire::pair::TableStatusFields &fields)
+void LobbyPair::applyStatus(const wire::pair::TableStatusFields &fields)
 {
     using State = wire::pair::TableStatus::State;
-    PairTable t = pairTable(fields.table);
+    PairTable t = table(fields.table);
     for (int i = 0; i < 4; ++i) {
         t.labels[size_t(i)] = fields.seats[size_t(i)].display;
         t.ids[size_t(i)] = fields.seats[size_t(i)].userId;
@@ -293,102 +327,109 @@ void Lobby::applyPairStatus(const wire::pair::TableStatusFields &fields)
     // The member's own seat stays his while the club catches up; taken by
     // another member, it was never his (the club refused it).
     bool lost = false;
-    if (pairSeated() && fields.table == m_pair.table) {
-        const QString &holder = t.ids[size_t(m_pair.seat)];
+    if (seated() && fields.table == m_state.table) {
+        const QString &userId = m_context.identity().userId;
+        const QString &holder = t.ids[size_t(m_state.seat)];
         if (holder.isEmpty()) {
-            t.labels[size_t(m_pair.seat)] = ownDisplay();
-            t.ids[size_t(m_pair.seat)] = m_identity.userId;
-        } else if (holder != m_identity.userId) {
-            clearPairSeat();
+            t.labels[size_t(m_state.seat)] = m_context.ownDisplay();
+            t.ids[size_t(m_state.seat)] = userId;
+        } else if (holder != userId) {
+            clearSeat();
             lost = true;
         }
     }
-    setPairTable(fields.table, t);
+    setTable(fields.table, t);
     if (lost)
-        emit matchChanged();
+        m_context.matchChanged();
 }
 
-void Lobby::consentRequested(const wire::pair::ConsentRequest &request)
+void LobbyPair::consentRequested(const wire::pair::ConsentRequest &request)
 {
-    m_pair.consentPending = true;
-    m_pair.requesterSeat = request.seat;
-    if (!pairSeated() || request.seat != pairs::SeatLetter(m_pair.seat))
+    m_state.consentPending = true;
+    m_state.requesterSeat = request.seat;
+    if (!seated() || request.seat != pairs::SeatLetter(m_state.seat))
         return;
-    m_pair.consentPending = false;
+    m_state.consentPending = false;
     // A withdrawal seen before this request belongs to an earlier one.
-    m_pair.partnerLeft = false;
-    m_tick->stop(); // the question is modal
-    const bool yes = m_dialogs.askYesNo(request.requester + lobbytext::kPairConsentQuestion);
-    if (m_left || m_busy)
+    m_state.partnerLeft = false;
+    m_context.stopTick(); // the question is modal
+    const bool yes = m_context.dialogs().askYesNo(request.requester + lobbytext::kPairConsentQuestion);
+    if (m_context.leaving())
         return;
     if (!yes)
-        m_link.sendMessage(pairs::ConsentAnswerLine({false, request.seat}));
+        m_context.link().sendMessage(pairs::ConsentAnswerLine({false, request.seat}));
     else
-        m_pair.replyPending = 1;
-    m_tick->start();
+        m_state.reply = Reply::Answered;
+    m_context.startTick();
 }
 
-void Lobby::consentAnswered(const wire::pair::ConsentAnswer &answer)
+void LobbyPair::consentAnswered(const wire::pair::ConsentAnswer &answer)
 {
-    m_pair.consentPending = false;
+    m_state.consentPending = false;
     // The answer is the member's when it names his partner's seat.
-    if (m_pair.reaction == 0 || m_pair.seat < 0 || answer.seat != pairs::PartnerSeat(pairs::SeatLetter(m_pair.seat)))
+    if (m_state.reaction == 0 || m_state.seat < 0 || answer.seat != pairs::PartnerSeat(pairs::SeatLetter(m_state.seat)))
         return;
-    m_pair.reaction = 0;
+    m_state.reaction = 0;
     if (answer.given) {
-        m_dialogs.inform(lobbytext::kPairConsentGiven);
-        takePairSeat();
+        m_context.dialogs().inform(lobbytext::kPairConsentGiven);
+        takeSeat();
         return;
     }
-    m_dialogs.inform(lobbytext::kPairConsentRefused);
-    m_link.sendMessage(pairs::WithdrawalLine());
-    clearPairSeat();
-    emit matchChanged();
+    m_context.dialogs().inform(lobbytext::kPairConsentRefused);
+    m_context.link().sendMessage(pairs::WithdrawalLine());
+    clearSeat();
+    m_context.matchChanged();
 }
 
-bool Lobby::sendPairReply()
+bool LobbyPair::sendReply()
 {
-    if (m_pair.replyPending == 1) {
-        m_pair.replyPending = 2; // one batch is skipped to let a withdrawal arrive
+    if (m_state.reply == Reply::Answered) {
+        m_state.reply = Reply::BatchSkipped; // one batch is skipped to let a withdrawal arrive
         return true;
     }
-    if (m_pair.replyPending != 2)
+    if (m_state.reply != Reply::BatchSkipped)
         return false;
-    if (m_pair.partnerLeft) {
-        m_pair.partnerLeft = false;
-        m_pair.replyPending = 0;
-        m_dialogs.inform(lobbytext::kPairPartnerGone);
-        releasePairSeat();
+    if (m_state.partnerLeft) {
+        m_state.partnerLeft = false;
+        m_state.reply = Reply::None;
+        m_context.dialogs().inform(lobbytext::kPairPartnerGone);
+        release();
         return true;
     }
-    m_pair.replyPending = 3;
-    m_link.sendMessage(pairs::ConsentAnswerLine({true, m_pair.requesterSeat}));
+    m_state.reply = Reply::Sent;
+    m_context.link().sendMessage(pairs::ConsentAnswerLine({true, m_state.requesterSeat}));
     return true;
 }
 
-bool Lobby::pairChecks()
+void LobbyPair::countReaction()
 {
-    if (m_pair.seat >= 0 && m_pair.reaction >= kPairReactionTicks) {
-        m_pair.reaction = 0;
-        m_dialogs.inform(lobbytext::kPairNoReaction);
-        m_link.sendMessage(pairs::WithdrawalLine());
-        clearPairSeat();
-        emit matchChanged();
+    if (m_state.reaction != 0)
+        ++m_state.reaction;
+}
+
+bool LobbyPair::checks()
+{
+    if (m_state.seat >= 0 && m_state.reaction >= kReactionTicks) {
+        m_state.reaction = 0;
+        m_context.dialogs().inform(lobbytext::kPairNoReaction);
+        m_context.link().sendMessage(pairs::WithdrawalLine());
+        clearSeat();
+        m_context.matchChanged();
         return false;
     }
-    if (pairSeated() && pairTable(m_pair.table).allSeated()) {
-        startPairGame();
+    if (seated() && table(m_state.table).allSeated()) {
+        startGame();
         return true;
     }
     return false;
 }
 
-void Lobby::startPairGame()
+void LobbyPair::startGame()
 {
-    m_link.setPairGame(true);
-    const PairTable &t = pairTable(m_pair.table);
+    m_context.link().setPairGame(true);
+    const PairTable &t = table(m_state.table);
     const QDate today = m_clock ? m_clock->now().date() : QDate();
-    const PairStart start = DecidePairStart(t.labels, m_pair.seat, today);
+    const PairStart start = DecidePairStart(t.labels, m_state.seat, today);
 
     AgreedGame game;
     game.ownCode = start.ownCode;
@@ -399,29 +440,21 @@ void Lobby::startPairGame()
     game.ownTag = start.ownTag;
     game.opponentTag = start.opponentTag;
     // The opponent is the other pair's first seat in seat order.
-    const int opponent = m_pair.seat % 2 == 0 ? 1 : 0;
+    const int opponent = m_state.seat % 2 == 0 ? 1 : 0;
     game.opponentId = t.ids[size_t(opponent)];
-    const NameAndGrade split = SplitAtLastBlank(t.labels[size_t(opponent)]);
+    const NameAndGrade split = splitAtLastBlank(t.labels[size_t(opponent)]);
     game.opponentName = split.name;
     game.opponentGrade = split.grade;
-    game.pairSeat = pairs::SeatLetter(m_pair.seat);
+    game.pairSeat = pairs::SeatLetter(m_state.seat);
     for (int i = 0; i < 4; ++i) {
-        const NameAndGrade seat = SplitAtLastBlank(t.labels[size_t(i)]);
+        const NameAndGrade seat = splitAtLastBlank(t.labels[size_t(i)]);
         game.pairNames[size_t(i)] = seat.name;
         game.pairGrades[size_t(i)] = seat.grade;
     }
-    m_pairGame = game;
-    m_dialogs.inform(start.colourText + lobbytext::kPairGameStarts);
-    m_room.inFreeRoom = true;
-    emit openGame(game);
-}
-
-NameAndGrade Lobby::SplitAtLastBlank(const QString &label)
-{
-    const qsizetype blank = label.lastIndexOf(u' ');
-    if (blank < 0)
-        return {label, {}};
-    return {label.left(blank), label.mid(blank + 1)};
+    m_game = game;
+    m_context.dialogs().inform(start.colourText + lobbytext::kPairGameStarts);
+    m_context.enterFreeRoom();
+    m_context.openGame(game);
 }
 
 } // namespace kobanza

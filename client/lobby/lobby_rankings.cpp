@@ -16,7 +16,7 @@ void Lobby::openRankings(RankingMode mode)
         return;
     if (m_busy || m_left)
         return;
-    if (m_waitState != WaitState::Idle) {
+    if (isWaiting()) {
         m_dialogs.inform(games ? lobbytext::kReleaseWaiting : lobbytext::kReleaseForRankings);
         return;
     }

@@ -4,6 +4,7 @@
 // match-conditions window: the codes stay as the files keep them.
 
 #include "lobby/lobby.h"
+#include "lobby/lobby_match.h"
 #include "lobby/lobby_texts.h"
 
 #include "files/local_files.h"
@@ -50,36 +51,36 @@ std::pair<QString, QString> nameAndGrade(const QString &display)
 
 } // namespace
 
-QStringList Lobby::resumableFiles() const
+QStringList LobbyMatch::resumableFiles() const
 {
     QStringList out;
     for (const QString &name : AdjournedGameFiles()) {
-        const auto game = readGame(m_files, name);
-        if (game && (game->boardSize == 19 || (game->boardSize == 21 && m_layout.isGeneral())))
+        const auto game = readGame(m_context.files(), name);
+        if (game && (game->boardSize == 19 || (game->boardSize == 21 && m_context.layout().isGeneral())))
             out.append(name);
     }
     return out;
 }
 
-bool Lobby::resumeOffered() const
+bool LobbyMatch::resumeOffered() const
 {
-    return !m_identity.watchOnly && !m_layout.isTournamentOrLeague() && !resumableFiles().isEmpty();
+    return !m_context.identity().watchOnly && !m_context.layout().isTournamentOrLeague() && !resumableFiles().isEmpty();
 }
 
-QStringList Lobby::adjournedGames() const
+QStringList LobbyMatch::adjournedGames() const
 {
     QStringList out;
     for (const QString &name : resumableFiles())
-        out.append(readGame(m_files, name)->opponent);
+        out.append(readGame(m_context.files(), name)->opponent);
     return out;
 }
 
-void Lobby::chooseAdjourned(int index)
+void LobbyMatch::chooseAdjourned(int index)
 {
     const QStringList names = resumableFiles();
     if (!m_wishPanelShown || index < 0 || index >= names.size())
         return;
-    const auto game = readGame(m_files, names[index]);
+    const auto game = readGame(m_context.files(), names[index]);
     m_resumeFile = names[index];
     m_resumeText = game->opponent;
     m_boardSize = game->boardSize;
@@ -87,37 +88,37 @@ void Lobby::chooseAdjourned(int index)
     postWithWish();
 }
 
-QString Lobby::resumeLabel() const
+QString LobbyMatch::resumeLabel() const
 {
     QString opponent = m_resumeText;
     opponent.remove(u' ');
-    return m_identity.handleName + kResumeWaiting + QStringLiteral("(対") + opponent + u')';
+    return m_context.identity().handleName + kResumeWaiting + QStringLiteral("(対") + opponent + u')';
 }
 
-void Lobby::applyForResumption(int t, const QString &opponent)
+void LobbyMatch::applyForResumption(int t, const QString &opponent)
 {
     // The first file whose first line names the waiting member is the game.
     QString found;
     bool any = false;
     for (const QString &name : AdjournedGameFiles()) {
-        if (!m_files.exists(name))
+        if (!m_context.files().exists(name))
             continue;
         any = true;
-        const QString first = m_files.readAll(name).value_or(QString()).section(u'\n', 0, 0).trimmed();
+        const QString first = m_context.files().readAll(name).value_or(QString()).section(u'\n', 0, 0).trimmed();
         if (found.isEmpty() && !opponent.isEmpty() && first.contains(opponent))
             found = name;
     }
-    const auto game = found.isEmpty() ? std::nullopt : readGame(m_files, found);
+    const auto game = found.isEmpty() ? std::nullopt : readGame(m_context.files(), found);
     if (!game) {
-        m_dialogs.inform(!any     ? lobbytext::kNoAdjourned
-                : found.isEmpty() ? lobbytext::kWrongAdjourned
-                                  : kUnreadableGame);
-        m_ownTable = 0;
+        m_context.dialogs().inform(!any ? lobbytext::kNoAdjourned
+                : found.isEmpty()       ? lobbytext::kWrongAdjourned
+                                        : kUnreadableGame);
+        m_context.setOwnTable(0);
         return;
     }
     const auto [name, grade] = nameAndGrade(game->opponent);
     Negotiation nego;
-    nego.opponentId = table(t).firstId;
+    nego.opponentId = m_context.row(t).firstId;
     nego.opponentName = name;
     nego.opponentGrade = grade;
     nego.kind = wire::codes::Mirror(game->ownCode);
@@ -128,57 +129,57 @@ void Lobby::applyForResumption(int t, const QString &opponent)
     nego.timeOver = kResumeTimeOver;
     nego.casualProposed = nego.casualConfirmed = game->casual;
 
-    setPointerBusy(true);
-    m_link.sendMessage(wire::LobbyOutLine(m_identity.userId));
+    m_context.setPointerBusy(true);
+    m_context.link().sendMessage(wire::LobbyOutLine(m_context.identity().userId));
     m_nego = nego;
     m_resumeFile = found;
     m_resumeText = game->opponent;
     m_boardSize = game->boardSize;
-    m_ownTable = t;
-    TableRow &own = m_tables[size_t(t - 1)];
+    m_context.setOwnTable(t);
+    TableRow &own = m_context.row(t);
     own.firstColour = LabelColour::Black;
     own.firstLabel = kResumeApplying;
     m_applyState = ApplyState::ToSend;
-    emit tableChanged(t);
-    emit matchChanged();
+    m_context.tableChanged(t);
+    m_context.matchChanged();
 }
 
-void Lobby::sendResumeConditions()
+void LobbyMatch::sendResumeConditions()
 {
     // The applicant proposes the codes of his file; the waiting member's
     // file holds the same game.
     wire::Conditions c;
     c.casual = m_nego.casualConfirmed;
-    c.userId = m_identity.userId;
-    c.name = m_identity.handleName;
-    c.grade = m_identity.gradeText;
-    c.points = m_identity.points;
+    c.userId = m_context.identity().userId;
+    c.name = m_context.identity().handleName;
+    c.grade = m_context.identity().gradeText;
+    c.points = m_context.identity().points;
     c.code = m_nego.opponentCode;
     c.time = m_nego.time;
     c.timeOver = m_nego.timeOver;
-    m_link.sendMessage(wire::ConditionsLine(c));
+    m_context.link().sendMessage(wire::ConditionsLine(c));
     m_answerTicks = 0;
     m_answerWait = AnswerWait::Answer;
     m_answerTimer->start();
-    emit matchChanged();
+    m_context.matchChanged();
 }
 
-void Lobby::answerResumption()
+void LobbyMatch::answerResumption()
 {
-    m_tick->stop();
+    m_context.stopTick();
     const auto refuse = [this] {
         m_reasonText.clear();
         m_reason = -1;
         sendRefusal();
     };
     // Only the member the waiting names may resume the game with him.
-    const auto game = readGame(m_files, m_resumeFile);
+    const auto game = readGame(m_context.files(), m_resumeFile);
     if (!game || nameAndGrade(game->opponent).first != m_nego.opponentName) {
         qCDebug(lcLobbyResume) << "a resumption from someone else:" << m_nego.opponentName;
         refuse();
         return;
     }
-    if (!m_dialogs.askYesNo(m_nego.opponentName + u' ' + kResumeQuestion)) {
+    if (!m_context.dialogs().askYesNo(m_nego.opponentName + u' ' + kResumeQuestion)) {
         refuse();
         return;
     }
@@ -188,8 +189,8 @@ void Lobby::answerResumption()
     m_nego.time = game->time;
     m_nego.timeOver = kResumeTimeOver;
     m_nego.casualConfirmed = game->casual;
-    m_dialogs.inform(kEnteringGame);
-    setPointerBusy(true);
+    m_context.dialogs().inform(kEnteringGame);
+    m_context.setPointerBusy(true);
     sendAcceptance(m_nego.opponentCode);
     m_answerTimer->start();
 }

@@ -221,7 +221,16 @@ QWidget *LobbyView::matchPanels()
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(wishPanel(box));
+    layout->addWidget(conditionsPanel(box));
+    layout->addWidget(reasonPanel(box));
+    layout->addWidget(resultPanel(box));
+    return box;
+}
 
+// "条件対局": the wishes, the adjourned games to resume, "ＯＫ" and "閉じる".
+QFrame *LobbyView::wishPanel(QWidget *box)
+{
     m_wishPanel = named(new QFrame(box), "picnozomi");
     m_wishPanel->setFrameShape(QFrame::StyledPanel);
     auto *wishes = new QHBoxLayout(m_wishPanel);
@@ -254,8 +263,12 @@ QWidget *LobbyView::matchPanels()
     connect(closeWishes, &QPushButton::clicked, this, [this] { m_lobby->closeWishPanel(); });
     wishes->addWidget(post);
     wishes->addWidget(closeWishes);
-    layout->addWidget(m_wishPanel);
+    return m_wishPanel;
+}
 
+// The conditions of a received application with "ＯＫ", "変更" and "ＮＯ".
+QFrame *LobbyView::conditionsPanel(QWidget *box)
+{
     m_conditions = named(new QFrame(box), "picjouken");
     m_conditions->setFrameShape(QFrame::StyledPanel);
     auto *conditions = new QVBoxLayout(m_conditions);
@@ -278,8 +291,12 @@ QWidget *LobbyView::matchPanels()
     answers->addWidget(change);
     answers->addWidget(no);
     conditions->addLayout(answers);
-    layout->addWidget(m_conditions);
+    return m_conditions;
+}
 
+// The reasons of a refusal: the stored ones and a typed one.
+QFrame *LobbyView::reasonPanel(QWidget *box)
+{
     m_reasonPanel = named(new QFrame(box), "picriyuu");
     m_reasonPanel->setFrameShape(QFrame::StyledPanel);
     auto *reasons = new QVBoxLayout(m_reasonPanel);
@@ -302,8 +319,12 @@ QWidget *LobbyView::matchPanels()
     reasonRow->addWidget(send);
     reasonRow->addWidget(closeReasons);
     reasons->addLayout(reasonRow);
-    layout->addWidget(m_reasonPanel);
+    return m_reasonPanel;
+}
 
+// The decided handicap: heading, handicap and komi.
+QFrame *LobbyView::resultPanel(QWidget *box)
+{
     m_result = named(new QFrame(box), "picconteai");
     m_result->setFrameShape(QFrame::StyledPanel);
     auto *result = new QVBoxLayout(m_result);
@@ -311,8 +332,7 @@ QWidget *LobbyView::matchPanels()
         m_resultLines.append(label(name, m_result));
         result->addWidget(m_resultLines.last());
     }
-    layout->addWidget(m_result);
-    return box;
+    return m_result;
 }
 
 void LobbyView::showMatch()
@@ -400,60 +420,67 @@ QLayout *LobbyView::generalRoomExtras()
 
     auto *pairs = new QGridLayout;
     pairs->addWidget(new QLabel(QStringLiteral("ペア碁対局"), this), 0, 0, 1, 8);
-    for (int t = 1; t <= Lobby::kPairTables; ++t) {
-        const QString n = QString::number(t);
-        auto *number = new QLabel(n, this);
-        number->setObjectName(QStringLiteral("lblptableno") + n);
-        pairs->addWidget(number, t, 0);
-        auto *status = new QPushButton(this);
-        status->setObjectName(QStringLiteral("cmdpch") + n);
-        connect(status, &QPushButton::clicked, this, [this, t] { m_lobby->watchPairTable(t); });
-        pairs->addWidget(status, t, 1);
-        std::array<QLabel *, 4> seats{};
-        for (int i = 0; i < 4; ++i) {
-            auto *seat = new SeatLabel(this);
-            seat->setObjectName(QStringLiteral("lblpch") + QChar(u'a' + i) + n);
-            seat->setMinimumWidth(120);
-            seat->setFrameShape(QFrame::Panel);
-            seat->setFrameShadow(QFrame::Sunken);
-            seat->onClick = [this, t, i] { m_lobby->clickPairSeat(t, i); };
-            pairs->addWidget(seat, t, 2 + i);
-            seats[size_t(i)] = seat;
-        }
-        auto *spectators = new QLabel(this);
-        spectators->setObjectName(QStringLiteral("lblpkansensuu") + n);
-        pairs->addWidget(spectators, t, 6);
-        auto *moves = new QLabel(this);
-        moves->setObjectName(QStringLiteral("lblptesuu") + n);
-        pairs->addWidget(moves, t, 7);
-
-        const auto show = [this, t, status, seats, spectators, moves] {
-            const PairTable &p = m_lobby->pairTable(t);
-            status->setText(p.statusText());
-            const QString colour = QStringLiteral("color: %1;").arg(p.blue ? QStringLiteral("blue") : QStringLiteral("red"));
-            for (int i = 0; i < 4; ++i) {
-                QLabel *seat = seats[size_t(i)];
-                const bool own = m_lobby->pairSeated() && m_lobby->pairTableOfMember() == t && m_lobby->pairSeat() == i;
-                seat->setText(p.labels[size_t(i)]);
-                seat->setStyleSheet(own ? QStringLiteral("color: red;") : colour);
-                seat->setVisible(true);
-            }
-            if (p.watching) {
-                seats[0]->setText(lobbytext::kWatcherLabel);
-                seats[0]->setStyleSheet(QStringLiteral("color: blue;"));
-                seats[1]->setVisible(false);
-            }
-            spectators->setText(p.spectators);
-            moves->setText(p.moves);
-        };
-        connect(m_lobby.get(), &Lobby::pairTableChanged, this, [show, t](int changed) {
-            if (changed == t)
-                show();
-        });
-        show();
-    }
+    for (int t = 1; t <= Lobby::kPairTables; ++t)
+        addPairTable(pairs, t);
     extras->addLayout(pairs);
     return extras;
+}
+
+// Pair table t's row: its number, status button, four seats, spectators
+// and moves, shown again whenever the table changes.
+void LobbyView::addPairTable(QGridLayout *pairs, int t)
+{
+    const QString n = QString::number(t);
+    auto *number = new QLabel(n, this);
+    number->setObjectName(QStringLiteral("lblptableno") + n);
+    pairs->addWidget(number, t, 0);
+    auto *status = new QPushButton(this);
+    status->setObjectName(QStringLiteral("cmdpch") + n);
+    connect(status, &QPushButton::clicked, this, [this, t] { m_lobby->watchPairTable(t); });
+    pairs->addWidget(status, t, 1);
+    std::array<QLabel *, 4> seats{};
+    for (int i = 0; i < 4; ++i) {
+        auto *seat = new SeatLabel(this);
+        seat->setObjectName(QStringLiteral("lblpch") + QChar(u'a' + i) + n);
+        seat->setMinimumWidth(120);
+        seat->setFrameShape(QFrame::Panel);
+        seat->setFrameShadow(QFrame::Sunken);
+        seat->onClick = [this, t, i] { m_lobby->clickPairSeat(t, i); };
+        pairs->addWidget(seat, t, 2 + i);
+        seats[size_t(i)] = seat;
+    }
+    auto *spectators = new QLabel(this);
+    spectators->setObjectName(QStringLiteral("lblpkansensuu") + n);
+    pairs->addWidget(spectators, t, 6);
+    auto *moves = new QLabel(this);
+    moves->setObjectName(QStringLiteral("lblptesuu") + n);
+    pairs->addWidget(moves, t, 7);
+
+    const auto show = [this, t, status, seats, spectators, moves] {
+        const PairTable &p = m_lobby->pairTable(t);
+        status->setText(p.statusText());
+        const QString colour =
+            QStringLiteral("color: %1;").arg(p.blue ? QStringLiteral("blue") : QStringLiteral("red"));
+        for (int i = 0; i < 4; ++i) {
+            QLabel *seat = seats[size_t(i)];
+            const bool own = m_lobby->pairSeated() && m_lobby->pairTableOfMember() == t && m_lobby->pairSeat() == i;
+            seat->setText(p.labels[size_t(i)]);
+            seat->setStyleSheet(own ? QStringLiteral("color: red;") : colour);
+            seat->setVisible(true);
+        }
+        if (p.watching) {
+            seats[0]->setText(lobbytext::kWatcherLabel);
+            seats[0]->setStyleSheet(QStringLiteral("color: blue;"));
+            seats[1]->setVisible(false);
+        }
+        spectators->setText(p.spectators);
+        moves->setText(p.moves);
+    };
+    connect(m_lobby.get(), &Lobby::pairTableChanged, this, [show, t](int changed) {
+        if (changed == t)
+            show();
+    });
+    show();
 }
 
 // "ﾗﾝｷﾝｸﾞ" and "対局数" with their menus, where the room offers them.

@@ -5,6 +5,7 @@
 
 class QBoxLayout;
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -43,6 +44,10 @@ private:
     void entrantClicked(int row);
     void addRankingButtons(QBoxLayout *side);
     QWidget *matchPanels();
+    QFrame *wishPanel(QWidget *box);
+    QFrame *conditionsPanel(QWidget *box);
+    QFrame *reasonPanel(QWidget *box);
+    QFrame *resultPanel(QWidget *box);
     void showMatch();
 
     std::unique_ptr<Lobby> m_lobby;
@@ -51,6 +56,7 @@ private:
     QListWidget *m_entrants = nullptr;
     QFrame *m_score = nullptr;
     QLayout *generalRoomExtras();
+    void addPairTable(QGridLayout *pairs, int table);
 
     QLabel *m_points = nullptr;
     QLabel *m_rank = nullptr;

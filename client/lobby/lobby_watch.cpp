@@ -155,9 +155,7 @@ bool LobbyWatch::textComplete() const
 
 void LobbyWatch::stop(const QString &text)
 {
-    TableRow &row = m_context.row(m_entry.table);
-    row.firstLabel = m_entry.savedFirst;
-    row.secondLabel = m_entry.savedSecond;
+    restoreLabels();
     const int t = m_entry.table;
     const bool whileWaiting = m_entry.whileWaiting;
     m_entry = {};
@@ -168,7 +166,8 @@ void LobbyWatch::stop(const QString &text)
     m_context.setPointerBusy(false);
     if (!whileWaiting)
         m_context.setOwnTable(0);
-    m_context.tableChanged(t);
+    if (hasTableRow(t))
+        m_context.tableChanged(t);
     m_context.matchChanged();
     if (!text.isEmpty())
         m_context.dialogs().inform(text);
@@ -187,14 +186,26 @@ void LobbyWatch::handedOver()
         m_context.link().setCurrentWindow(Window::None);
 }
 
+bool LobbyWatch::hasTableRow(int table) const
+{
+    return table >= 1 && table <= m_context.layout().tables;
+}
+
+void LobbyWatch::restoreLabels()
+{
+    // A pair game's entry has no ordinary table (0): no row to give back.
+    if (!hasTableRow(m_entry.table))
+        return;
+    TableRow &row = m_context.row(m_entry.table);
+    row.firstLabel = m_entry.savedFirst;
+    row.secondLabel = m_entry.savedSecond;
+}
+
 void LobbyWatch::restoreAfterWatching()
 {
-    if (m_entry.table >= 1 && m_entry.table <= m_context.layout().tables) {
-        TableRow &row = m_context.row(m_entry.table);
-        row.firstLabel = m_entry.savedFirst;
-        row.secondLabel = m_entry.savedSecond;
+    restoreLabels();
+    if (hasTableRow(m_entry.table))
         m_context.tableChanged(m_entry.table);
-    }
     m_entry = {};
     m_collecting = false;
     m_complete = false;
@@ -257,9 +268,9 @@ WatchSetup Lobby::watchSetup() const
                 s.boardSize = 21;
         }
     }
-    if (m_pair.watchTable >= 1 && m_pair.watchTable <= kPairTables) {
-        s.channel = wire::pair::ChannelOfTable(m_pair.watchTable);
-        s.pairPlayers = pairTable(m_pair.watchTable).labels;
+    if (const int pairTable = m_pair->watchedTable(); pairTable >= 1 && pairTable <= kPairTables) {
+        s.channel = wire::pair::ChannelOfTable(pairTable);
+        s.pairPlayers = m_pair->table(pairTable).labels;
     }
     for (const Entrants::Item &i : m_entrants.items())
         if (i.entrant.userId != m_identity.userId)
@@ -285,10 +296,8 @@ void Lobby::returnFromWatching(const QString &pending)
     m_watch->restoreAfterWatching();
     m_link.setCurrentWindow(Window::Lobby);
     activate();
-    if (!pending.isEmpty() && !handleLine(pending) && m_application == Application::Recognised) {
-        m_application = Application::Answering;
-        m_applicationTimer->start();
-    }
+    if (!pending.isEmpty() && !handleLine(pending))
+        m_match->startAnswering();
 }
 
 } // namespace kobanza

@@ -20,6 +20,7 @@ public:
     virtual Dialogs &dialogs() = 0;
     virtual const Identity &identity() const = 0;
     virtual const wire::RoomLayout &layout() const = 0;
+    // Table 1 .. layout().tables; no other number is asked for.
     virtual TableRow &row(int table) = 0;
     virtual void tableChanged(int table) = 0;
     virtual void matchChanged() = 0;
@@ -41,7 +42,7 @@ public:
 
     // The game entered and what was collected of it.
     struct Entry {
-        int table = 0;
+        int table = 0; // the ordinary table entered; 0 for a pair game's
         bool whileWaiting = false;
         QString gameText;
         QString watchers; // the club's line of the table's watchers
@@ -75,6 +76,11 @@ public:
 
 private:
     void stop(const QString &text);
+    // Whether `table` is one of the room's ordinary tables; a pair game's
+    // entry holds none (0).
+    bool hasTableRow(int table) const;
+    // The entered table's labels as they were before the entry.
+    void restoreLabels();
 
     LobbyWatchContext &m_context;
     State m_state = State::Idle;

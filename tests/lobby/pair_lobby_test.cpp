@@ -233,11 +233,11 @@ TEST_F(PairLobbyTest, ThePartnerConsentsAfterASkippedBatch)
     dialogs.answers.push_back(true);
     receive({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
     EXPECT_EQ(dialogs.shown.last(), u"佐藤 初段"_qs + lobbytext::kPairConsentQuestion);
-    EXPECT_EQ(l.pairReplyPending(), 2); // this batch's end is the skipped one
+    EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::BatchSkipped); // this batch's end is the skipped one
     EXPECT_TRUE(sent().isEmpty());
     ticks(1);
     EXPECT_EQ(sent(), QStringList{u"/DOUIOKc"_qs});
-    EXPECT_EQ(l.pairReplyPending(), 3);
+    EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::Sent);
 
     // A request for another seat only marks a consent as pending in the room:
     // "解 除" waits for its answer.
@@ -262,7 +262,7 @@ TEST_F(PairLobbyTest, ConsentRefusedOrTheRequesterGone)
         dialogs.answers.push_back(false);
         receive({u"佐藤 初段:/PAIRDOUIc佐藤 初段"_qs});
         EXPECT_EQ(sent(), QStringList{u"/DOUINOc"_qs});
-        EXPECT_EQ(l.pairReplyPending(), 0);
+        EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::None);
     }
     {
         Lobby &l = openRoom();
@@ -277,7 +277,7 @@ TEST_F(PairLobbyTest, ConsentRefusedOrTheRequesterGone)
         EXPECT_EQ(dialogs.shown.last(), lobbytext::kPairPartnerGone);
         EXPECT_EQ(sent(), QStringList{u"/PAIRDEL;c1abc00001"_qs});
         EXPECT_FALSE(l.pairSeated());
-        EXPECT_EQ(l.pairReplyPending(), 0);
+        EXPECT_EQ(l.pairReplyPending(), Lobby::PairReply::None);
     }
 }
 
@@ -338,6 +338,27 @@ TEST_F(PairLobbyTest, WatchingAPairGame)
     EXPECT_EQ(w.channel, 82);
     EXPECT_EQ(w.pairPlayers, (std::array<QString, 4>{u"佐藤 五段"_qs, u"鈴木 ２級"_qs, u"伊藤 初段"_qs,
                                                      u"木村 三段"_qs}));
+}
+
+// A pair game's watch has no ordinary table behind it: the club refusing
+// it once read the row before the first table.
+TEST_F(PairLobbyTest, TheClubRefusingAPairGamesWatch)
+{
+    Lobby &l = openRoom();
+    receive({u"082@004:fight:a2abc00002佐藤 五段;b2abc00003鈴木 ２級;c2abc00004伊藤 初段;d2abc00005木村 三段;:4"_qs,
+        u"001wait*abc000061500::木村 ３級:1"_qs});
+    const TableRow first = l.table(1);
+    l.watchPairTable(2);
+    ticks(1);
+    ASSERT_EQ(l.watchState(), Lobby::WatchState::Sent);
+    sent();
+    receive({u"/CHANNELIN:003;082;山田 三段"_qs});
+    EXPECT_EQ(l.watchState(), Lobby::WatchState::Idle);
+    EXPECT_FALSE(l.pointerBusy());
+    EXPECT_EQ(dialogs.shown.last(), lobbytext::kNoWatching);
+    EXPECT_EQ(sent(), QStringList{u"/LOBYIN@abc00001山田 三段"_qs});
+    EXPECT_TRUE(l.table(1) == first);
+    EXPECT_FALSE(game);
 }
 
 TEST_F(PairLobbyTest, OtherRoomsHaveNoPairTables)
