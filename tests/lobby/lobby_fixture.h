@@ -1,13 +1,9 @@
 #pragma once
 
-#include "fakes.h"
-#include "files/local_files.h"
-#include "wire/cp932.h"
-#include "link/link.h"
 #include "lobby/lobby.h"
+#include "ports_on_fakes.h"
 #include "session/program_state.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -15,7 +11,7 @@ namespace kobanza::testing {
 
 // A lobby on fakes: an in-memory connection, manual timers, scripted
 // dialogs and a temporary data directory.
-class LobbyFixture : public ::testing::Test {
+class LobbyFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
     LobbyFixture()
     {
@@ -33,22 +29,7 @@ protected:
     }
 
     // Lines the server sends in one read, each ended by CR LF.
-    void serverSends(const QStringList &lines)
-    {
-        QByteArray bytes;
-        for (const QString &l : lines)
-            bytes += cp932::encode(l) + "\r\n";
-        transport.queueRead(bytes);
-    }
-
-    // What the lobby sent since the last call.
-    QStringList sent()
-    {
-        const QStringList all = transport.sentLines();
-        const QStringList fresh = all.mid(m_seen);
-        m_seen = int(all.size());
-        return fresh;
-    }
+    void serverSends(const QStringList &lines) { receive(lines); }
 
     void feed(const QStringList &lines)
     {
@@ -56,18 +37,9 @@ protected:
             lobby->handleLine(l);
     }
 
-    QTemporaryDir dir;
-    LocalFiles files{dir.path()};
-    FakeTransport transport;
-    FakeDialogs dialogs;
-    FakeTimers timers;
-    Link link{transport, dialogs, files};
     Identity identity;
     RoomState room;
     std::unique_ptr<Lobby> lobby;
-
-private:
-    int m_seen = 0;
 };
 
 } // namespace kobanza::testing

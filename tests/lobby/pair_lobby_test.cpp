@@ -74,7 +74,6 @@ protected:
         ticks(1);
     }
 
-    FakeClock clock;
     std::optional<AgreedGame> game;
 };
 
