@@ -32,6 +32,7 @@ class GameReview;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
+class MoveExchange;
 class PhraseWindow;
 class PositionEngine;
 class Sound;
@@ -121,10 +122,10 @@ public:
     const GoBoard &board() const { return m_board; }
     Phase phase() const { return m_phase; }
     StoneColour ownColour() const { return m_ownColour; }
-    bool myTurn() const { return m_myTurn; }
-    bool awaitingAck() const { return m_awaitingAck; }
-    bool iPassed() const { return m_iPassed; }
-    bool opponentPassed() const { return m_opponentPassed; }
+    bool myTurn() const;
+    bool awaitingAck() const;
+    bool iPassed() const;
+    bool opponentPassed() const;
     bool reviewMode() const;
     // A resumed game's saved moves are being played out again.
     bool replaying() const { return m_replay.active; }
@@ -151,7 +152,7 @@ public:
     QStringList conditionLines() const; // "手合い:..", "コ　ミ:..", "持時間:.."
     QString moveNumberText() const;    // "第12手"
     QString turnText() const { return m_turnText; }
-    QString statusText() const { return m_status; }
+    QString statusText() const;
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
     Question question() const;
@@ -262,9 +263,8 @@ private:
     void onAfterGameLine(const wire::GameLine &line);
     void onAnotherGameAsked();
     void onPostReviewAsked();
+    // The opponent's move: played out again in a replay, else exchanged.
     void onMove(const wire::GameLine &line);
-    void onAck(const wire::GameLine &line);
-    void onPass();
     void onResignation();
     void onTimeOver();
     void setUpClock();
@@ -274,16 +274,13 @@ private:
     void onOpponentLeft();
 
     void send(const QString &line);
-    void sendAck();
-    void sendOwnMove(BoardPoint p);
-    void beginMyTurn();
-    void endMyTurn();
     void rebuild(int keep);
     void beginCounting(const QString &notice);
     // The count (game_window_counting.cpp).
     void startCount();
     PositionEngine &engine();
-    void judgeAfterOwnPass();
+    // The engine's judgement at our pass: true when it decided the position.
+    bool judgeAfterOwnPass();
     // The opponent's verdict of the count; false for any other count line.
     bool countLine(From from, const wire::count::CountLine &line);
     void onCountVerdict(bool won);
@@ -367,6 +364,9 @@ private:
     class TalkContext;
     std::unique_ptr<TalkContext> m_talkContext;
     std::unique_ptr<TableTalk> m_talk;
+    class MovesContext;
+    std::unique_ptr<MovesContext> m_movesContext;
+    std::unique_ptr<MoveExchange> m_moves;
     std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
@@ -379,11 +379,6 @@ private:
     StoneColour m_ownColour = StoneColour::Black;
     bool m_firstMover = true;
     Phase m_phase = Phase::Playing;
-    bool m_myTurn = false;
-    bool m_awaitingAck = false;
-    QString m_lastReceivedCode;
-    bool m_iPassed = false;
-    bool m_opponentPassed = false;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
     bool m_anotherAsked = false;
@@ -393,11 +388,9 @@ private:
     bool m_pairResignAsked = false; // pair go: our "/TOURYOU" awaits the partner's word
 
     QString m_turnText;
-    QString m_status;
     QString m_notice;
     int m_noticeUntil = -1;
 
-    bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
 

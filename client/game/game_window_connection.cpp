@@ -5,6 +5,7 @@
 #include "game/game_result.h"
 #include "game/game_review.h"
 #include "game/game_window.h"
+#include "game/move_exchange.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
 
@@ -23,8 +24,8 @@ public:
     bool over() const override { return m_w.m_phase == Phase::Over; }
     bool reviewing() const override { return m_w.m_review->active(); }
     bool replaying() const override { return m_w.replaying(); }
-    bool myTurn() const override { return m_w.m_myTurn; }
-    bool awaitingAck() const override { return m_w.m_awaitingAck; }
+    bool myTurn() const override { return m_w.m_moves->myTurn(); }
+    bool awaitingAck() const override { return m_w.m_moves->awaitingAck(); }
     int moveNumber() const override { return m_w.m_board.moveNumber(); }
     StoneColour ownColour() const override { return m_w.m_ownColour; }
     QString lastReport() const override { return m_w.m_result->lastReport(); }
@@ -34,12 +35,12 @@ public:
     void showNotice(const QString &text) override { m_w.showNotice(text); }
     void setTurnText(const QString &text) override { m_w.m_turnText = text; }
     void changed() override { emit m_w.changed(); }
-    void holdTurn() override { m_w.m_myTurn = false; }
-    void acknowledgeAgain() override { m_w.sendAck(); }
+    void holdTurn() override { m_w.m_moves->holdTurn(); }
+    void acknowledgeAgain() override { m_w.m_moves->acknowledge(); }
     void receiveMissedMove(const wire::GameLine &line) override
     {
         if (line.command == wire::GameCommand::Pass)
-            m_w.onPass();
+            m_w.m_moves->onPass();
         else
             m_w.onMove(line);
     }

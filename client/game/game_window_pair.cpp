@@ -5,6 +5,7 @@
 #include "game/game_result.h"
 #include "game/game_review.h"
 #include "game/game_window.h"
+#include "game/move_exchange.h"
 
 #include "game/connection_watch.h"
 #include "link/link.h"
@@ -140,8 +141,8 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
         return true;
     case GameCommand::Ack:
         // Our move is answered by the player who moves after us.
-        if (seat == pairSuccessor() && m_awaitingAck) {
-            onAck(line);
+        if (seat == pairSuccessor() && m_moves->awaitingAck()) {
+            m_moves->onAck(line);
             m_turnText = pairTurnText();
         }
         return true;
@@ -191,11 +192,11 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
     const int n = m_board.moveNumber();
     // The move that gives the turn to us (or its repetition) is read as in
     // any game: placed, acknowledged, our clock started.
-    if (m_review->active() || (seat == pairPredecessor() && (m_myTurn || pairMover(n) == seat))) {
+    if (m_review->active() || (seat == pairPredecessor() && (m_moves->myTurn() || pairMover(n) == seat))) {
         onMove(line);
         return;
     }
-    if (m_myTurn || pairMover(n) != seat || line.colour != pairColour(seat)) {
+    if (m_moves->myTurn() || pairMover(n) != seat || line.colour != pairColour(seat)) {
         qCDebug(lcGame) << "pair move out of turn from seat" << seat;
         return;
     }
@@ -205,10 +206,7 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
         return;
     }
     // Any later move shows that ours arrived.
-    m_awaitingAck = false;
-    m_watch->opponentMoved();
-    m_opponentPassed = r == GoBoard::Received::Pass;
-    m_iPassed = false;
+    m_moves->otherMoveSeen(r == GoBoard::Received::Pass);
     m_turnText = pairTurnText();
     saveRunningRecord();
     emit changed();
@@ -219,30 +217,23 @@ void GameWindow::onPairPass(QChar seat)
     const int n = m_board.moveNumber();
     if (seat != pairMover(n)) {
         // His pass again: our acknowledgement was lost.
-        if (m_myTurn && seat == pairPredecessor() && m_lastReceivedCode == u"0000")
-            sendAck();
+        if (seat == pairPredecessor())
+            m_moves->acknowledgeRepeatedPass();
         return;
     }
     const QList<Move> &moves = m_board.moves();
     const bool second = !moves.isEmpty() && moves.constLast().isPass();
     m_board.applyReceived(pairColour(seat), u"0000");
-    m_awaitingAck = false;
-    m_watch->opponentMoved();
-    m_iPassed = false;
-    if (seat == pairPredecessor()) {
-        m_lastReceivedCode = QStringLiteral("0000");
-        beginMyTurn();
-        sendAck();
-    } else {
+    m_moves->otherMoveSeen(!second);
+    if (seat == pairPredecessor())
+        m_moves->takeTurnAfterPass();
+    else
         m_turnText = pairTurnText();
-    }
     saveRunningRecord();
     if (second) {
-        m_opponentPassed = false;
         beginCounting(pairName(seat) + kPassedCount);
         return;
     }
-    m_opponentPassed = true;
     showNotice(pairName(seat) + kPassed, kShortNoticeTicks);
     emit changed();
 }
