@@ -10,6 +10,7 @@
 #include "game/game_review.h"
 #include "game/game_window_menus.h"
 #include "game/move_exchange.h"
+#include "game/pair_seats.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
 #include "game/table_talk.h"
@@ -319,6 +320,7 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
     m_movesContext = std::make_unique<MovesContext>(*this);
     m_moves = std::make_unique<MoveExchange>(*m_movesContext, m_setup, m_ownColour);
+    m_seats = std::make_unique<PairSeats>(m_setup, m_ownColour, m_firstMover);
     m_watchContext = makeWatchContext();
     m_watch = std::make_unique<ConnectionWatch>(
         ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
@@ -347,13 +349,13 @@ void GameWindow::start()
         startFromServer();
     } else if (!m_setup.resumeFile.isEmpty()) {
         startResumed();
-    } else if (m_firstMover && (!m_setup.isPair() || pairMover(0) == m_setup.pairSeat)) {
+    } else if (m_firstMover && (!m_setup.isPair() || m_seats->mover(0) == m_setup.pairSeat)) {
         m_moves->beginTurn();
     } else {
         m_moves->holdTurn();
-        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
+        m_turnText = m_setup.isPair() ? m_seats->turnText(m_board.moveNumber()) : kTheirTurn;
         // In pair go the one who moves second reports the game, once.
-        if (!m_setup.isPair() || pairMover(1) == m_setup.pairSeat)
+        if (!m_setup.isPair() || m_seats->mover(1) == m_setup.pairSeat)
             sendOpeningReport();
     }
     saveRunningRecord();
@@ -563,7 +565,7 @@ GameWindow::From GameWindow::classify(const QString &sender) const
     if (sender == ownSender() || (m_setup.ownGrade.isEmpty() && sender == m_setup.ownName))
         return From::Own;
     // Pair go: the partner and both opponents are the game's other players.
-    if (m_setup.isPair() && !pairSeatOf(sender).isNull())
+    if (m_setup.isPair() && !m_seats->seatOf(sender).isNull())
         return From::Opponent;
     return From::Other;
 }
@@ -603,7 +605,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
     if (m_setup.isPair()) {
-        if (opponent && onPairLine(pairSeatOf(sender), line))
+        if (opponent && onPairLine(m_seats->seatOf(sender), line))
             return;
     } else if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
         // Lines of the opponent's side must carry his tag where they have one.
@@ -837,7 +839,7 @@ void GameWindow::rebuild(int keep)
     // The turn follows from the last kept move; with none, the first mover's.
     bool mine = m_firstMover;
     if (m_setup.isPair())
-        mine = pairMover(m_board.moveNumber()) == m_setup.pairSeat;
+        mine = m_seats->mover(m_board.moveNumber()) == m_setup.pairSeat;
     else if (!m_board.moves().isEmpty())
         mine = m_board.moves().constLast().colour != m_ownColour;
     if (mine)
@@ -845,7 +847,7 @@ void GameWindow::rebuild(int keep)
     else {
         m_moves->holdTurn();
         m_clock->opponentTurnStarted();
-        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
+        m_turnText = m_setup.isPair() ? m_seats->turnText(m_board.moveNumber()) : kTheirTurn;
     }
     saveRunningRecord();
 }

@@ -33,6 +33,7 @@ class GameWindowMenus;
 class Link;
 class LocalFiles;
 class MoveExchange;
+class PairSeats;
 class PhraseWindow;
 class PositionEngine;
 class Sound;
@@ -296,14 +297,6 @@ private:
     void sendOpeningReport();
 
     // Pair go (game_window_pair.cpp): four players, turns in seat order.
-    QChar pairSeatOf(const QString &sender) const; // null: not one of the other three
-    QChar pairMover(int movesPlayed) const;        // whose turn after so many moves
-    QChar pairPredecessor() const;                 // the seat whose move gives the turn to us
-    QChar pairSuccessor() const;                   // the seat that answers our moves
-    bool pairPartner(QChar seat) const;
-    QString pairName(QChar seat) const;
-    StoneColour pairColour(QChar seat) const;
-    QString pairTurnText() const;
     bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
     void endPairGame(const QString &notice);
     void onPairMove(QChar seat, const wire::GameLine &line);
@@ -367,6 +360,7 @@ private:
     class MovesContext;
     std::unique_ptr<MovesContext> m_movesContext;
     std::unique_ptr<MoveExchange> m_moves;
+    std::unique_ptr<PairSeats> m_seats; // pair go's seats; made in every game
     std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;

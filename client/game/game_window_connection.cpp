@@ -6,6 +6,7 @@
 #include "game/game_review.h"
 #include "game/game_window.h"
 #include "game/move_exchange.h"
+#include "game/pair_seats.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
 
@@ -44,7 +45,7 @@ public:
         else
             m_w.onMove(line);
     }
-    QString answeringPlayer() const override { return m_w.pairName(m_w.pairSuccessor()); }
+    QString answeringPlayer() const override { return m_w.m_seats->name(m_w.m_seats->successor()); }
     void partnerCut(const QString &name) override { m_w.onPairCut(name); }
     void restoreMoves(const QList<Move> &moves) override { m_w.restoreMoves(moves); }
     void continued() override { m_w.continuedFromServer(); }

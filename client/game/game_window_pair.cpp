@@ -6,6 +6,7 @@
 #include "game/game_review.h"
 #include "game/game_window.h"
 #include "game/move_exchange.h"
+#include "game/pair_seats.h"
 
 #include "game/connection_watch.h"
 #include "link/link.h"
@@ -25,7 +26,6 @@ namespace {
 using wire::GameCommand;
 using wire::GameLine;
 
-const QString kYourTurn = QStringLiteral("あなたの手番です。");
 const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
 const QString kAskingPartner = QStringLiteral("ペア相手に投了の同意を取ります。");
 const QString kPartnerAsks = QStringLiteral("ペア相手から投了の打診があります。よろしいですか。");
@@ -47,73 +47,16 @@ QString resignedText(StoneColour c)
     return c == StoneColour::Black ? QStringLiteral("黒中押し負け。") : QStringLiteral("白中押し負け。");
 }
 
-int seatIndex(QChar seat) { return seat.unicode() - u'a'; }
-QChar seatAt(int index) { return QChar(u'a' + ((index % 4) + 4) % 4); }
-
 } // namespace
-
-QChar GameWindow::pairSeatOf(const QString &sender) const
-{
-    for (int i = 0; i < 4; ++i) {
-        const QChar seat = seatAt(i);
-        if (seat == m_setup.pairSeat || m_setup.pairNames[i].isEmpty())
-            continue;
-        const QString &name = m_setup.pairNames[i];
-        const QString &grade = m_setup.pairGrades[i];
-        if (sender == wire::SenderField(name, grade) || (grade.isEmpty() && sender == name))
-            return seat;
-    }
-    return {};
-}
-
-QChar GameWindow::pairMover(int movesPlayed) const
-{
-    // a, b, c, d when seat a moves first, else b, c, d, a.
-    const bool ownPairIsAc = seatIndex(m_setup.pairSeat) % 2 == 0;
-    const int first = ownPairIsAc == m_firstMover ? 0 : 1;
-    return seatAt(first + movesPlayed);
-}
-
-QChar GameWindow::pairPredecessor() const { return seatAt(seatIndex(m_setup.pairSeat) + 3); }
-QChar GameWindow::pairSuccessor() const { return seatAt(seatIndex(m_setup.pairSeat) + 1); }
-bool GameWindow::pairPartner(QChar seat) const { return seat == seatAt(seatIndex(m_setup.pairSeat) + 2); }
-
-QString GameWindow::pairName(QChar seat) const
-{
-    const int i = seatIndex(seat);
-    return i >= 0 && i < 4 ? m_setup.pairNames[i] : QString();
-}
-
-StoneColour GameWindow::pairColour(QChar seat) const
-{
-    return seat == m_setup.pairSeat || pairPartner(seat) ? m_ownColour : Opponent(m_ownColour);
-}
-
-QString GameWindow::pairTurnText() const
-{
-    const QChar mover = pairMover(m_board.moveNumber());
-    if (mover == m_setup.pairSeat)
-        return kYourTurn;
-    return (pairPartner(mover) ? QStringLiteral("味方の") : QStringLiteral("相手の")) + pairName(mover)
-           + QStringLiteral("さんの手番です。");
-}
 
 QString GameWindow::ownSidePanel() const
 {
-    if (!m_setup.isPair())
-        return ownPanelName();
-    const int partner = seatIndex(m_setup.pairSeat) ^ 2;
-    return ownPanelName() + u'\n' + wire::SenderField(m_setup.pairNames[partner], m_setup.pairGrades[partner]);
+    return m_setup.isPair() ? m_seats->ownSidePanel() : ownPanelName();
 }
 
 QString GameWindow::otherSidePanel() const
 {
-    if (!m_setup.isPair())
-        return opponentPanelName();
-    // The other pair in seat order: b and d, or a and c.
-    const int first = (seatIndex(m_setup.pairSeat) + 1) % 2;
-    return wire::SenderField(m_setup.pairNames[first], m_setup.pairGrades[first]) + u'\n'
-           + wire::SenderField(m_setup.pairNames[first + 2], m_setup.pairGrades[first + 2]);
+    return m_setup.isPair() ? m_seats->otherSidePanel() : opponentPanelName();
 }
 
 // ---------------------------------------------------------------- lines of the other three
@@ -141,34 +84,34 @@ bool GameWindow::onPairLine(QChar seat, const GameLine &line)
         return true;
     case GameCommand::Ack:
         // Our move is answered by the player who moves after us.
-        if (seat == pairSuccessor() && m_moves->awaitingAck()) {
+        if (seat == m_seats->successor() && m_moves->awaitingAck()) {
             m_moves->onAck(line);
-            m_turnText = pairTurnText();
+            m_turnText = m_seats->turnText(m_board.moveNumber());
         }
         return true;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:
         // The other pair gives up; our partner's resignation is ours already.
-        if (m_phase == Phase::Playing && !pairPartner(seat)
+        if (m_phase == Phase::Playing && !m_seats->partner(seat)
             && (!line.colour || *line.colour == Opponent(m_ownColour)))
             onResignation();
         return true;
     case GameCommand::PairResign:
-        if (m_phase == Phase::Playing && pairPartner(seat))
+        if (m_phase == Phase::Playing && m_seats->partner(seat))
             onPairResignAsked();
         return true;
     case GameCommand::PairResignYes:
     case GameCommand::PairResignNo:
-        if (pairPartner(seat) && m_pairResignAsked)
+        if (m_seats->partner(seat) && m_pairResignAsked)
             pairResignAnswered(line.command == GameCommand::PairResignYes);
         return true;
     case GameCommand::Stop:
         // One player's wish ends the game for all four.
         if (!over)
-            endPairGame(pairName(seat) + kStopped);
+            endPairGame(m_seats->name(seat) + kStopped);
         return true;
     case GameCommand::ChannelOut:
-        endPairGame(pairName(seat) + kLeft);
+        endPairGame(m_seats->name(seat) + kLeft);
         emit changed();
         return true;
     case GameCommand::ResignConfirmed:
@@ -192,11 +135,11 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
     const int n = m_board.moveNumber();
     // The move that gives the turn to us (or its repetition) is read as in
     // any game: placed, acknowledged, our clock started.
-    if (m_review->active() || (seat == pairPredecessor() && (m_moves->myTurn() || pairMover(n) == seat))) {
+    if (m_review->active() || (seat == m_seats->predecessor() && (m_moves->myTurn() || m_seats->mover(n) == seat))) {
         onMove(line);
         return;
     }
-    if (m_moves->myTurn() || pairMover(n) != seat || line.colour != pairColour(seat)) {
+    if (m_moves->myTurn() || m_seats->mover(n) != seat || line.colour != m_seats->colour(seat)) {
         qCDebug(lcGame) << "pair move out of turn from seat" << seat;
         return;
     }
@@ -207,7 +150,7 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
     }
     // Any later move shows that ours arrived.
     m_moves->otherMoveSeen(r == GoBoard::Received::Pass);
-    m_turnText = pairTurnText();
+    m_turnText = m_seats->turnText(m_board.moveNumber());
     saveRunningRecord();
     emit changed();
 }
@@ -215,26 +158,26 @@ void GameWindow::onPairMove(QChar seat, const GameLine &line)
 void GameWindow::onPairPass(QChar seat)
 {
     const int n = m_board.moveNumber();
-    if (seat != pairMover(n)) {
+    if (seat != m_seats->mover(n)) {
         // His pass again: our acknowledgement was lost.
-        if (seat == pairPredecessor())
+        if (seat == m_seats->predecessor())
             m_moves->acknowledgeRepeatedPass();
         return;
     }
     const QList<Move> &moves = m_board.moves();
     const bool second = !moves.isEmpty() && moves.constLast().isPass();
-    m_board.applyReceived(pairColour(seat), u"0000");
+    m_board.applyReceived(m_seats->colour(seat), u"0000");
     m_moves->otherMoveSeen(!second);
-    if (seat == pairPredecessor())
+    if (seat == m_seats->predecessor())
         m_moves->takeTurnAfterPass();
     else
-        m_turnText = pairTurnText();
+        m_turnText = m_seats->turnText(m_board.moveNumber());
     saveRunningRecord();
     if (second) {
-        beginCounting(pairName(seat) + kPassedCount);
+        beginCounting(m_seats->name(seat) + kPassedCount);
         return;
     }
-    showNotice(pairName(seat) + kPassed, kShortNoticeTicks);
+    showNotice(m_seats->name(seat) + kPassed, kShortNoticeTicks);
     emit changed();
 }
 
