@@ -10,6 +10,7 @@
 #include "game/game_review.h"
 #include "game/game_window_menus.h"
 #include "game/move_exchange.h"
+#include "game/pair_game.h"
 #include "game/pair_seats.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
@@ -290,6 +291,34 @@ private:
     GameWindow &m_w;
 };
 
+// What pair go may ask of the window.
+class GameWindow::PairContext final : public PairGame::Context {
+public:
+    explicit PairContext(GameWindow &window) : m_w(window) { }
+    GoBoard &board() override { return m_w.m_board; }
+    MoveExchange &moves() override { return *m_w.m_moves; }
+    GameResult &result() override { return *m_w.m_result; }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    bool reviewing() const override { return m_w.m_review->active(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void setTurnText(const QString &text) override { m_w.m_turnText = text; }
+    void showNotice(const QString &text, int ticks) override { m_w.showNotice(text, ticks); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void after(int ticks, std::function<void()> action) override { m_w.after(ticks, std::move(action)); }
+    void changed() override { emit m_w.changed(); }
+    void moveToUs(const wire::GameLine &line) override { m_w.onMove(line); }
+    void damagedMove(const wire::GameLine &line) override { m_w.onDamagedMove(line); }
+    void recordChanged() override { m_w.saveRunningRecord(); }
+    void bothPassed(const QString &notice) override { m_w.beginCounting(notice); }
+    void opponentsResigned() override { m_w.onResignation(); }
+    void endGame(bool offerReview) override { m_w.enterOver(offerReview); }
+
+private:
+    GameWindow &m_w;
+};
+
 GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     : QObject(parent)
     , m_ports(ports)
@@ -321,6 +350,8 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_movesContext = std::make_unique<MovesContext>(*this);
     m_moves = std::make_unique<MoveExchange>(*m_movesContext, m_setup, m_ownColour);
     m_seats = std::make_unique<PairSeats>(m_setup, m_ownColour, m_firstMover);
+    m_pairContext = std::make_unique<PairContext>(*this);
+    m_pair = std::make_unique<PairGame>(*m_pairContext, m_setup, *m_seats, m_ownColour);
     m_watchContext = makeWatchContext();
     m_watch = std::make_unique<ConnectionWatch>(
         ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
@@ -605,7 +636,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
     if (m_setup.isPair()) {
-        if (opponent && onPairLine(m_seats->seatOf(sender), line))
+        if (opponent && m_pair->onLine(m_seats->seatOf(sender), line))
             return;
     } else if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
         // Lines of the opponent's side must carry his tag where they have one.
@@ -872,7 +903,7 @@ void GameWindow::resign()
     if (!resignEnabled())
         return;
     if (m_setup.isPair()) {
-        askPartnerToResign();
+        m_pair->askPartnerToResign();
         return;
     }
     const bool ranking = wire::IsRankingRoom(m_setup.roomCode);
@@ -1052,7 +1083,7 @@ void GameWindow::stop()
     if (m_phase == Phase::Over)
         return;
     if (m_setup.isPair())
-        stopPair();
+        m_pair->stop();
     else
         m_requests->stop();
 }

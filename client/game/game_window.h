@@ -33,6 +33,7 @@ class GameWindowMenus;
 class Link;
 class LocalFiles;
 class MoveExchange;
+class PairGame;
 class PairSeats;
 class PhraseWindow;
 class PositionEngine;
@@ -297,16 +298,7 @@ private:
     void sendOpeningReport();
 
     // Pair go (game_window_pair.cpp): four players, turns in seat order.
-    bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
-    void endPairGame(const QString &notice);
-    void onPairMove(QChar seat, const wire::GameLine &line);
-    void onPairPass(QChar seat);
-    void askPartnerToResign();
-    void onPairResignAsked();
-    void pairResignAnswered(bool yes);
-    void stopPair();
     void finishPair();
-    void onPairCut(const QString &name);
     void onDamagedMove(const wire::GameLine &line);
 
     // Adjourned and interrupted games (game_window_resume.cpp).
@@ -361,6 +353,9 @@ private:
     std::unique_ptr<MovesContext> m_movesContext;
     std::unique_ptr<MoveExchange> m_moves;
     std::unique_ptr<PairSeats> m_seats; // pair go's seats; made in every game
+    class PairContext;
+    std::unique_ptr<PairContext> m_pairContext;
+    std::unique_ptr<PairGame> m_pair;
     std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
@@ -379,7 +374,6 @@ private:
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;
     bool m_wonByAbsence = false;
-    bool m_pairResignAsked = false; // pair go: our "/TOURYOU" awaits the partner's word
 
     QString m_turnText;
     QString m_notice;

@@ -6,6 +6,7 @@
 #include "game/game_review.h"
 #include "game/game_window.h"
 #include "game/move_exchange.h"
+#include "game/pair_game.h"
 #include "game/pair_seats.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
@@ -46,7 +47,7 @@ public:
             m_w.onMove(line);
     }
     QString answeringPlayer() const override { return m_w.m_seats->name(m_w.m_seats->successor()); }
-    void partnerCut(const QString &name) override { m_w.onPairCut(name); }
+    void partnerCut(const QString &name) override { m_w.m_pair->lineCut(name); }
     void restoreMoves(const QList<Move> &moves) override { m_w.restoreMoves(moves); }
     void continued() override { m_w.continuedFromServer(); }
     void forfeitInterrupted() override { m_w.forfeitInterrupted(); }
