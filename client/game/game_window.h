@@ -297,8 +297,9 @@ private:
     void sendGreeting();
     void sendOpeningReport();
 
-    // Pair go (game_window_pair.cpp): four players, turns in seat order.
+    // Pair go's "終了" (game_window_pair.cpp): the seat given up, then the link.
     void finishPair();
+    // A received move that does not fit the position: both records rebuilt.
     void onDamagedMove(const wire::GameLine &line);
 
     // Adjourned and interrupted games (game_window_resume.cpp).
