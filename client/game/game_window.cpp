@@ -9,6 +9,9 @@
 #include "game/game_result.h"
 #include "game/game_review.h"
 #include "game/game_window_menus.h"
+#include "game/move_exchange.h"
+#include "game/pair_game.h"
+#include "game/pair_seats.h"
 #include "game/position_engine.h"
 #include "game/ranking_result.h"
 #include "game/table_talk.h"
@@ -38,12 +41,7 @@ namespace {
 using wire::GameCommand;
 using wire::GameLine;
 
-const QString kYourTurn = QStringLiteral("あなたの手番です。");
 const QString kTheirTurn = QStringLiteral("相手の手番です。");
-const QString kMoveSent = QStringLiteral("手を送信しました。");
-const QString kPassSent = QStringLiteral("パスを送信しました。");
-const QString kPassSentCount = QStringLiteral("パスを送信しました。計算に入って下さい。");
-const QString kPassOnOwnTurn = QStringLiteral("パスは自分の手番で押してください。");
 const QString kResignOnOwnTurn = QStringLiteral("投了は自分の手番で押してください。");
 const QString kAskResign = QStringLiteral("投了を送信してよろしいですか？");
 const QString kAskPostReview = QStringLiteral("局後の検討手直しを相手の方に申し入れます。よろしいですか。");
@@ -55,9 +53,6 @@ const QString kGreeting = QStringLiteral("よろしくお願いします。");
 const QString kFarewell = QStringLiteral("どうも有難うございました。またよろしくお願いします。");
 const QString kFarewellToo = QStringLiteral("こちらこそどうも有難うございました。またよろしくお願いします。");
 const QString kDamaged = QStringLiteral("これまでの棋譜データに異常がありますので、初手から復元します。");
-const QString kOpponentPassedCount =
-    QStringLiteral("相手の方もパスされましたので、計算に入れます。「計算」をクリックしてください。");
-const QString kOpponentPassed = QStringLiteral("相手の方がパスされました。あなたもパスすれば計算に入ります。");
 const QString kOpponentResigned = QStringLiteral("相手の方が投了されました。");
 const QString kOpponentTimeOver = QStringLiteral("相手の時間が切れました。");
 const QString kAnotherAsked = QStringLiteral(
@@ -191,7 +186,7 @@ public:
     void send(const QString &line) override { m_w.send(line); }
     void showNotice(const QString &text) override { m_w.showNotice(text); }
     bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
-    void acknowledge() override { m_w.sendAck(); }
+    void acknowledge() override { m_w.m_moves->acknowledge(); }
     void rebuild(int keep) override { m_w.rebuild(keep); }
     void changed() override { emit m_w.changed(); }
 
@@ -204,7 +199,7 @@ class GameWindow::RequestContext final : public GameRequests::Context {
 public:
     explicit RequestContext(GameWindow &window) : m_w(window) { }
     bool over() const override { return m_w.m_phase == Phase::Over; }
-    bool myTurn() const override { return m_w.m_myTurn; }
+    bool myTurn() const override { return m_w.m_moves->myTurn(); }
     int adjournedGames() const override { return m_w.adjournedGames(); }
     void send(const QString &line) override { m_w.send(line); }
     void showNotice(const QString &text, bool untilClosed) override
@@ -262,6 +257,68 @@ private:
     GameWindow &m_w;
 };
 
+// What the move exchange may ask of the window.
+class GameWindow::MovesContext final : public MoveExchange::Context {
+public:
+    explicit MovesContext(GameWindow &window) : m_w(window) { }
+    GoBoard &board() override { return m_w.m_board; }
+    GameClock &clock() override { return *m_w.m_clock; }
+    bool reviewing() const override { return m_w.m_review->active(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void setTurnText(const QString &text) override { m_w.m_turnText = text; }
+    void showNotice(const QString &text, int ticks) override { m_w.showNotice(text, ticks); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    void changed() override { emit m_w.changed(); }
+    void moveSent(const QString &line, bool pass) override { m_w.m_watch->moveSent(line, pass); }
+    void opponentMoved() override { m_w.m_watch->opponentMoved(); }
+    void acknowledged() override { m_w.m_watch->acknowledged(); }
+    void damagedMove(const wire::GameLine &line) override { m_w.onDamagedMove(line); }
+    void playOn() override
+    {
+        if (!m_w.m_adjourned || m_w.m_phase != Phase::Over)
+            return;
+        // The players decided to play on after all.
+        m_w.m_adjourned = false;
+        m_w.m_phase = Phase::Playing;
+        m_w.m_postReviewOffered = false;
+        m_w.m_clock->resume();
+    }
+    void recordChanged() override { m_w.saveRunningRecord(); }
+    void bothPassed(const QString &notice) override { m_w.beginCounting(notice); }
+    bool judgePosition() override { return m_w.judgeAfterOwnPass(); }
+
+private:
+    GameWindow &m_w;
+};
+
+// What pair go may ask of the window.
+class GameWindow::PairContext final : public PairGame::Context {
+public:
+    explicit PairContext(GameWindow &window) : m_w(window) { }
+    GoBoard &board() override { return m_w.m_board; }
+    MoveExchange &moves() override { return *m_w.m_moves; }
+    GameResult &result() override { return *m_w.m_result; }
+    bool playing() const override { return m_w.m_phase == Phase::Playing; }
+    bool over() const override { return m_w.m_phase == Phase::Over; }
+    bool reviewing() const override { return m_w.m_review->active(); }
+    void send(const QString &line) override { m_w.send(line); }
+    void setTurnText(const QString &text) override { m_w.m_turnText = text; }
+    void showNotice(const QString &text, int ticks) override { m_w.showNotice(text, ticks); }
+    void inform(const QString &text) override { m_w.m_ports.dialogs.inform(text); }
+    bool askYesNo(const QString &text) override { return m_w.askYesNo(text); }
+    void after(int ticks, std::function<void()> action) override { m_w.after(ticks, std::move(action)); }
+    void changed() override { emit m_w.changed(); }
+    void moveToUs(const wire::GameLine &line) override { m_w.onMove(line); }
+    void damagedMove(const wire::GameLine &line) override { m_w.onDamagedMove(line); }
+    void recordChanged() override { m_w.saveRunningRecord(); }
+    void bothPassed(const QString &notice) override { m_w.beginCounting(notice); }
+    void opponentsResigned() override { m_w.onResignation(); }
+    void endGame(bool offerReview) override { m_w.enterOver(offerReview); }
+
+private:
+    GameWindow &m_w;
+};
+
 GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     : QObject(parent)
     , m_ports(ports)
@@ -290,6 +347,11 @@ GameWindow::GameWindow(Ports ports, GameSetup setup, QObject *parent)
     m_undo = std::make_unique<UndoExchange>(*m_undoContext, m_setup);
     m_talkContext = std::make_unique<TalkContext>(*this);
     m_talk = std::make_unique<TableTalk>(*m_talkContext, m_setup, m_ownColour);
+    m_movesContext = std::make_unique<MovesContext>(*this);
+    m_moves = std::make_unique<MoveExchange>(*m_movesContext, m_setup, m_ownColour);
+    m_seats = std::make_unique<PairSeats>(m_setup, m_ownColour, m_firstMover);
+    m_pairContext = std::make_unique<PairContext>(*this);
+    m_pair = std::make_unique<PairGame>(*m_pairContext, m_setup, *m_seats, m_ownColour);
     m_watchContext = makeWatchContext();
     m_watch = std::make_unique<ConnectionWatch>(
         ConnectionWatch::Ports{m_ports.link, m_ports.timers, m_ports.dialogs, m_ports.files}, *m_watchContext);
@@ -318,13 +380,13 @@ void GameWindow::start()
         startFromServer();
     } else if (!m_setup.resumeFile.isEmpty()) {
         startResumed();
-    } else if (m_firstMover && (!m_setup.isPair() || pairMover(0) == m_setup.pairSeat)) {
-        beginMyTurn();
+    } else if (m_firstMover && (!m_setup.isPair() || m_seats->mover(0) == m_setup.pairSeat)) {
+        m_moves->beginTurn();
     } else {
-        m_myTurn = false;
-        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
+        m_moves->holdTurn();
+        m_turnText = m_setup.isPair() ? m_seats->turnText(m_board.moveNumber()) : kTheirTurn;
         // In pair go the one who moves second reports the game, once.
-        if (!m_setup.isPair() || pairMover(1) == m_setup.pairSeat)
+        if (!m_setup.isPair() || m_seats->mover(1) == m_setup.pairSeat)
             sendOpeningReport();
     }
     saveRunningRecord();
@@ -390,6 +452,27 @@ QStringList GameWindow::conditionLines() const
     if (!time.isEmpty())
         lines.append(time);
     return lines;
+}
+
+bool GameWindow::myTurn() const
+{
+    return m_moves->myTurn();
+}
+bool GameWindow::awaitingAck() const
+{
+    return m_moves->awaitingAck();
+}
+bool GameWindow::iPassed() const
+{
+    return m_moves->iPassed();
+}
+bool GameWindow::opponentPassed() const
+{
+    return m_moves->opponentPassed();
+}
+QString GameWindow::statusText() const
+{
+    return m_moves->statusText();
 }
 
 QString GameWindow::moveNumberText() const
@@ -513,7 +596,7 @@ GameWindow::From GameWindow::classify(const QString &sender) const
     if (sender == ownSender() || (m_setup.ownGrade.isEmpty() && sender == m_setup.ownName))
         return From::Own;
     // Pair go: the partner and both opponents are the game's other players.
-    if (m_setup.isPair() && !pairSeatOf(sender).isNull())
+    if (m_setup.isPair() && !m_seats->seatOf(sender).isNull())
         return From::Opponent;
     return From::Other;
 }
@@ -553,7 +636,7 @@ void GameWindow::onLine(From from, const QString &sender, const GameLine &line)
 {
     const bool opponent = from == From::Opponent;
     if (m_setup.isPair()) {
-        if (opponent && onPairLine(pairSeatOf(sender), line))
+        if (opponent && m_pair->onLine(m_seats->seatOf(sender), line))
             return;
     } else if (opponent && !line.tag.isNull() && line.tag != m_setup.opponentTag) {
         // Lines of the opponent's side must carry his tag where they have one.
@@ -599,11 +682,11 @@ void GameWindow::onPlayLine(const GameLine &line)
         onMove(line);
         return;
     case GameCommand::Ack:
-        onAck(line);
+        m_moves->onAck(line);
         return;
     case GameCommand::Pass:
         if (!over)
-            onPass();
+            m_moves->onPass();
         return;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:
@@ -715,49 +798,10 @@ void GameWindow::onPostReviewAsked()
 
 void GameWindow::onMove(const GameLine &line)
 {
-    if (m_replay.active) {
+    if (m_replay.active)
         onReplayedMove(line);
-        return;
-    }
-    if (line.colour != Opponent(m_ownColour)) {
-        qCDebug(lcGame) << "move of the wrong colour";
-        return;
-    }
-    if (m_myTurn) {
-        // Already our turn: the opponent sent his move again (our
-        // acknowledgement was lost). Acknowledge it again; anything else
-        // is out of turn.
-        if (line.code == m_lastReceivedCode)
-            sendAck();
-        else
-            qCDebug(lcGame) << "move out of turn";
-        return;
-    }
-    if (m_review->active()) {
-        m_board.applyReceived(*line.colour, line.code);
-        sendAck();
-        return;
-    }
-    const GoBoard::Received r = m_board.applyReceived(*line.colour, line.code);
-    if (r == GoBoard::Received::Damaged) {
-        onDamagedMove(line);
-        return;
-    }
-    if (m_adjourned && m_phase == Phase::Over) {
-        // The players decided to play on after all.
-        m_adjourned = false;
-        m_phase = Phase::Playing;
-        m_postReviewOffered = false;
-        m_clock->resume();
-    }
-    m_lastReceivedCode = line.code;
-    m_awaitingAck = false;
-    m_watch->opponentMoved();
-    m_opponentPassed = r == GoBoard::Received::Pass;
-    m_iPassed = false;
-    beginMyTurn();
-    sendAck();
-    saveRunningRecord();
+    else
+        m_moves->onMove(line);
 }
 
 void GameWindow::onDamagedMove(const GameLine &line)
@@ -768,67 +812,6 @@ void GameWindow::onDamagedMove(const GameLine &line)
     const auto m = DecodePointCode(line.code, *line.colour, m_setup.boardSize);
     if (m && !m->isPass() && m_board.stoneAt(m->point))
         m_watch->damagedRecord();
-}
-
-void GameWindow::onAck(const GameLine &line)
-{
-    if (!m_awaitingAck)
-        return;
-    m_awaitingAck = false;
-    m_watch->acknowledged();
-    m_clock->acknowledged(line.clockKind, line.number);
-    if (std::exchange(m_passJudged, false))
-        m_clock->stopOpponentCopy();
-    saveRunningRecord();
-    m_status = kTheirTurn;
-    m_turnText = kTheirTurn;
-}
-
-void GameWindow::onPass()
-{
-    if (m_myTurn) {
-        // His pass again (our acknowledgement was lost): acknowledged
-        // again, never counted as a second pass.
-        if (m_lastReceivedCode == u"0000")
-            sendAck();
-        else
-            qCDebug(lcGame) << "pass out of turn";
-        return;
-    }
-    m_board.applyReceived(Opponent(m_ownColour), u"0000");
-    m_awaitingAck = false;
-    m_watch->opponentMoved();
-    m_lastReceivedCode = QStringLiteral("0000");
-    beginMyTurn();
-    sendAck();
-    saveRunningRecord();
-    if (m_iPassed) {
-        m_iPassed = false;
-        beginCounting(kOpponentPassedCount);
-        return;
-    }
-    m_opponentPassed = true;
-    showNotice(kOpponentPassed, kShortNoticeTicks);
-}
-
-void GameWindow::beginMyTurn()
-{
-    m_myTurn = true;
-    m_turnText = kYourTurn;
-    m_clock->ownTurnStarted();
-}
-
-void GameWindow::endMyTurn()
-{
-    m_myTurn = false;
-    m_awaitingAck = true;
-    m_clock->ownMoveSent();
-}
-
-void GameWindow::sendAck()
-{
-    const GameClock::Value v = m_clock->acknowledgement();
-    send(wire::AckLine(v.letter, v.number));
 }
 
 void GameWindow::clickBoard(BoardPoint p, bool rightButton)
@@ -844,17 +827,8 @@ void GameWindow::clickBoard(BoardPoint p, bool rightButton)
         m_review->click(p, rightButton);
         return;
     }
-    if (!m_myTurn || rightButton)
-        return;
-    const auto &prov = m_board.provisional();
-    if (prov && prov->point == p) {
-        sendOwnMove(p);
-        return;
-    }
-    const GoBoard::Verdict v = m_board.clickOwn(p, m_ownColour);
-    if (v == GoBoard::Verdict::Ko || v == GoBoard::Verdict::Forbidden)
-        showNotice(GoBoard::refusalText(v));
-    emit changed();
+    if (!rightButton)
+        m_moves->click(p);
 }
 
 void GameWindow::pointerAt(double gridX, double gridY)
@@ -863,26 +837,6 @@ void GameWindow::pointerAt(double gridX, double gridY)
     m_board.pointerAt(gridX, gridY);
     if (had != m_board.provisional().has_value())
         emit changed();
-}
-
-void GameWindow::sendOwnMove(BoardPoint p)
-{
-    const auto move = m_board.confirmProvisional();
-    if (!move)
-        return;
-    // Every confirmed move goes out, even one written like the last: a
-    // recapture on the same point is a new move.
-    const QString line =
-        wire::MoveLine(GameCommand::Move, m_setup.ownTag, m_ownColour, SendCode(p, m_setup.boardSize, m_setup.orientation));
-    send(line);
-    m_watch->moveSent(line, false);
-    m_status = kMoveSent;
-    m_opponentPassed = false;
-    m_iPassed = false;
-    endMyTurn();
-    m_turnText = kMoveSent;
-    saveRunningRecord();
-    emit changed();
 }
 
 void GameWindow::pass()
@@ -895,27 +849,7 @@ void GameWindow::pass()
     }
     if (m_phase != Phase::Playing || m_review->active() || m_board.moveNumber() <= 10)
         return;
-    if (!m_myTurn) {
-        m_ports.dialogs.inform(kPassOnOwnTurn);
-        return;
-    }
-    send(wire::PassLine(m_setup.ownTag));
-    m_watch->moveSent(wire::PassLine(m_setup.ownTag), true);
-    m_board.passOwn(m_ownColour);
-    endMyTurn();
-    if (wire::IsRankingRoom(m_setup.roomCode) && !m_opponentPassed)
-        judgeAfterOwnPass();
-    saveRunningRecord();
-    if (m_opponentPassed) {
-        m_opponentPassed = false;
-        m_status = kPassSentCount;
-        beginCounting(kPassSentCount);
-        return;
-    }
-    m_status = kPassSent;
-    m_turnText = kPassSent;
-    m_iPassed = true;
-    emit changed();
+    m_moves->pass();
 }
 
 void GameWindow::beginCounting(const QString &notice)
@@ -932,22 +866,19 @@ void GameWindow::rebuild(int keep)
     const QList<Move> moves = m_board.moves();
     Handicap h = m_board.handicap();
     m_board.replay(moves, h, qBound(0, keep, int(moves.size())));
-    m_awaitingAck = false;
-    m_iPassed = false;
-    m_opponentPassed = false;
-    m_lastReceivedCode.clear();
+    m_moves->reset();
     // The turn follows from the last kept move; with none, the first mover's.
     bool mine = m_firstMover;
     if (m_setup.isPair())
-        mine = pairMover(m_board.moveNumber()) == m_setup.pairSeat;
+        mine = m_seats->mover(m_board.moveNumber()) == m_setup.pairSeat;
     else if (!m_board.moves().isEmpty())
         mine = m_board.moves().constLast().colour != m_ownColour;
     if (mine)
-        beginMyTurn();
+        m_moves->beginTurn();
     else {
-        m_myTurn = false;
+        m_moves->holdTurn();
         m_clock->opponentTurnStarted();
-        m_turnText = m_setup.isPair() ? pairTurnText() : kTheirTurn;
+        m_turnText = m_setup.isPair() ? m_seats->turnText(m_board.moveNumber()) : kTheirTurn;
     }
     saveRunningRecord();
 }
@@ -972,11 +903,11 @@ void GameWindow::resign()
     if (!resignEnabled())
         return;
     if (m_setup.isPair()) {
-        askPartnerToResign();
+        m_pair->askPartnerToResign();
         return;
     }
     const bool ranking = wire::IsRankingRoom(m_setup.roomCode);
-    if (ranking && !m_myTurn) {
+    if (ranking && !m_moves->myTurn()) {
         m_ports.dialogs.inform(kResignOnOwnTurn);
         return;
     }
@@ -1123,9 +1054,8 @@ void GameWindow::winByAbsence(const QString &notice, const QString &kind)
 void GameWindow::enterOver(bool offerReview)
 {
     m_phase = Phase::Over;
-    m_myTurn = false;
+    m_moves->endWithGame();
     m_turnText.clear(); // nobody's turn any more
-    m_awaitingAck = false;
     m_undo->closeBox();
     m_review->endWithGame();
     m_clock->stop();
@@ -1153,7 +1083,7 @@ void GameWindow::stop()
     if (m_phase == Phase::Over)
         return;
     if (m_setup.isPair())
-        stopPair();
+        m_pair->stop();
     else
         m_requests->stop();
 }

@@ -32,6 +32,9 @@ class GameReview;
 class GameWindowMenus;
 class Link;
 class LocalFiles;
+class MoveExchange;
+class PairGame;
+class PairSeats;
 class PhraseWindow;
 class PositionEngine;
 class Sound;
@@ -121,10 +124,10 @@ public:
     const GoBoard &board() const { return m_board; }
     Phase phase() const { return m_phase; }
     StoneColour ownColour() const { return m_ownColour; }
-    bool myTurn() const { return m_myTurn; }
-    bool awaitingAck() const { return m_awaitingAck; }
-    bool iPassed() const { return m_iPassed; }
-    bool opponentPassed() const { return m_opponentPassed; }
+    bool myTurn() const;
+    bool awaitingAck() const;
+    bool iPassed() const;
+    bool opponentPassed() const;
     bool reviewMode() const;
     // A resumed game's saved moves are being played out again.
     bool replaying() const { return m_replay.active; }
@@ -151,7 +154,7 @@ public:
     QStringList conditionLines() const; // "手合い:..", "コ　ミ:..", "持時間:.."
     QString moveNumberText() const;    // "第12手"
     QString turnText() const { return m_turnText; }
-    QString statusText() const { return m_status; }
+    QString statusText() const;
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
     Question question() const;
@@ -262,9 +265,8 @@ private:
     void onAfterGameLine(const wire::GameLine &line);
     void onAnotherGameAsked();
     void onPostReviewAsked();
+    // The opponent's move: played out again in a replay, else exchanged.
     void onMove(const wire::GameLine &line);
-    void onAck(const wire::GameLine &line);
-    void onPass();
     void onResignation();
     void onTimeOver();
     void setUpClock();
@@ -274,16 +276,13 @@ private:
     void onOpponentLeft();
 
     void send(const QString &line);
-    void sendAck();
-    void sendOwnMove(BoardPoint p);
-    void beginMyTurn();
-    void endMyTurn();
     void rebuild(int keep);
     void beginCounting(const QString &notice);
     // The count (game_window_counting.cpp).
     void startCount();
     PositionEngine &engine();
-    void judgeAfterOwnPass();
+    // The engine's judgement at our pass: true when it decided the position.
+    bool judgeAfterOwnPass();
     // The opponent's verdict of the count; false for any other count line.
     bool countLine(From from, const wire::count::CountLine &line);
     void onCountVerdict(bool won);
@@ -298,25 +297,9 @@ private:
     void sendGreeting();
     void sendOpeningReport();
 
-    // Pair go (game_window_pair.cpp): four players, turns in seat order.
-    QChar pairSeatOf(const QString &sender) const; // null: not one of the other three
-    QChar pairMover(int movesPlayed) const;        // whose turn after so many moves
-    QChar pairPredecessor() const;                 // the seat whose move gives the turn to us
-    QChar pairSuccessor() const;                   // the seat that answers our moves
-    bool pairPartner(QChar seat) const;
-    QString pairName(QChar seat) const;
-    StoneColour pairColour(QChar seat) const;
-    QString pairTurnText() const;
-    bool onPairLine(QChar seat, const wire::GameLine &line); // false: read as in any game
-    void endPairGame(const QString &notice);
-    void onPairMove(QChar seat, const wire::GameLine &line);
-    void onPairPass(QChar seat);
-    void askPartnerToResign();
-    void onPairResignAsked();
-    void pairResignAnswered(bool yes);
-    void stopPair();
+    // Pair go's "終了" (game_window_pair.cpp): the seat given up, then the link.
     void finishPair();
-    void onPairCut(const QString &name);
+    // A received move that does not fit the position: both records rebuilt.
     void onDamagedMove(const wire::GameLine &line);
 
     // Adjourned and interrupted games (game_window_resume.cpp).
@@ -367,6 +350,13 @@ private:
     class TalkContext;
     std::unique_ptr<TalkContext> m_talkContext;
     std::unique_ptr<TableTalk> m_talk;
+    class MovesContext;
+    std::unique_ptr<MovesContext> m_movesContext;
+    std::unique_ptr<MoveExchange> m_moves;
+    std::unique_ptr<PairSeats> m_seats; // pair go's seats; made in every game
+    class PairContext;
+    std::unique_ptr<PairContext> m_pairContext;
+    std::unique_ptr<PairGame> m_pair;
     std::unique_ptr<ConnectionContext> m_watchContext;
     std::unique_ptr<ConnectionWatch> m_watch;
     int m_ticks = 0;
@@ -379,25 +369,17 @@ private:
     StoneColour m_ownColour = StoneColour::Black;
     bool m_firstMover = true;
     Phase m_phase = Phase::Playing;
-    bool m_myTurn = false;
-    bool m_awaitingAck = false;
-    QString m_lastReceivedCode;
-    bool m_iPassed = false;
-    bool m_opponentPassed = false;
     bool m_adjourned = false;
     bool m_awaitingConfirmation = false; // own resignation in a ranking game
     bool m_anotherAsked = false;
     bool m_postReviewAsked = false;
     bool m_postReviewOffered = false;
     bool m_wonByAbsence = false;
-    bool m_pairResignAsked = false; // pair go: our "/TOURYOU" awaits the partner's word
 
     QString m_turnText;
-    QString m_status;
     QString m_notice;
     int m_noticeUntil = -1;
 
-    bool m_passJudged = false; // the engine judged the position at our pass: hold his clock once it is acknowledged
     bool m_savingForReview = false; // the post-game review saves without a message
     QString m_savedRecord;
 

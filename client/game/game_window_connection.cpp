@@ -5,6 +5,9 @@
 #include "game/game_result.h"
 #include "game/game_review.h"
 #include "game/game_window.h"
+#include "game/move_exchange.h"
+#include "game/pair_game.h"
+#include "game/pair_seats.h"
 #include "ports/timers.h"
 #include "wire/client_lines.h"
 
@@ -23,8 +26,8 @@ public:
     bool over() const override { return m_w.m_phase == Phase::Over; }
     bool reviewing() const override { return m_w.m_review->active(); }
     bool replaying() const override { return m_w.replaying(); }
-    bool myTurn() const override { return m_w.m_myTurn; }
-    bool awaitingAck() const override { return m_w.m_awaitingAck; }
+    bool myTurn() const override { return m_w.m_moves->myTurn(); }
+    bool awaitingAck() const override { return m_w.m_moves->awaitingAck(); }
     int moveNumber() const override { return m_w.m_board.moveNumber(); }
     StoneColour ownColour() const override { return m_w.m_ownColour; }
     QString lastReport() const override { return m_w.m_result->lastReport(); }
@@ -34,17 +37,17 @@ public:
     void showNotice(const QString &text) override { m_w.showNotice(text); }
     void setTurnText(const QString &text) override { m_w.m_turnText = text; }
     void changed() override { emit m_w.changed(); }
-    void holdTurn() override { m_w.m_myTurn = false; }
-    void acknowledgeAgain() override { m_w.sendAck(); }
+    void holdTurn() override { m_w.m_moves->holdTurn(); }
+    void acknowledgeAgain() override { m_w.m_moves->acknowledge(); }
     void receiveMissedMove(const wire::GameLine &line) override
     {
         if (line.command == wire::GameCommand::Pass)
-            m_w.onPass();
+            m_w.m_moves->onPass();
         else
             m_w.onMove(line);
     }
-    QString answeringPlayer() const override { return m_w.pairName(m_w.pairSuccessor()); }
-    void partnerCut(const QString &name) override { m_w.onPairCut(name); }
+    QString answeringPlayer() const override { return m_w.m_seats->name(m_w.m_seats->successor()); }
+    void partnerCut(const QString &name) override { m_w.m_pair->lineCut(name); }
     void restoreMoves(const QList<Move> &moves) override { m_w.restoreMoves(moves); }
     void continued() override { m_w.continuedFromServer(); }
     void forfeitInterrupted() override { m_w.forfeitInterrupted(); }

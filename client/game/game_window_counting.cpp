@@ -26,7 +26,7 @@ PositionEngine &GameWindow::engine()
     return *m_ownEngine;
 }
 
-void GameWindow::judgeAfterOwnPass()
+bool GameWindow::judgeAfterOwnPass()
 {
     const int n = m_board.size();
     QVector<int> colours(n * n, 0);
@@ -37,7 +37,7 @@ void GameWindow::judgeAfterOwnPass()
     // Only a position the engine could judge holds the opponent's clock
     // here (from the pass's acknowledgement to his next one); an undecided
     // region or an engine that did not run leaves it running.
-    m_passJudged = engine().judge(n, colours).result == 0;
+    return engine().judge(n, colours).result == 0;
 }
 
 void GameWindow::startCount()

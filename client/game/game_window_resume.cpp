@@ -5,6 +5,7 @@
 
 #include "game/game_result.h"
 #include "game/game_window.h"
+#include "game/move_exchange.h"
 
 #include "files/file_names.h"
 #include "files/local_files.h"
@@ -71,7 +72,7 @@ void GameWindow::loadResumeFile()
 
 void GameWindow::startResumed()
 {
-    m_myTurn = false;
+    m_moves->holdTurn();
     if (!m_replay.loadError.isEmpty()) {
         failReplay(m_replay.loadError);
         return;
@@ -127,7 +128,7 @@ void GameWindow::sendNextReplayed()
     // Nothing of ours left to place: the replay is over and the turn is ours.
     m_replay.active = false;
     send(wire::ReplayEndLine());
-    beginMyTurn();
+    m_moves->beginTurn();
     m_turnText = kReplayDoneMine;
     showNotice(kReplayDoneMine);
     saveRunningRecord();
@@ -167,7 +168,7 @@ void GameWindow::onReplayEnd()
         return;
     }
     m_replay.active = false;
-    m_myTurn = false;
+    m_moves->holdTurn();
     m_clock->opponentTurnStarted();
     m_turnText = kReplayDoneTheirs;
     showNotice(kReplayDoneTheirs);
@@ -190,7 +191,7 @@ void GameWindow::failReplay(const QString &text)
 void GameWindow::startFromServer()
 {
     m_replay.awaitingCopy = true;
-    m_myTurn = false;
+    m_moves->holdTurn();
     m_turnText = kTheirTurnText;
     // The clocks as the game left them, the seat at the table again, and
     // the club's copy of the moves.
@@ -292,7 +293,7 @@ void GameWindow::saveRunningRecord()
     for (qsizetype i = 0; i < moves.size(); ++i)
         (moves[i].colour == m_ownColour ? lastOwn : lastTheirs) = i;
     for (qsizetype i = 0; i < moves.size(); ++i) {
-        if (i == lastOwn && !m_awaitingAck)
+        if (i == lastOwn && !m_moves->awaitingAck())
             text += RunningRecordAcknowledged(moves[i], g.ownRemaining);
         else if (i == lastTheirs)
             text += RunningRecordOpponentMove(moves[i], g.opponentClock);
