@@ -16,7 +16,9 @@
 
 namespace kobanza {
 
-std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switcher)
+namespace {
+
+LobbySettings SettingsOf(const AppContext &app)
 {
     LobbySettings settings;
     settings.exemptStaffId = app.settings.exemptStaffId;
@@ -25,34 +27,70 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     settings.applicationsInARow = app.notice.clockManualDigit;
     settings.handicapLimit = app.notice.tournamentLimitPoints;
     settings.sameOpponentLimit = app.notice.sameOpponentLimit;
+    return settings;
+}
 
+// The rankings window stands in for the lobby until its "戻る".
+void ShowRankings(AppContext &app, Lobby *controller, QWidget *lobbyWindow, RankingMode mode)
+{
+    auto *rankings = new Rankings({app.link, app.timers, app.dialogs, app.clock, app.files}, app.identity, app.room,
+                                  mode);
+    auto *view = new RankingsView(*rankings);
+    rankings->setParent(view);
+    QObject::connect(rankings, &Rankings::closed, lobbyWindow, [view, controller, lobbyWindow] {
+        view->hide();
+        view->deleteLater();
+        lobbyWindow->showMaximized();
+        controller->activate();
+    }, Qt::QueuedConnection);
+    ApplyWindowBackground(view, LoadWindowBackground(app.files));
+    lobbyWindow->hide();
+    rankings->open();
+    view->showMaximized();
+}
+
+// Watching: the lobby is unloaded, except while the member waits at his
+// own table; then it only hides until the watcher comes back.
+void ShowWatching(AppContext &app, WindowSwitcher &switcher, Lobby *controller, QWidget *lobbyWindow,
+                  const WatchSetup &setup)
+{
+    if (!setup.whileWaiting) {
+        QMetaObject::invokeMethod(&switcher, [&switcher, setup] { switcher.openWatching(setup); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    auto shown = std::make_shared<QPointer<QWidget>>();
+    auto view = OpenWatchingWindow(app, setup, [shown, controller, lobbyWindow](const QString &pending) {
+        if (*shown) {
+            (*shown)->hide();
+            (*shown)->deleteLater();
+        }
+        lobbyWindow->showMaximized();
+        controller->returnFromWatching(pending);
+    });
+    *shown = view.get();
+    lobbyWindow->hide();
+    view.release()->showMaximized();
+}
+
+} // namespace
+
+std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switcher)
+{
     auto lobby = std::make_unique<Lobby>(app.link, app.files, app.timers, app.dialogs, app.identity, app.room,
-                                         settings);
+                                         SettingsOf(app));
     Lobby *controller = lobby.get();
     controller->setClock(&app.clock); // the day of the month decides an even pair game's colours
     auto window = std::make_unique<LobbyView>(std::move(lobby));
+    QWidget *lobbyWindow = window.get();
     QObject::connect(controller, &Lobby::leftRoom, &switcher, [&switcher] { switcher.returnToStart(); },
                      Qt::QueuedConnection);
     QObject::connect(controller, &Lobby::reloadRequested, &switcher, [&switcher] { switcher.openLobby(); },
                      Qt::QueuedConnection);
-    // The rankings window stands in for the lobby until its "戻る".
-    QObject::connect(controller, &Lobby::rankingsRequested, window.get(),
-                     [&app, controller, lobbyWindow = window.get()](RankingMode mode) {
-        auto *rankings = new Rankings({app.link, app.timers, app.dialogs, app.clock, app.files}, app.identity,
-                                      app.room, mode);
-        auto *view = new RankingsView(*rankings);
-        rankings->setParent(view);
-        QObject::connect(rankings, &Rankings::closed, lobbyWindow, [view, controller, lobbyWindow] {
-            view->hide();
-            view->deleteLater();
-            lobbyWindow->showMaximized();
-            controller->activate();
-        }, Qt::QueuedConnection);
-        ApplyWindowBackground(view, LoadWindowBackground(app.files));
-        lobbyWindow->hide();
-        rankings->open();
-        view->showMaximized();
-    });
+    QObject::connect(controller, &Lobby::rankingsRequested, lobbyWindow,
+                     [&app, controller, lobbyWindow](RankingMode mode) {
+                         ShowRankings(app, controller, lobbyWindow, mode);
+                     });
     QObject::connect(controller, &Lobby::openMatchConditions, &switcher,
                      [&switcher](const MatchSetup &setup) { switcher.openMatchConditions(setup); },
                      Qt::QueuedConnection);
@@ -65,28 +103,10 @@ std::unique_ptr<QWidget> OpenLobbyWindow(AppContext &app, WindowSwitcher &switch
     });
     QObject::connect(controller, &Lobby::openGame, &switcher,
                      [&switcher](const AgreedGame &game) { switcher.openGame(game); }, Qt::QueuedConnection);
-    // Watching: the lobby is unloaded, except while the member waits at his
-    // own table; then it only hides until the watcher comes back.
-    QObject::connect(controller, &Lobby::openWatching, window.get(),
-                     [&app, &switcher, controller, lobbyWindow = window.get()](const WatchSetup &setup) {
-        if (!setup.whileWaiting) {
-            QMetaObject::invokeMethod(&switcher, [&switcher, setup] { switcher.openWatching(setup); },
-                                      Qt::QueuedConnection);
-            return;
-        }
-        auto shown = std::make_shared<QPointer<QWidget>>();
-        auto view = OpenWatchingWindow(app, setup, [shown, controller, lobbyWindow](const QString &pending) {
-            if (*shown) {
-                (*shown)->hide();
-                (*shown)->deleteLater();
-            }
-            lobbyWindow->showMaximized();
-            controller->returnFromWatching(pending);
-        });
-        *shown = view.get();
-        lobbyWindow->hide();
-        view.release()->showMaximized();
-    });
+    QObject::connect(controller, &Lobby::openWatching, lobbyWindow,
+                     [&app, &switcher, controller, lobbyWindow](const WatchSetup &setup) {
+                         ShowWatching(app, switcher, controller, lobbyWindow, setup);
+                     });
     controller->activate();
     return window;
 }
