@@ -378,6 +378,27 @@ void SettingsWindowView::update()
 {
     m_updating = true;
     const SettingsWindow::View &v = m_settings.view();
+    showIdentity();
+    showAddress();
+    showAppearance();
+    showColourEditor();
+    showPatternChooser();
+    setChecked(m_stones[int(v.stones)], true);
+    setChecked(m_sizeNormal, !v.largeBoard);
+    setChecked(m_sizeLarge, v.largeBoard);
+    setChecked(m_kbf, !v.sgfRecords);
+    setChecked(m_sgf, v.sgfRecords);
+    setChecked(v.manualClock ? m_clockManual : m_clockAuto, true);
+    setChecked(v.sameDirection ? m_same : m_opposite, true);
+    showAdjournedList();
+    m_phrasePanel->setVisible(v.phrasePanel);
+    ApplyWindowBackground(this, WindowBackground{v.backgroundColour, v.backgroundPattern});
+    m_updating = false;
+}
+
+void SettingsWindowView::showIdentity()
+{
+    const SettingsWindow::View &v = m_settings.view();
     setText(m_id, v.userId);
     setText(m_password, v.password);
     setText(m_name, v.handleName);
@@ -390,6 +411,11 @@ void SettingsWindowView::update()
     setChecked(m_chatRefusal, v.chatRefusal);
     setChecked(m_guide, v.guideAgain);
     setChecked(m_urgent, v.urgentAgain);
+}
+
+void SettingsWindowView::showAddress()
+{
+    const SettingsWindow::View &v = m_settings.view();
     setChecked(m_gameServer, v.address == Address::GameServer);
     setChecked(m_managementServer, v.address == Address::ManagementServer);
     setChecked(m_roomKey, v.address == Address::RoomKey);
@@ -402,7 +428,11 @@ void SettingsWindowView::update()
     m_portLabel->setVisible(gameServer);
     m_port->setVisible(gameServer);
     m_addressDelete->setVisible(gameServer);
+}
 
+void SettingsWindowView::showAppearance()
+{
+    const SettingsWindow::View &v = m_settings.view();
     setChecked(m_boardPattern, v.boardPatternTicked);
     setChecked(m_boardColour, v.boardColourTicked);
     setChecked(m_backgroundPattern, v.backgroundPatternTicked);
@@ -410,7 +440,11 @@ void SettingsWindowView::update()
     drawBoardPreview();
     m_backgroundPreview->setPixmap(
         backgroundPreview(v.backgroundPattern, v.backgroundColour, m_backgroundPreview->size()));
+}
 
+void SettingsWindowView::showColourEditor()
+{
+    const SettingsWindow::View &v = m_settings.view();
     m_colourEditor->setVisible(v.colourEditor);
     m_colourCaption->setText(v.colourTarget == Target::Board ? QStringLiteral("碁盤の色") : QStringLiteral("背景の色"));
     const int parts[] = {v.editedColour.r, v.editedColour.g, v.editedColour.b};
@@ -419,7 +453,11 @@ void SettingsWindowView::update()
         setText(m_numbers[i], QString::number(parts[i]));
     }
     m_colourPatch->setPixmap(colourPatch(v.editedColour, m_colourPatch->size()));
+}
 
+void SettingsWindowView::showPatternChooser()
+{
+    const SettingsWindow::View &v = m_settings.view();
     m_patternChooser->setVisible(v.patternChooser);
     const bool boardPatterns = v.patternTarget == Target::Board;
     m_patternCaption->setText(boardPatterns ? QStringLiteral("碁盤の模様") : QStringLiteral("背景の模様"));
@@ -429,30 +467,19 @@ void SettingsWindowView::update()
                                              : backgroundPreview(i + 1, v.backgroundColour, size));
         setChecked(m_patterns[i], v.chosenPattern == i + 1);
     }
+}
 
-    setChecked(m_stones[int(v.stones)], true);
-    setChecked(m_sizeNormal, !v.largeBoard);
-    setChecked(m_sizeLarge, v.largeBoard);
-    setChecked(m_kbf, !v.sgfRecords);
-    setChecked(m_sgf, v.sgfRecords);
-    setChecked(v.manualClock ? m_clockManual : m_clockAuto, true);
-    setChecked(v.sameDirection ? m_same : m_opposite, true);
-
+void SettingsWindowView::showAdjournedList()
+{
+    const SettingsWindow::View &v = m_settings.view();
     m_adjournedBox->setVisible(v.adjournedList);
-    const QStringList shown = [this] {
-        QStringList l;
-        for (int i = 0; i < m_adjournedList->count(); ++i)
-            l.append(m_adjournedList->item(i)->text());
-        return l;
-    }();
+    QStringList shown;
+    for (int i = 0; i < m_adjournedList->count(); ++i)
+        shown.append(m_adjournedList->item(i)->text());
     if (shown != v.adjournedEntries) {
         m_adjournedList->clear();
         m_adjournedList->addItems(v.adjournedEntries);
     }
-    m_phrasePanel->setVisible(v.phrasePanel);
-
-    ApplyWindowBackground(this, WindowBackground{v.backgroundColour, v.backgroundPattern});
-    m_updating = false;
 }
 
 void SettingsWindowView::drawBoardPreview()

@@ -30,6 +30,13 @@ protected:
 
 private:
     void update();
+    // The parts of update(), each showing one group of the window.
+    void showIdentity();
+    void showAddress();
+    void showAppearance();
+    void showColourEditor();
+    void showPatternChooser();
+    void showAdjournedList();
     void drawBoardPreview();
 
     SettingsWindow &m_settings;
