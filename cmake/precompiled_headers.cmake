@@ -1,10 +1,13 @@
-# Precompiled headers: Qt, the standard library, GoogleTest and GoogleMock
-# are parsed once per build instead of once per source file. Three small
-# targets own the headers; every other target reuses one of them, so each
-# is compiled once:
-#   kobanza_pch_core     QtCore: the wire library, controllers, the club
-#   kobanza_pch_widgets  QtWidgets: views, the program, the platform adapters
-#   kobanza_pch_tests    QtWidgets, QtNetwork, GoogleTest and GoogleMock
+# Precompiled headers: the Qt classes nearly every file uses, the standard
+# library and GoogleTest are parsed once per build instead of once per
+# source file. Three small targets own the headers; every other target
+# reuses one of them, so each is compiled once:
+#   kobanza_pch_core     QtCore's common classes: wire, controllers, the club
+#   kobanza_pch_widgets  those and the common widgets: views, the program
+#   kobanza_pch_tests    QtCore's common classes and GoogleTest
+# The sets are kept small on purpose: every source file loads its header,
+# and loading Qt's whole modules (hundreds of megabytes) cost more than
+# it saved.
 # A target reusing a header must be compiled with the same flags; every Qt
 # target is position-independent, as the owners are. The owners take only
 # the include folders of what they name, not its definitions: GCC uses a
@@ -12,6 +15,8 @@
 # a test that links Qt Core alone has no QT_GUI_LIB.
 set(kobanza_std_headers <algorithm> <array> <functional> <map> <memory> <optional> <set> <string>
   <utility> <variant> <vector>)
+set(kobanza_qt_core_headers <QByteArray> <QChar> <QDate> <QDateTime> <QList> <QLoggingCategory> <QMap> <QObject>
+  <QString> <QStringList> <QStringView> <QVector>)
 
 function(kobanza_pch_owner name)
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
@@ -27,17 +32,18 @@ function(kobanza_pch_owner name)
 endfunction()
 
 kobanza_pch_owner(kobanza_pch_core Qt6::Core)
-target_precompile_headers(kobanza_pch_core PRIVATE <QtCore/QtCore> ${kobanza_std_headers})
+target_precompile_headers(kobanza_pch_core PRIVATE ${kobanza_qt_core_headers} ${kobanza_std_headers})
 
 kobanza_pch_owner(kobanza_pch_widgets Qt6::Widgets)
-target_precompile_headers(kobanza_pch_widgets PRIVATE <QtWidgets/QtWidgets> ${kobanza_std_headers})
+target_precompile_headers(kobanza_pch_widgets PRIVATE ${kobanza_qt_core_headers} <QBoxLayout> <QFrame> <QLabel>
+  <QLineEdit> <QPushButton> <QWidget> ${kobanza_std_headers})
 
-kobanza_pch_owner(kobanza_pch_tests Qt6::Widgets Qt6::Network GTest::gtest GTest::gmock)
+kobanza_pch_owner(kobanza_pch_tests Qt6::Core GTest::gtest)
 # GoogleTest's own definitions (GTEST_HAS_PTHREAD) shape its headers.
 target_compile_definitions(kobanza_pch_tests PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_DEFINITIONS>)
 target_compile_options(kobanza_pch_tests PRIVATE $<TARGET_PROPERTY:GTest::gtest,INTERFACE_COMPILE_OPTIONS>)
-target_precompile_headers(kobanza_pch_tests PRIVATE <QtWidgets/QtWidgets> <QtNetwork/QtNetwork>
-  <gtest/gtest.h> <gmock/gmock.h> ${kobanza_std_headers})
+target_precompile_headers(kobanza_pch_tests PRIVATE ${kobanza_qt_core_headers} <gtest/gtest.h>
+  ${kobanza_std_headers})
 
 # kobanza_reuse_pch(<core|widgets|tests> <targets...>)
 function(kobanza_reuse_pch kind)
