@@ -57,9 +57,6 @@ protected:
     Identity identity;
     RoomState room;
     std::unique_ptr<Rankings> rankings;
-
-private:
-    int m_seen = 0;
 };
 
 QString pointsAnswer(int count, int top = 3000)
