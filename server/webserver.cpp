@@ -7,6 +7,7 @@
 #include "memberstore.h"
 #include "passwordhash.h"
 
+#include <algorithm>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDebug>
@@ -67,6 +68,14 @@ QString queryValue(const WebRequest &request, const QByteArray &key)
         return text;
     }
     return {};
+}
+
+// A NUL or another control character in an ID or a password is refused
+// before any hash sees it: the hash pads a short key with NULs, so
+// "alicepass" followed by a NUL would pass for "alicepass".
+bool hasControlCharacter(const QString &text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
 bool sameSecret(const QByteArray &a, const QByteArray &b)
@@ -575,7 +584,8 @@ void WebServer::memberCheck(const WebRequest &request, WebReply reply)
         reply(textResponse(QStringLiteral("not found")));
         return;
     }
-    if (password.isEmpty() || password.size() > kMaxPasswordChars) {
+    if (password.isEmpty() || password.size() > kMaxPasswordChars || hasControlCharacter(password)
+        || hasControlCharacter(id)) {
         m_checks.recordFailure(address, m_clock());
         reply(textResponse(QStringLiteral("not found")));
         return;

@@ -155,6 +155,12 @@ TEST(ClubWeb, MemberCheckAnswersBothWays)
         {"UserID=abc12345&Password=", u"not found"_qs},
         {"UserID=zzz99999&Password=secret1", u"not found"_qs},
         {"UserID=abc12345'--&Password=secret1", u"not found"_qs},
+        // The hash pads its key with NULs: a NUL or a control character is refused first.
+        {"UserID=abc12345&Password=secret1%00", u"not found"_qs},
+        {"UserID=abc12345&Password=secret1%00%00", u"not found"_qs},
+        {"UserID=abc12345%00&Password=secret1", u"not found"_qs},
+        {"UserID=abc12345&Password=secret1%0A", u"not found"_qs},
+        {"UserID=abc12345&Password=secret1%7F", u"not found"_qs},
     };
     for (const auto &c : cases) {
         const HttpAnswer a = httpGet(club.webPort, u"cgibin/Manager.cgi?"_qs + QString::fromLatin1(c.query));
