@@ -2,6 +2,9 @@
 
 #include "wire/connection_lines.h"
 #include "wire/game_lines.h"
+#include "wire/handicap_stones.h"
+
+#include <utility>
 
 
 namespace kobanza::club {
@@ -18,6 +21,9 @@ namespace {
 using wire::GameCommand;
 
 int other(int seat) { return 1 - seat; }
+
+// A game counts (is rated, may be passed in) after its tenth move.
+bool countsAsPlayed(int moves) { return moves > 10; }
 
 void admitLoss(GameLog &log, int seat, const QString &kind, GameEvent &e)
 {
@@ -38,6 +44,13 @@ void claimWin(GameLog &log, int seat, const QString &kind, GameEvent &e)
     if (log.over)
         return; // the loser's own line already settled it
     if (log.left[other(seat)]) {
+        if (log.lineBroken[other(seat)]) {
+            // His line broke: he may still come back, so the win waits for
+            // the time a client waits for a silent opponent.
+            log.absenceClaim = seat;
+            e.absenceClaim = seat;
+            return;
+        }
         // The opponent walked away from a running game: a win by default.
         log.over = true;
         e.winner = seat;
@@ -58,39 +71,125 @@ QChar letterOf(const wire::GameLine &line)
     return line.colour ? ColourLetter(*line.colour) : QChar();
 }
 
-// A move (or a move sent again) of the seat's colour.
+// The other colour letter.
+QChar otherLetter(QChar letter) { return letter == u'K' ? u'S' : u'K'; }
+
+// Why the seat may not play now (empty: it may): the count has begun, or
+// it is the other seat's turn.
+QString turnRefusal(const GameLog &log, int seat)
+{
+    if (log.countStarted() || log.counting())
+        return QStringLiteral("a move after two passes");
+    if (const auto mover = log.seatToMove(); mover && *mover != seat)
+        return QStringLiteral("a move out of turn");
+    return {};
+}
+
+// The first move fixes both seats' colours; after it each seat plays its own.
+bool takesColour(GameLog &log, int seat, QChar letter)
+{
+    if (!log.colour[seat].isNull())
+        return log.colour[seat] == letter;
+    if (!log.colour[other(seat)].isNull() && log.colour[other(seat)] == letter)
+        return false;
+    log.colour[seat] = letter;
+    log.colour[other(seat)] = otherLetter(letter);
+    return true;
+}
+
+// A move (or a move sent again) of the seat's colour, on a point of the board.
 void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
 {
-    if (log.over || log.counting())
-        return;
+    if (log.over)
+        return; // relayed (players may go on after an adjournment), not kept
     const QChar letter = letterOf(line);
-    log.colour[seat] = letter;
-    log.tag[seat] = line.tag;
+    // A pass may ride in a move line: a replayed game sends its passes as
+    // "2000" (its stones with 2000 added to the first nine columns).
+    const QString code = line.code == u"2000" ? QStringLiteral("0000") : line.code;
     // A move sent again because its acknowledgement was lost (as "/RDATA",
     // or as "/DATA" after a reconnection) is the same move: it repeats the
     // last entry, and nobody moves twice in a row.
-    if (!log.moves.isEmpty() && log.moves.constLast() == letter + line.code)
+    if (!log.moves.isEmpty() && log.moves.constLast() == letter + code && log.seatToMove() != seat)
         return;
-    log.moves.append(letter + line.code);
+    if (e.refused = turnRefusal(log, seat); !e.refused.isEmpty())
+        return;
+    const auto move = DecodePointCode(code, line.colour.value_or(StoneColour::Black), log.boardSize);
+    if (!line.colour || !move) {
+        e.refused = QStringLiteral("a move off the board: ") + line.code;
+        return;
+    }
+    // Black begins an even game, white a handicap game.
+    if (log.moves.isEmpty() && !log.handicapText.isEmpty()) {
+        const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
+        if (letter != (stones >= 2 ? u'S' : u'K')) {
+            e.refused = QStringLiteral("a first move of the colour that moves second");
+            return;
+        }
+    }
+    if (!takesColour(log, seat, letter)) {
+        e.refused = QStringLiteral("a move of the other colour");
+        return;
+    }
+    if (log.moves.isEmpty())
+        log.firstMover = seat;
+    log.tag[seat] = line.tag;
+    log.moves.append(letter + code);
     e.movesChanged = true;
 }
 
-// A pass, entered with the seat's colour once it is known ("?" before).
+// A pass of the player to move, entered with the seat's colour once it is
+// known ("?" before).
 void observePass(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
 {
-    if (log.over || log.counting())
+    if (log.over)
         return;
-    log.tag[seat] = line.tag;
     QChar passer = log.colour[seat];
-    if (passer.isNull() && !log.colour[other(seat)].isNull())
-        passer = log.colour[other(seat)] == u'K' ? u'S' : u'K';
     const QString entry = (passer.isNull() ? QChar(u'?') : passer) + QStringLiteral("0000");
     // A pass sent again is no second pass: the seat's own pass is still
     // the last entry.
-    if (!passer.isNull() && !log.moves.isEmpty() && log.moves.constLast() == entry)
+    if (!log.moves.isEmpty() && log.moves.constLast() == entry && log.seatToMove() != seat)
         return;
+    if (e.refused = turnRefusal(log, seat); !e.refused.isEmpty())
+        return;
+    if (log.moves.isEmpty())
+        log.firstMover = seat;
+    log.tag[seat] = line.tag;
     log.moves.append(entry);
     e.movesChanged = true;
+}
+
+// An acceptance counts only as the answer to the other seat's request,
+// which it uses up.
+bool answers(bool &asked, GameEvent &e, const char *what)
+{
+    if (!std::exchange(asked, false)) {
+        e.refused = QStringLiteral("an answer nobody asked for: ") + QLatin1String(what);
+        return false;
+    }
+    return true;
+}
+
+void observeUndo(GameLog &log, int seat, const wire::GameLine &line, GameEvent &e)
+{
+    GameLog::Asked &asked = log.asked[other(seat)];
+    if (asked.undo <= 0 || asked.undo != line.number) {
+        e.refused = QStringLiteral("an undo nobody asked for");
+        return;
+    }
+    asked.undo = 0;
+    // The player who accepts takes the moves back on his board too.
+    if (!log.over && !log.counting() && line.number <= log.moves.size()) {
+        log.moves.resize(log.moves.size() - line.number);
+        e.movesChanged = true;
+    }
+}
+
+void endByAgreement(GameLog &log, GameEvent &e)
+{
+    if (!log.over) {
+        log.over = true;
+        e.ended = true;
+    }
 }
 
 // The conditions of the game, as the second mover reports them.
@@ -115,24 +214,30 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     case GameCommand::Pass:
         observePass(log, seat, line, e);
         return e;
+    case GameCommand::Undo:
+        if (line.number > 0)
+            log.asked[seat].undo = line.number;
+        return e;
+    case GameCommand::UndoRefused:
+        log.asked[other(seat)].undo = 0;
+        return e;
     case GameCommand::UndoAccepted:
-        // The player who accepts takes the moves back on his board too.
-        if (!log.over && !log.counting() && line.number > 0 && line.number <= log.moves.size()) {
-            log.moves.resize(log.moves.size() - line.number);
-            e.movesChanged = true;
-        }
+        observeUndo(log, seat, line, e);
         return e;
     case GameCommand::OpeningReport:
+        if (!log.reporter)
+            log.reporter = seat;
         observeOpening(log, line.opening);
         return e;
     case GameCommand::Resign:
     case GameCommand::ResignAgain:
-        if (line.colour)
-            log.colour[seat] = letterOf(line);
+        if (line.colour && log.colour[seat].isNull())
+            takesColour(log, seat, letterOf(line));
         admitLoss(log, seat, wire::resultkind::Resignation, e);
         return e;
     case GameCommand::TimeOver:
-        log.colour[seat] = letterOf(line);
+        if (line.colour && log.colour[seat].isNull())
+            takesColour(log, seat, letterOf(line));
         admitLoss(log, seat, wire::resultkind::Time, e);
         return e;
     case GameCommand::ResignConfirmed:
@@ -141,17 +246,39 @@ GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line)
     case GameCommand::TimeWin:
         claimWin(log, seat, wire::resultkind::Time, e);
         return e;
+    case GameCommand::Another:
+        log.asked[seat].another = true;
+        return e;
+    case GameCommand::AnotherNo:
+        log.asked[other(seat)].another = false;
+        return e;
     case GameCommand::AnotherYes:
         // Another game at the same table: the copy starts again.
-        log.restart();
-        e.movesChanged = true;
+        if (answers(log.asked[other(seat)].another, e, "another game")) {
+            log.restart();
+            e.movesChanged = true;
+        }
+        return e;
+    case GameCommand::Stop:
+        log.asked[seat].stop = true;
+        return e;
+    case GameCommand::StopRefused:
+        log.asked[other(seat)].stop = false;
         return e;
     case GameCommand::StopAccepted:
+        if (answers(log.asked[other(seat)].stop, e, "a stop"))
+            endByAgreement(log, e);
+        return e;
+    case GameCommand::Adjourn:
+        log.asked[seat].adjourn = true;
+        return e;
+    case GameCommand::AdjournRefused:
+    case GameCommand::AdjournImpossible:
+        log.asked[other(seat)].adjourn = false;
+        return e;
     case GameCommand::AdjournAccepted:
-        if (!log.over) {
-            log.over = true;
-            e.ended = true;
-        }
+        if (answers(log.asked[other(seat)].adjourn, e, "an adjournment"))
+            endByAgreement(log, e);
         return e;
     default:
         return e;
@@ -172,6 +299,9 @@ bool ObserveCountLine(GameLog &log, int seat, const QString &userId, const wire:
         log.engineFailed[seat] = true;
         return false;
     case Kind::Verdict:
+        // Only a count that began with two passes has verdicts.
+        if (!log.countStarted())
+            return false;
         // Each seat speaks for its own member, once.
         if (log.verdict[seat] || line.verdict.userId != userId)
             return false;
@@ -251,10 +381,60 @@ CountSettlement SettleCount(const GameLog &log)
     return c;
 }
 
-void ObserveLeave(GameLog &log, int seat)
+void ObserveLeave(GameLog &log, int seat, bool broken)
 {
-    if (!log.over)
-        log.left[seat] = true;
+    if (log.over)
+        return;
+    log.left[seat] = true;
+    log.lineBroken[seat] = broken;
+}
+
+void ObserveReturn(GameLog &log, int seat)
+{
+    log.left[seat] = false;
+    log.lineBroken[seat] = false;
+    // A win claimed while he was away is no win: the game goes on.
+    if (log.absenceClaim == other(seat)) {
+        log.absenceClaim.reset();
+        log.claimedWin[other(seat)] = false;
+    }
+}
+
+bool GameLog::countStarted() const
+{
+    const qsizetype n = moves.size();
+    return n >= 2 && moves[n - 1].endsWith(u"0000") && moves[n - 2].endsWith(u"0000");
+}
+
+std::optional<int> GameLog::seatToMove() const
+{
+    // The two seats take turns, passes included.
+    if (!moves.isEmpty() && firstMover)
+        return moves.size() % 2 == 0 ? *firstMover : other(*firstMover);
+    if (reporter)
+        return other(*reporter);
+    return std::nullopt;
+}
+
+void Agreement::observe(int seat, const wire::TableText &said)
+{
+    std::visit(wire::Overloaded{
+                   [&](const wire::Conditions &) {
+                       // A proposal or a counter-proposal: the other answers it.
+                       *this = Agreement{seat, false, false};
+                   },
+                   [&](const wire::Acceptance &) {
+                       if (proposer >= 0 && seat != proposer)
+                           accepted = true;
+                   },
+                   [&](const wire::AcceptanceAcknowledged &) {
+                       if (accepted && seat == proposer)
+                           acknowledged = true;
+                   },
+                   [&](const wire::Refusal &) { *this = Agreement{}; },
+                   [](const auto &) {},
+               },
+               said);
 }
 
 PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int loserPoints, const QString &kind)
@@ -291,7 +471,7 @@ QString HandicapField(const GameLog &log, int seat)
 
 bool RatedGame(const QString &room, const GameLog &log)
 {
-    return room == u"ra" && !log.casual && log.moves.size() > 10;
+    return room == u"ra" && !log.casual && countsAsPlayed(int(log.moves.size()));
 }
 
 bool EchoedToSender(const wire::TableText &said)

@@ -26,6 +26,23 @@ struct GameLog {
     QString komi;
     bool over = false;            // a result, a stop or an adjournment ended it
     std::array<bool, 2> left{};   // the seat left while the game went on
+    std::array<bool, 2> lineBroken{}; // ... because its line broke: it may come back
+    // A seat that claimed the win while the other's line was gone: settled
+    // once the line has been gone as long as a client waits for a silent
+    // opponent, dropped when he comes back in time.
+    std::optional<int> absenceClaim;
+    std::optional<int> reporter;  // the seat that sent the opening report: the second mover
+    std::optional<int> firstMover; // the seat of the first entry; the seats take turns from it
+
+    // What a seat asked the other and still waits for an answer to: an
+    // acceptance counts only as the answer to such a request.
+    struct Asked {
+        int undo = 0;             // moves to take back
+        bool stop = false;
+        bool adjourn = false;
+        bool another = false;
+    };
+    std::array<Asked, 2> asked{};
     std::array<bool, 2> claimedWin{};
     std::array<bool, 2> admittedLoss{};
     QString lossKind;             // the kind code of the admitted loss
@@ -48,6 +65,11 @@ struct GameLog {
     qint64 storedRow = -1;        // the stored game while one verdict waits for the other
 
     bool counting() const { return verdict[0] || verdict[1]; }
+    // Two passes in a row: the count begins.
+    bool countStarted() const;
+    // The seat whose move it is; nothing before the first move while the
+    // second mover is not known (either seat may begin).
+    std::optional<int> seatToMove() const;
     void restart(); // a new game at the same table (casual flag kept)
 };
 
@@ -59,15 +81,23 @@ struct GameEvent {
     QString kind;
     // A win claimed alone: stored, but it changes no points.
     std::optional<int> disputedClaim;
+    // A win claimed while the other player's line is gone: the referee
+    // settles it when the line has been gone long enough.
+    std::optional<int> absenceClaim;
     bool ended = false;           // stop or adjournment agreed: no result
+    // The game does not allow the line (a move out of turn or off the
+    // board, an answer nobody asked for, ...): it goes to nobody.
+    QString refused;
 };
 
-// Reads one line sent by the player in `seat` into the log.
+// Reads one line sent by the player in `seat` into the log, if the game
+// allows it (GameEvent::refused says why not).
 GameEvent ObserveGameLine(GameLog &log, int seat, const wire::GameLine &line);
 
 // Reads a count line of the player in `seat` (whose user ID is `userId`)
 // into the log. True when it was a verdict the log did not have: the first
-// verdict of the seat, naming the seat's own member, in a game not yet over.
+// verdict of the seat, naming the seat's own member, in a game not yet over
+// whose count has begun.
 bool ObserveCountLine(GameLog &log, int seat, const QString &userId, const wire::count::CountLine &line);
 
 // What the two verdicts settle, given the club's own count in the log.
@@ -81,8 +111,24 @@ struct CountSettlement {
 CountSettlement SettleCount(const GameLog &log);
 // The seat that plays this colour ('K' or 'S'); nothing before it moved.
 std::optional<int> SeatOfColour(const GameLog &log, QChar colour);
-// The player in `seat` left the table while the game went on.
-void ObserveLeave(GameLog &log, int seat);
+// The player in `seat` left the table while the game went on (`broken`:
+// his line broke, he did not leave on purpose).
+void ObserveLeave(GameLog &log, int seat, bool broken = false);
+// The player in `seat` is back at his table: the game goes on.
+void ObserveReturn(GameLog &log, int seat);
+
+// The agreement two members reach at a table before their game: one
+// proposes conditions ("/CONDITION", or "CHG" in answer), the other
+// accepts ("OK"), the proposer acknowledges ("OKACK"). The game begins only
+// once all three passed through the club.
+struct Agreement {
+    int proposer = -1;
+    bool accepted = false;
+    bool acknowledged = false;
+
+    void observe(int seat, const wire::TableText &said);
+    bool reached() const { return acknowledged; }
+};
 
 // A game whose result moves points: a ranking-room game of more than ten
 // moves, not casual.

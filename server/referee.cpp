@@ -73,36 +73,55 @@ Referee::Referee(ClubContext &club)
 {
 }
 
-void Referee::observe(Session &s, Table &t, const QString &text, const wire::TableText &said)
+bool Referee::observe(Session &s, Table &t, const QString &text, const wire::TableText &said,
+                      const std::function<void()> &relay)
 {
     const int seat = seatOf(t, s);
-    if (seat < 0)
-        return;
-    if (t.state == Table::State::Negotiating) {
-        if (const auto *c = std::get_if<wire::Conditions>(&said); c && !c->change)
-            t.game.casual = c->casual;
-        return;
+    if (seat < 0 || t.state != Table::State::Playing) {
+        if (seat >= 0 && t.state == Table::State::Negotiating) {
+            if (const auto *c = std::get_if<wire::Conditions>(&said); c && !c->change)
+                t.game.casual = c->casual;
+            t.agreement.observe(seat, said);
+        }
+        relay();
+        return true;
     }
-    if (t.state != Table::State::Playing)
-        return;
-    if (EchoedToSender(said))
-        m_club.send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
-    std::visit(wire::Overloaded{
-                   [&](const wire::GameLine &line) { observeGame(s, t, seat, line); },
-                   // A move sent again after a reconnection rides inside the line.
-                   [&](const wire::Reconnection &r) {
-                       if (r.move)
-                           observeGame(s, t, seat, *r.move);
-                   },
-                   [&](const wire::count::CountLine &line) { observeCount(s.room, t, seat, line); },
-                   [](const auto &) {},
-               },
-               said);
+    // The line goes out as soon as it is taken, before what it brings about.
+    const Accepted accepted = [&] {
+        if (EchoedToSender(said))
+            m_club.send(s, wire::RelayedLine(s.display, text)); // the sender sees that the club has it
+        relay();
+    };
+    const QString refused = std::visit(
+        wire::Overloaded{
+            [&](const wire::GameLine &line) { return observeGame(s, t, seat, line, accepted); },
+            // A move sent again after a reconnection rides inside the line.
+            [&](const wire::Reconnection &r) {
+                if (r.move)
+                    return observeGame(s, t, seat, *r.move, accepted);
+                accepted();
+                return QString();
+            },
+            [&](const wire::count::CountLine &line) { return observeCount(s.room, t, seat, line, accepted); },
+            [&](const auto &) {
+                accepted();
+                return QString();
+            },
+        },
+        said);
+    if (!refused.isEmpty()) {
+        qCInfo(lcPlay) << "refused at table" << t.channel << "from" << s.userId << ":" << refused;
+        return false;
+    }
+    return true;
 }
 
-void Referee::observeGame(Session &s, Table &t, int seat, const wire::GameLine &line)
+QString Referee::observeGame(Session &s, Table &t, int seat, const wire::GameLine &line, const Accepted &accepted)
 {
     const GameEvent e = ObserveGameLine(t.game, seat, line);
+    if (!e.refused.isEmpty())
+        return e.refused;
+    accepted();
     if (e.movesChanged) {
         t.moves = int(t.game.moves.size());
         m_club.announceTable(m_club.roomOf(s), t);
@@ -113,13 +132,20 @@ void Referee::observeGame(Session &s, Table &t, int seat, const wire::GameLine &
         recordResult(s.room, t, *e.disputedClaim, e.kind, true);
     else if (e.ended)
         recordResult(s.room, t, -1, QString(), false);
+    else if (e.absenceClaim && !settleAbsence(s.room, t))
+        qCDebug(lcPlay) << "a win claimed while the other's line is gone waits at table" << t.channel;
+    return {};
 }
 
-void Referee::observeCount(const QString &room, Table &t, int seat, const wire::count::CountLine &line)
+QString Referee::observeCount(const QString &room, Table &t, int seat, const wire::count::CountLine &line,
+                              const Accepted &accepted)
 {
     GameLog &log = t.game;
+    if (line.kind == wire::count::CountLine::Kind::Verdict && !log.countStarted() && !log.over)
+        return QStringLiteral("a verdict before two passes");
+    accepted();
     if (!ObserveCountLine(log, seat, seat == 0 ? t.firstId : t.secondId, line))
-        return;
+        return {};
     if (!log.clubCounted) {
         // The club counts the position itself, once, with the players' engine.
         log.clubCounted = true;
@@ -132,7 +158,7 @@ void Referee::observeCount(const QString &room, Table &t, int seat, const wire::
     if (!log.over) {
         // One verdict so far: kept as a lone claim until the other comes.
         log.storedRow = recordResult(room, t, c.winner.value_or(-1), c.kind, true);
-        return;
+        return {};
     }
     if (c.contested && c.manipulator && RatedGame(room, log)) {
         const QString id = *c.manipulator == 0 ? t.firstId : t.secondId;
@@ -140,13 +166,30 @@ void Referee::observeCount(const QString &room, Table &t, int seat, const wire::
             qCWarning(lcPlay) << "a count against the engine could not be noted for" << id;
     }
     recordResult(room, t, c.winner.value_or(-1), c.kind, c.disputed, c.contested);
+    return {};
 }
 
-void Referee::observeLeave(Session &s, Table &t)
+void Referee::observeLeave(Session &s, Table &t, bool broken)
 {
     const int seat = seatOf(t, s);
     if (seat >= 0 && t.state == Table::State::Playing)
-        ObserveLeave(t.game, seat);
+        ObserveLeave(t.game, seat, broken);
+}
+
+bool Referee::settleAbsence(const QString &room, Table &t)
+{
+    GameLog &log = t.game;
+    if (!log.absenceClaim || log.over)
+        return false;
+    const int claimant = *log.absenceClaim;
+    const qint64 leftAt = t.leftAtMs[size_t(1 - claimant)];
+    if (!log.left[1 - claimant] || leftAt == 0 || m_club.now() - leftAt < kAbsenceMs)
+        return false;
+    log.over = true;
+    log.absenceClaim.reset();
+    qCDebug(lcPlay) << "won by the other's absence at table" << t.channel;
+    recordResult(room, t, claimant, wire::resultkind::OpponentStopped, false);
+    return true;
 }
 
 qint64 Referee::recordResult(const QString &room, Table &t, int winner, const QString &kind, bool disputed,

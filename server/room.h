@@ -27,6 +27,7 @@ struct Table {
     QString options;            // waiting options field ("%21234", "#13", ...)
     QString resumeOpponent;     // set for the resumption of an adjourned game
     int moves = 0;
+    Agreement agreement;        // how far the two agreed their game
     GameLog game;               // the club's copy of the game being played
     std::array<qint64, 2> leftAtMs{}; // when a player left the running game (0: at his seat)
 

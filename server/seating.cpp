@@ -7,6 +7,7 @@
 #include "seatreturn.h"
 #include "watching.h"
 #include "wire/client_lines.h"
+#include "wire/connection_lines.h"
 #include "wire/handicap.h"
 #include "wire/lobby_lines.h"
 #include "wire/negotiation.h"
@@ -139,10 +140,12 @@ void Seating::leaveSeat(Session &s, bool announce, bool broken)
     s.seatChannel = 0;
     if (t.first != &s && t.second != &s)
         return;
-    m_referee.observeLeave(s, t);
+    m_referee.observeLeave(s, t, broken);
     m_seatReturn.noteLeaving(s, t);
     if (announce)
         m_club.relayAt(t, s, wire::ChannelOutLine());
+    else if (broken && t.gameGoesOn())
+        m_club.relayAt(t, s, wire::PairCutLine(s.talkName)); // his seat waits: the others hear why he is silent
     if (t.state == Table::State::Playing) {
         if (t.first == &s)
             t.first = nullptr;
@@ -157,6 +160,7 @@ void Seating::leaveSeat(Session &s, bool announce, bool broken)
         t.second = nullptr;
         t.secondId.clear();
         t.secondDisplay.clear();
+        t.agreement = Agreement{};
         t.state = Table::State::Waiting;
         m_club.announceTable(room, t);
         return;
@@ -204,6 +208,11 @@ void Seating::fight(Session &s, const QString &suffix)
     Table &t = room.table(s.seatChannel);
     if (t.state != Table::State::Negotiating || !t.first || !t.second)
         return;
+    // Both must have agreed through the club: one line alone starts nothing.
+    if (!t.agreement.reached()) {
+        qCInfo(lcClubMatch) << "a game asked for before it was agreed:" << s.userId;
+        return;
+    }
     t.state = Table::State::Playing;
     t.moves = 0;
     t.game.restart();
@@ -242,8 +251,9 @@ bool Seating::relayNegotiation(Session &s, const QString &text, const wire::Tabl
         qCDebug(lcClubMatch) << "a negotiation line with nobody to answer it:" << s.userId;
         return true;
     }
-    m_club.send(*other, wire::RelayedLine(s.display, text));
-    m_referee.observe(s, t, text, said); // the conditions say whether the game is rated
+    // The conditions say whether the game is rated; the three lines of the
+    // agreement open the game.
+    m_referee.observe(s, t, text, said, [&] { m_club.send(*other, wire::RelayedLine(s.display, text)); });
     return true;
 }
 
@@ -256,8 +266,8 @@ void Seating::talk(Session &s, const QString &text, const wire::TableText &said)
         channel = s.watchChannel;
     if (channel == 0)
         return; // nobody to hear it
-    m_club.relayAt(room.table(channel), s, text);
-    m_referee.observe(s, room.table(channel), text, said);
+    Table &t = room.table(channel);
+    m_referee.observe(s, t, text, said, [&] { m_club.relayAt(t, s, text); });
 }
 
 } // namespace kobanza::club

@@ -66,7 +66,7 @@ bool SeatReturn::returnToSeat(Session &s, Table &t)
         return false;
     m_watching.leave(s, true);
     (seat == 0 ? t.first : t.second) = &s;
-    t.game.left[seat] = false;
+    ObserveReturn(t.game, seat);
     t.leftAtMs[size_t(seat)] = 0; // back in time: the game is not settled
     s.seatChannel = t.channel;
     m_lobby.leaveEntrants(s); // a player at his table is no entrant of the lobby
@@ -88,7 +88,7 @@ void SeatReturn::settleInterrupted()
     const qint64 now = m_club.now();
     for (auto &[code, room] : m_club.rooms()) {
         for (auto &[channel, t] : room.tables) {
-            if (!t.gameGoesOn())
+            if (!t.gameGoesOn() || m_referee.settleAbsence(code, t))
                 continue;
             int gone = -1;
             for (int seat = 0; seat < 2; ++seat)

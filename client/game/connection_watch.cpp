@@ -59,6 +59,8 @@ const QString kCannotContinueLoss = QStringLiteral(
     "打継ぎデータが取得できないか、打継ぎまでの時間がかかり相手が既に終了していますので打継ぎできません。"
     "終了してください。規定により貴方の負けとなります。");
 
+const QString kOpponentLineBroken =
+    QStringLiteral("さんの回線が切れました。戻られるまで対局はそのままお待ちください。");
 const QString kPairLineCut = QStringLiteral(
     "さんの回線が切れている可能性がありますので本対局はここで終了します。「終了」を押してください。");
 
@@ -381,6 +383,8 @@ bool ConnectionWatch::handleConnectionLine(const wire::ConnectionLine &line)
     case ConnectionCommand::PairCut:
         if (m_w.setup().isPair())
             m_w.partnerCut(line.embedded);
+        else if (m_w.playing())
+            m_w.showNotice(line.embedded + kOpponentLineBroken); // the club keeps his seat: the game waits
         return true;
     }
     return false;

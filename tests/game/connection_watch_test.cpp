@@ -133,6 +133,21 @@ TEST_F(WatchFixture, SilenceCountsOnlyOnTheOpponentsTurn)
     EXPECT_EQ(watch().silenceTicks(), 0);
 }
 
+// The club tells the player who stays that the opponent's line broke (it
+// keeps his seat): a notice, and the game goes on as it was.
+TEST_F(WatchFixture, TheClubSaysTheOpponentsLineBroke)
+{
+    GameWindow &w = open(u"ra"_qs);
+    playPairs(6);
+    playOwn({9, 9});
+    fromOpponent(u"/PKAISENDAN佐藤"_qs);
+    EXPECT_EQ(w.noticeText(), u"佐藤さんの回線が切れました。戻られるまで対局はそのままお待ちください。"_qs);
+    EXPECT_EQ(w.phase(), Phase::Playing);
+    EXPECT_TRUE(sent().isEmpty());
+    opponentPlays({10, 10});
+    EXPECT_TRUE(w.myTurn());
+}
+
 // "/XXX" at 121, 241 and 361 ticks; an echoed check the opponent answers
 // keeps the game going.
 TEST_F(WatchFixture, ChecksWhileTheOpponentIsSilent)

@@ -52,6 +52,7 @@ protected:
         ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
         sato.link.sendMessage(QStringLiteral("/5;") + name(kSato));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
+        ASSERT_TRUE(club::testing::AgreeGame(yamada, sato));
         yamada.link.sendMessage(QStringLiteral("/FIGHT"));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
         open(yamada, kYamada, kSato, QStringLiteral("KK"), u'$', u'\\');

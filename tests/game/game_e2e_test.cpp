@@ -77,6 +77,7 @@ protected:
         ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
         const QString fight = boardSize == 19 ? QStringLiteral("/FIGHT")
                                               : QStringLiteral("/FIGHT#%1").arg(boardSize, 2, 10, QChar(u'0'));
+        ASSERT_TRUE(club::testing::AgreeGame(yamada, sato));
         yamada.link.sendMessage(fight);
         sato.link.sendMessage(fight);
         ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));
@@ -323,6 +324,7 @@ TEST_F(GameEndToEnd, CountedRankingGameMovesThePointsOnTheClub)
     ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
     sato.link.sendMessage(QStringLiteral("/5;佐藤２級"));
     ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
+    ASSERT_TRUE(club::testing::AgreeGame(yamada, sato));
     yamada.link.sendMessage(QStringLiteral("/FIGHT"));
     sato.link.sendMessage(QStringLiteral("/FIGHT"));
     ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));

@@ -85,14 +85,16 @@ SavedGame adjourned(bool black)
     g.opponentClock = 1500;
     g.ownRemaining = black ? 1400 : 1500;
     g.clocksKnown = true;
-    const QList<BoardPoint> points{{4, 4}, {16, 16}, {4, 16}, {16, 4}, {10, 10}, {3, 3}};
-    StoneColour c = StoneColour::Black;
-    for (const BoardPoint &p : points) {
-        g.moves.append(Move::stone(c, black ? p : TurnedPoint(p, 19)));
-        c = Opponent(c);
-    }
-    g.moves.insert(5, Move::pass(StoneColour::White));
-    g.moves.insert(6, Move::pass(StoneColour::Black)); // passes in the middle are saved too
+    // Passes in the middle and at the end are saved too (never two in a
+    // row: those begin the count).
+    const auto B = StoneColour::Black;
+    const auto W = StoneColour::White;
+    const std::optional<BoardPoint> pass;
+    const QList<std::pair<StoneColour, std::optional<BoardPoint>>> moves{
+        {B, BoardPoint{4, 4}}, {W, BoardPoint{16, 16}}, {B, BoardPoint{4, 16}}, {W, BoardPoint{16, 4}},
+        {B, BoardPoint{10, 10}}, {W, pass}, {B, BoardPoint{3, 3}}, {W, pass}};
+    for (const auto &[c, p] : moves)
+        g.moves.append(p ? Move::stone(c, black ? *p : TurnedPoint(*p, 19)) : Move::pass(c));
     return g;
 }
 
@@ -260,6 +262,7 @@ TEST_F(InterruptedEndToEnd, ARankingGameBothLinesLeftGoesOnFromTheClubsCopy)
     ASSERT_TRUE(waitFor(yamada, u"/CHANNELIN:001"_qs));
     sato.link.sendMessage(u"/5;佐藤"_qs);
     ASSERT_TRUE(waitFor(sato, u"/CHANNELIN:002"_qs));
+    ASSERT_TRUE(club::testing::AgreeGame(yamada, sato));
     yamada.link.sendMessage(u"/FIGHT"_qs);
     sato.link.sendMessage(u"/FIGHT"_qs);
     ASSERT_TRUE(waitFor(sato, u"005fight"_qs));

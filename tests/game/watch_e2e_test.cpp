@@ -114,6 +114,7 @@ protected:
         ASSERT_TRUE(waitLine(yamada, QStringLiteral("/CHANNELIN:001")));
         sato.link.sendMessage(QStringLiteral("/005;佐藤 ") + GradeOfPoints(kSato.points));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("/CHANNELIN:002")));
+        ASSERT_TRUE(club::testing::AgreeGame(yamada, sato));
         yamada.link.sendMessage(QStringLiteral("/FIGHT"));
         sato.link.sendMessage(QStringLiteral("/FIGHT"));
         ASSERT_TRUE(waitLine(sato, QStringLiteral("005fight")));

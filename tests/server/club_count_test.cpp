@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace kobanza;
@@ -106,8 +107,11 @@ namespace {
 // A finished game: seat 0 black, seat 1 white, the club's count as given.
 GameLog countedGame(std::optional<bool> clubBlackWins)
 {
+    // Two moves and two passes: the count has begun.
     GameLog log;
     log.colour = {u'K', u'S'};
+    log.firstMover = 0;
+    log.moves = {u"K0404"_qs, u"S1616"_qs, u"K0000"_qs, u"S0000"_qs};
     log.clubCounted = true;
     if (clubBlackWins) {
         wire::count::Outcome o;
@@ -187,13 +191,12 @@ TEST(ClubCount, TheVerdictsSettleTheResult)
 TEST(ClubCount, NothingMovesOnceAVerdictIsIn)
 {
     GameLog log = countedGame(true);
-    log.moves = {u"K0404"_qs, u"S1616"_qs};
     EXPECT_TRUE(ObserveCountLine(log, 0, kBlackId, read(wire::count::LossByCountLine(kBlackId, QString()))));
     EXPECT_TRUE(log.counting());
     const auto move = wire::ParseGameText(u"/DATA:\\S0303!"_qs);
     ASSERT_TRUE(move);
     EXPECT_FALSE(ObserveGameLine(log, 1, *move).movesChanged);
-    EXPECT_EQ(log.moves.size(), 2);
+    EXPECT_EQ(log.moves.size(), 4);
     // Both verdicts in: the game is over and later verdicts change nothing.
     EXPECT_TRUE(ObserveCountLine(log, 1, kWhiteId,
                                  read(wire::count::WinByCountLine(kWhiteId, QString(), u"白半目勝ち。"_qs))));
@@ -292,7 +295,8 @@ bool enterRanking(ClubProcess &club, LineClient &c, const TestMember &m, const Q
 
 // Yamada (black, "$") and Sato (white, "\") play the two walls to two
 // passes in the ranking room; the board size comes with "/FIGHT".
-void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, int blackColumn)
+void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, int blackColumn,
+                     const std::function<void()> &beforePasses = {})
 {
     ASSERT_TRUE(enterRanking(club, a, kYamada, kYamadaLogin));
     ASSERT_TRUE(enterRanking(club, b, kSato, kSatoLogin));
@@ -300,8 +304,7 @@ void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, 
     ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
     b.send(u"/5;佐藤２級"_qs);
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
-    b.send(u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
-    ASSERT_TRUE(a.waitFor(u"/CONDITION"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs));
     a.send(wire::FightLine(size));
     b.send(wire::FightLine(size));
     ASSERT_TRUE(a.waitFor(u"005fight"_qs));
@@ -315,6 +318,8 @@ void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, 
         LineClient &other = black ? b : a;
         const QChar tag = black ? u'$' : u'\\';
         if (move.endsWith(u"0000"_qs)) {
+            if (beforePasses && black)
+                beforePasses();
             mover.send(wire::PassLine(tag));
             ASSERT_TRUE(other.waitFor(u"/PASS"_qs));
             continue;
@@ -392,6 +397,34 @@ TEST(ClubCountPlay, ACountedGameAgreedAndReported)
     EXPECT_TRUE(games[0].pointsMoved);
     EXPECT_FALSE(games[0].disputed);
     EXPECT_FALSE(games[0].contested);
+}
+
+// A verdict before the two passes is no verdict: it goes to nobody, the
+// club goes on copying the moves and counts the real final position, and
+// the honest agreement afterwards is not contested.
+TEST(ClubCountPlay, AVerdictBeforeThePassesIsNoVerdict)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato}));
+    LineClient a, b;
+    playToTwoPasses(club, a, b, 9, 4, [&] {
+        a.send(wire::count::WinByCountLine(kYamada.id, u"-1126 1 12K1K608佐藤 ２級"_qs, u"黒8目半勝ち。"_qs));
+    });
+    if (HasFatalFailure())
+        return;
+    b.send(wire::count::WinByCountLine(kSato.id, u"-0926 1 12S1K615山田 初段"_qs, u"白15目半勝ち。"_qs));
+    a.send(wire::count::LossByCountLine(kYamada.id, u"+0926 1 12K1K615佐藤 ２級"_qs));
+    QStringList seen;
+    ASSERT_TRUE(b.waitFor(u"/END/KEISANMAKE"_qs, &seen));
+    EXPECT_TRUE(seen.filter(u"KEISANKATI"_qs).isEmpty()) << seen.join(u'|').toStdString();
+    EXPECT_EQ(pointsOf(club, kSato), u"2159"_qs);
+    const QList<GameRecordRow> games = storedGames(club);
+    ASSERT_EQ(games.size(), 1);
+    EXPECT_EQ(games[0].winnerId, kSato.id);
+    EXPECT_EQ(games[0].clubCount, u"白15目半勝ち"_qs);
+    EXPECT_EQ(games[0].moves.count(u':') + 1, 20); // every move and both passes
+    EXPECT_FALSE(games[0].contested);
+    EXPECT_FALSE(games[0].disputed);
 }
 
 TEST(ClubCountPlay, AHandCountAgainstTheEngineIsContested)

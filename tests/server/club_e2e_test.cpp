@@ -460,6 +460,7 @@ TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
     ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
     b.send(u"/5;佐藤 ２級"_qs);
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs));
     a.send(u"/FIGHT"_qs);
     b.send(u"/FIGHT"_qs);
     const QString playing = u"005fight*abc12345abc12346@000::山田 初段対佐藤 ２級:2"_qs;

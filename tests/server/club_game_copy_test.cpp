@@ -84,6 +84,7 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
     ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
     b.send(u"/3;佐藤 2級"_qs);
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;2級;2150;S1;30;BB"_qs));
     a.send(u"/FIGHT"_qs);
     ASSERT_TRUE(c.waitFor(u"003fight"_qs));
 
@@ -149,6 +150,7 @@ TEST(ClubGameCopy, APlayerWhoseLineBrokeSitsDownAgain)
     ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
     b.send(u"/3;佐藤 2級"_qs);
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;2級;2150;S1;30;BB"_qs));
     a.send(u"/FIGHT"_qs);
     ASSERT_TRUE(b.waitFor(u"003fight"_qs));
     a.send(u"/DATA:$K1616!"_qs);

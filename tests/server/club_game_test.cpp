@@ -96,9 +96,15 @@ TEST(ClubGameLog, MovesPassesUndoAndTheWinByDefault)
     EXPECT_EQ(log.moves.size(), 13);
     ObserveGameLine(log, 1, read(wire::PassLine(u'\\')));
     EXPECT_EQ(log.moves.constLast(), u"S0000"_qs);
+    // An undo counts only as the answer to the other's request for as many moves.
+    EXPECT_FALSE(ObserveGameLine(log, 1, read(wire::UndoAcceptedLine(2))).refused.isEmpty());
+    ObserveGameLine(log, 0, read(wire::UndoLine(2)));
+    EXPECT_FALSE(ObserveGameLine(log, 1, read(wire::UndoAcceptedLine(3))).refused.isEmpty());
+    ObserveGameLine(log, 0, read(wire::UndoLine(2)));
     EXPECT_TRUE(ObserveGameLine(log, 1, read(wire::UndoAcceptedLine(2))).movesChanged);
     EXPECT_EQ(log.moves.size(), 12);
-    EXPECT_FALSE(ObserveGameLine(log, 1, read(wire::UndoAcceptedLine(99))).movesChanged);
+    EXPECT_FALSE(ObserveGameLine(log, 1, read(wire::UndoAcceptedLine(2))).movesChanged); // used up
+    EXPECT_EQ(log.seatToMove(), 0);
 
     // The opponent left while the game went on: the win claim holds.
     ObserveLeave(log, 1);
@@ -160,8 +166,7 @@ TEST(ClubGamePlay, ARankingGameThroughTheClub)
     const auto seatB = b.waitFor(u"/CHANNELIN:002"_qs);
     ASSERT_TRUE(seatB);
     const QString nameB = seatB->section(u';', 2);
-    b.send(u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
-    ASSERT_TRUE(a.waitFor(u"/CONDITION"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs));
     a.send(u"/FIGHT"_qs);
     b.send(u"/FIGHT"_qs);
     ASSERT_TRUE(c.waitFor(u"005fight"_qs));
@@ -236,8 +241,7 @@ TEST(ClubGamePlay, ACasualRankingGameMovesNoPoints)
     ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
     b.send(u"/5;佐藤２級"_qs);
     ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
-    b.send(u"/CONDITION*@abc12346;佐藤;２級;2150;S1;30;BB"_qs);
-    ASSERT_TRUE(a.waitFor(u"/CONDITION*@"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION*@abc12346;佐藤;２級;2150;S1;30;BB"_qs));
     a.send(u"/FIGHT"_qs);
     b.send(u"/FIGHT"_qs);
     ASSERT_TRUE(a.waitFor(u"005fight"_qs));

@@ -5,6 +5,7 @@
 #include "clubconfig.h"
 #include "gameserver.h"
 #include "wire/cp932.h"
+#include "wire/game_lines.h"
 #include "wire/lobby_lines.h"
 #include "membercheck.h"
 #include "memberstore.h"
@@ -244,6 +245,8 @@ struct LeftGame {
         sato.send(u"/5;佐藤"_qs);
         if (!sato.waitFor(u"/CHANNELIN:002"_qs))
             return false;
+        if (!AgreeGame(yamada, sato, u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs))
+            return false;
         yamada.send(u"/FIGHT"_qs);
         sato.send(u"/FIGHT"_qs);
         if (!sato.waitFor(u"005fight"_qs))
@@ -344,4 +347,47 @@ TEST(ClubInterruptedGame, AGameBothPlayersLeftIsStoredWithoutAResultAndItsTableF
     other.send(u"/5;山田三段"_qs);
     EXPECT_TRUE(other.waitFor(u"/CHANNELIN:001"_qs));
     EXPECT_TRUE(other.waitFor(u"005"_qs));
+}
+
+// The opponent's line breaks: the player who stays is told, and his claim
+// of the game wins only once the line has been gone as long as a client
+// waits for a silent opponent. Back in time, the other takes his seat again.
+TEST(ClubInterruptedGame, AWinOnADropWaitsForTheAbsence)
+{
+    LeftGame g;
+    ASSERT_TRUE(g.start(u"ra"_qs, 6));
+    g.sato.socket.abort();
+    ASSERT_TRUE(g.yamada.waitFor(u"/PKAISENDAN"_qs)); // told why Sato is silent
+    g.club.now += 300;
+    g.yamada.send(wire::ResignConfirmedLine(u"abc12345"_qs));
+    g.yamada.send(u"/GRFDATAabc12345"_qs);
+    ASSERT_TRUE(g.yamada.waitFor(u"/grfdata"_qs));
+    EXPECT_EQ(g.club.store->find(u"abc12345"_qs)->points, 2430);
+
+    // Two seconds later Sato is back at his seat, not a watcher's place.
+    g.club.now += 2000;
+    LocalClient sato;
+    ASSERT_TRUE(g.enter(sato, g.loginOf(false)));
+    sato.send(u"/5;佐藤"_qs);
+    ASSERT_TRUE(sato.waitFor(u"/CHANNELIN:002"_qs));
+    g.yamada.send(u"/DATA:$K0701!"_qs);
+    ASSERT_TRUE(sato.waitFor(u"/DATA:$K0701!"_qs));
+    sato.send(u"/DATA:\\S0719!"_qs);
+    ASSERT_TRUE(g.yamada.waitFor(u"/DATA:\\S0719!"_qs)); // the game goes on
+
+    // His line breaks again and stays gone: the claim waits two minutes.
+    sato.socket.abort();
+    ASSERT_TRUE(g.yamada.waitFor(u"/PKAISENDAN"_qs));
+    g.yamada.send(wire::ResignConfirmedLine(u"abc12345"_qs));
+    g.yamada.send(u"/GRFDATAabc12345"_qs);
+    ASSERT_TRUE(g.yamada.waitFor(u"/grfdata"_qs));
+    g.club.now += 60'000;
+    g.club.server->sweep();
+    EXPECT_EQ(g.club.store->find(u"abc12345"_qs)->points, 2430);
+    g.club.now += 60'000;
+    g.yamada.send(u"/GRFDATAabc12345"_qs); // not dropped as idle
+    ASSERT_TRUE(g.yamada.waitFor(u"/grfdata"_qs));
+    g.club.server->sweep();
+    EXPECT_GT(g.club.store->find(u"abc12345"_qs)->points, 2430);
+    EXPECT_LT(g.club.store->find(u"abc12346"_qs)->points, 2150);
 }

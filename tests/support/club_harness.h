@@ -107,6 +107,27 @@ private:
     QByteArray m_buffer;
 };
 
+// Two members at one table agree their game as the windows do: the
+// applicant's conditions, the waiting member's acceptance, the
+// applicant's acknowledgement. Only then does "/FIGHT" start the game.
+// `conditions` is the applicant's "/CONDITION" line; none when it was
+// sent already.
+inline const QString kSampleConditions = QStringLiteral("/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB");
+template <class Client>
+bool AgreeGame(Client &waiting, Client &applicant, const QString &conditions = kSampleConditions)
+{
+    if (!conditions.isEmpty()) {
+        applicant.send(conditions);
+        if (!waiting.waitFor(QStringLiteral("CONDITION")))
+            return false;
+    }
+    waiting.send(QStringLiteral("OK;00K00"));
+    if (!applicant.waitFor(QStringLiteral(":OK;")))
+        return false;
+    applicant.send(QStringLiteral("OKACK"));
+    return bool(waiting.waitFor(QStringLiteral("OKACK")));
+}
+
 } // namespace kobanza::club::testing
 
 namespace kobanza::testing {

@@ -59,6 +59,11 @@ struct ClubProgram {
         return true;
     }
 
+    // What a raw line client does, for the shared steps of the harness
+    // (AgreeGame): send a line, and wait for one that holds `text`.
+    void send(const QString &line) { link.sendMessage(line); }
+    bool waitFor(const QString &text) { return waitLine(text, [] {}); }
+
     // Reads the lines that arrive until one holds `text`; `pump` moves the
     // programs on between the reads. False when it never came.
     bool waitLine(const QString &text, const std::function<void()> &pump)
