@@ -1,7 +1,8 @@
 #include "counting.h"
 
 #include "quorban.h"
-#include "wire/handicap_stones.h"
+#include "rules/board.h"
+#include "rules/handicap.h"
 #include "wire/point_code.h"
 
 #include <QLoggingCategory>
@@ -12,77 +13,20 @@ Q_LOGGING_CATEGORY(lcCount, "kobanza.club.count")
 
 namespace {
 
-constexpr int kEmpty = 0;
-constexpr int kBlack = 1;
-constexpr int kWhite = 2;
-
-// The stones of a replayed game, with what each side lost.
-class Stones {
-public:
-    explicit Stones(int size)
-        : m_size(size)
-        , m_cells(size * size, kEmpty)
-    {
-    }
-
-    bool isOn(BoardPoint p) const { return p.isOn(m_size); }
-    int &at(BoardPoint p) { return m_cells[(p.y - 1) * m_size + (p.x - 1)]; }
-
-    // Puts a stone and takes off the neighbouring chains of the other
-    // colour left without a liberty, then its own chain if that has none.
-    void play(BoardPoint p, int colour)
-    {
-        at(p) = colour;
-        const int other = colour == kBlack ? kWhite : kBlack;
-        for (const BoardPoint step : kSteps)
-            takeIfDead({p.x + step.x, p.y + step.y}, other);
-        takeIfDead(p, colour);
-    }
-
-    FinalPosition result() const
-    {
-        FinalPosition f;
-        f.size = m_size;
-        f.colours = m_cells;
-        f.capturedBlack = m_taken[0];
-        f.capturedWhite = m_taken[1];
-        return f;
-    }
-
-private:
-    static constexpr BoardPoint kSteps[4] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
-
-    void takeIfDead(BoardPoint start, int colour)
-    {
-        if (!isOn(start) || at(start) != colour)
-            return;
-        QList<BoardPoint> chain{start};
-        QVector<bool> inChain(m_cells.size(), false);
-        inChain[(start.y - 1) * m_size + (start.x - 1)] = true;
-        for (qsizetype i = 0; i < chain.size(); ++i) {
-            for (const BoardPoint step : kSteps) {
-                const BoardPoint n{chain[i].x + step.x, chain[i].y + step.y};
-                if (!isOn(n))
-                    continue;
-                const int cell = at(n);
-                if (cell == kEmpty)
-                    return; // a liberty: the chain lives
-                const int index = (n.y - 1) * m_size + (n.x - 1);
-                if (cell == colour && !inChain[index]) {
-                    inChain[index] = true;
-                    chain.append(n);
-                }
-            }
-        }
-        for (const BoardPoint &p : chain)
-            at(p) = kEmpty;
-        m_taken[colour == kBlack ? 0 : 1] += int(chain.size());
-    }
-
-    int m_size;
-    QVector<int> m_cells;
-    int m_taken[2] = {0, 0};
-};
+// The final position as the engine reads it: 0 empty, 1 black, 2 white
+// (the rules library's colours), row by row from the top.
+FinalPosition finalPosition(const rules::Board &board)
+{
+    FinalPosition f;
+    f.size = board.size();
+    f.colours.reserve(f.size * f.size);
+    for (int y = 1; y <= f.size; ++y)
+        for (int x = 1; x <= f.size; ++x)
+            f.colours << int(board.at({x, y}));
+    f.capturedBlack = board.captured(rules::Colour::Black);
+    f.capturedWhite = board.captured(rules::Colour::White);
+    return f;
+}
 
 } // namespace
 
@@ -90,10 +34,10 @@ FinalPosition RebuildFinalPosition(const QStringList &moves, int size, int handi
 {
     if (!IsBoardSize(size))
         size = 19;
-    Stones stones(size);
+    rules::Board board(size);
     // Seen from black's side the third stone stands on the far corner.
-    for (const BoardPoint &p : HandicapPoints(Handicap{handicapStones, true}, size))
-        stones.at(p) = kBlack;
+    for (const rules::Point &p : rules::HandicapPoints(size, handicapStones, true))
+        board.setStone(p, rules::Colour::Black);
     for (const QString &entry : moves) {
         const auto move = ParseMoveEntry(entry, size);
         if (!move || move->isPass())
@@ -101,11 +45,12 @@ FinalPosition RebuildFinalPosition(const QStringList &moves, int size, int handi
         BoardPoint p = move->point;
         if (oppositeBoards && move->colour == StoneColour::Black)
             p = TurnedPoint(p, size);
-        if (stones.at(p) != kEmpty)
-            continue;
-        stones.play(p, move->colour == StoneColour::Black ? kBlack : kWhite);
+        // As the players' boards do: the ko is each player's to check, and
+        // a stone left without a liberty is taken off; a stone onto a
+        // stone is skipped.
+        board.playUnchecked({p.x, p.y}, move->colour == StoneColour::Black ? rules::Colour::Black : rules::Colour::White);
     }
-    return stones.result();
+    return finalPosition(board);
 }
 
 wire::count::EngineJudgement JudgePosition(int size, const QVector<int> &colours)

@@ -1,5 +1,6 @@
 #include "gameplay.h"
 
+#include "rules/club.h"
 #include "wire/connection_lines.h"
 #include "wire/game_lines.h"
 #include "wire/handicap_stones.h"
@@ -21,9 +22,6 @@ namespace {
 using wire::GameCommand;
 
 int other(int seat) { return 1 - seat; }
-
-// A game counts (is rated, may be passed in) after its tenth move.
-bool countsAsPlayed(int moves) { return moves > 10; }
 
 void admitLoss(GameLog &log, int seat, const QString &kind, GameEvent &e)
 {
@@ -439,23 +437,10 @@ void Agreement::observe(int seat, const wire::TableText &said)
 
 PointsChange PointsFor(const GameLog &log, int winner, int winnerPoints, int loserPoints, const QString &kind)
 {
-    const auto adjustment = [&](int seat, int points) {
-        int a = log.colour[seat] == u'K' ? 1 : -1;
-        if (log.timeCode == u"50")
-            a -= 1;
-        if (points > 4179)
-            a -= 1;
-        return a;
-    };
-    const int loser = other(winner);
-    PointsChange p;
-    p.gain = 10 + adjustment(winner, winnerPoints);
-    int lossAdjustment = adjustment(loser, loserPoints);
-    // Time over costs one point more, two with fifty minutes.
-    if (kind == wire::resultkind::Time)
-        lossAdjustment -= log.timeCode == u"50" ? 2 : 1;
-    p.loss = 10 - lossAdjustment;
-    return p;
+    const rules::PointsChange p = rules::PointsForResult({log.colour[winner] == u'K', winnerPoints},
+        {log.colour[other(winner)] == u'K', loserPoints}, rules::IsFiftyMinuteTime(log.timeCode.toStdString()),
+        kind == wire::resultkind::Time);
+    return {p.gain, p.loss};
 }
 
 QString HandicapField(const GameLog &log, int seat)
@@ -471,7 +456,7 @@ QString HandicapField(const GameLog &log, int seat)
 
 bool RatedGame(const QString &room, const GameLog &log)
 {
-    return room == u"ra" && !log.casual && countsAsPlayed(int(log.moves.size()));
+    return rules::IsRatedGame(room == u"ra", log.casual, int(log.moves.size()));
 }
 
 bool EchoedToSender(const wire::TableText &said)

@@ -1,5 +1,6 @@
 #include "wire/count_lines.h"
 
+#include "rules/club.h"
 #include "wire/game_lines.h"
 
 #include <algorithm>
@@ -78,22 +79,16 @@ Outcome Decide(const Tally &t, QStringView komiCode)
     o.komi = codes::KomiAdded(komiCode);
     o.blackTotal = t.blackTerritory + t.blackPrisoners + o.komi.black;
     o.whiteTotal = t.whiteTerritory + t.whitePrisoners + o.komi.white;
-    const int d = o.blackTotal - o.whiteTotal;
-    const bool noKomi = !o.komi.half;
+    const rules::CountResult r = rules::DecideCount(o.blackTotal, o.whiteTotal, o.komi.half);
+    o.blackWins = r.blackWins;
     // The margin as the result shows it: whole points without komi, else
-    // whole points and a half below the difference (the half is white's).
+    // whole points and a half (the half is white's).
     QString margin;
-    int marginPoints = 0;
-    if (noKomi) {
-        o.blackWins = d > 0;
-        marginPoints = std::abs(d);
-        margin = d == 0 ? QString() : QString::number(marginPoints) + u'目';
-    } else {
-        o.blackWins = d > 0;
-        marginPoints = d > 0 ? d - 1 : -d;
-        margin = marginPoints == 0 ? QStringLiteral("半目") : QString::number(marginPoints) + QStringLiteral("目半");
-    }
-    if (noKomi && d == 0) {
+    if (!o.komi.half)
+        margin = r.jigo ? QString() : QString::number(r.margin) + u'目';
+    else
+        margin = r.margin == 0 ? QStringLiteral("半目") : QString::number(r.margin) + QStringLiteral("目半");
+    if (r.jigo) {
         o.line = QStringLiteral("ジゴ白勝ち");
         o.blackText = QStringLiteral("ジゴ黒負け。");
         o.whiteText = QStringLiteral("ジゴ白勝ち。");
@@ -107,7 +102,7 @@ Outcome Decide(const Tally &t, QStringView komiCode)
     o.blackText = QStringLiteral("黒") + (o.blackWins ? win : loss);
     o.whiteText = QStringLiteral("白") + (o.blackWins ? loss : win);
     o.kind = margin;
-    o.kindCode = MarginKind(marginPoints);
+    o.kindCode = MarginKind(r.margin);
     return o;
 }
 

@@ -1,6 +1,7 @@
 #include "wire/game_lines.h"
 
 #include "fields.h"
+#include "rules/club.h"
 #include "wire/match_codes.h"
 
 #include <array>
@@ -578,7 +579,7 @@ std::optional<ResultReport> ParseResultReport(QStringView text)
 
 QString MarginKind(int margin)
 {
-    return fixedDigits(qMin(margin, 99), 2);
+    return QString::fromStdString(rules::MarginKind(margin));
 }
 
 QString ReportHandicap(const QString &handicapCode)

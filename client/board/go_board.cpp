@@ -16,6 +16,7 @@ QString GoBoard::refusalText(Verdict v)
 
 GoBoard::GoBoard(int boardSize)
     : m_size(IsBoardSize(boardSize) ? boardSize : 19)
+    , m_stones(m_size)
 {
 }
 
@@ -28,21 +29,22 @@ void GoBoard::reset(int boardSize)
 
 void GoBoard::clear()
 {
-    m_cells.fill(cell::Empty);
+    m_stones = rules::Board(m_size);
     m_numbers.fill(0);
-    m_captured.fill(0);
     m_moveNumber = 0;
     m_moves.clear();
     m_handicap = {};
     m_latest.reset();
-    m_koActive = false;
-    m_koPoint = {};
     m_provisional.reset();
 }
 
 int GoBoard::cell(BoardPoint p) const
 {
-    return p.isOn(m_size) ? at(p) : cell::Empty;
+    switch (m_stones.at(point(p))) {
+    case rules::Colour::Black: return cell::Black;
+    case rules::Colour::White: return cell::White;
+    default: return cell::Empty;
+    }
 }
 
 std::optional<StoneColour> GoBoard::stoneAt(BoardPoint p) const
@@ -59,91 +61,41 @@ int GoBoard::moveNumberAt(BoardPoint p) const
     return p.isOn(m_size) ? m_numbers[p.y * (kMaxBoardSize + 1) + p.x] : 0;
 }
 
+BoardPoint GoBoard::koPoint() const
+{
+    const auto &ko = m_stones.ko();
+    return ko ? BoardPoint{ko->stone.x, ko->stone.y} : BoardPoint{};
+}
+
 void GoBoard::placeHandicap(const Handicap &h)
 {
     m_handicap = h;
     for (const BoardPoint &p : HandicapPoints(h, m_size)) {
-        at(p) = cell::Black;
-        m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
+        m_stones.setStone(point(p), rules::Colour::Black);
+        numberAt(p) = 0;
     }
 }
 
-GoBoard::Chain GoBoard::chainAt(BoardPoint q, int code) const
+void GoBoard::forgetTakenStones()
 {
-    Chain chain;
-    if (!q.isOn(m_size) || at(q) != code)
-        return chain;
-    // The chain list grows in list order, neighbours left, up, right, down.
-    std::array<bool, (kMaxBoardSize + 1) * (kMaxBoardSize + 1)> listed{};
-    chain.points.append(q);
-    listed[q.y * (kMaxBoardSize + 1) + q.x] = true;
-    for (qsizetype i = 0; i < chain.points.size(); ++i) {
-        const BoardPoint p = chain.points[i];
-        for (const BoardPoint &d : kNeighbourSteps) {
-            const BoardPoint n{p.x + d.x, p.y + d.y};
-            if (!n.isOn(m_size))
-                continue;
-            const int v = at(n);
-            if (v == cell::Empty)
-                chain.hasLiberty = true;
-            else if (v == code && !listed[n.y * (kMaxBoardSize + 1) + n.x]) {
-                listed[n.y * (kMaxBoardSize + 1) + n.x] = true;
-                chain.points.append(n);
-            }
-        }
-    }
-    return chain;
-}
-
-int GoBoard::captureTest(BoardPoint q, StoneColour c)
-{
-    const Chain chain = chainAt(q, CellCode(c));
-    if (chain.points.isEmpty() || chain.hasLiberty)
-        return 0;
-    for (const BoardPoint &p : chain.points) {
-        at(p) = cell::Empty;
-        m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
-        if (m_latest == p)
-            m_latest.reset();
-    }
-    m_captured[index(c)] += int(chain.points.size());
-    return int(chain.points.size());
-}
-
-GoBoard::Placed GoBoard::placeAndCapture(BoardPoint p, StoneColour c)
-{
-    Placed placed;
-    at(p) = CellCode(c);
-    const Chain own = chainAt(p, CellCode(c));
-    const bool koCandidate = own.points.size() == 1 && !own.hasLiberty;
-    for (const BoardPoint &d : kNeighbourSteps)
-        placed.taken += captureTest({p.x + d.x, p.y + d.y}, Opponent(c));
-    placed.ko = koCandidate && placed.taken == 1;
-    // A stone that took nothing and has no liberty is taken off at once.
-    captureTest(p, c);
-    return placed;
+    for (int y = 1; y <= m_size; ++y)
+        for (int x = 1; x <= m_size; ++x)
+            if (m_stones.at({x, y}) == rules::Colour::Empty)
+                numberAt({x, y}) = 0;
+    if (m_latest && cell(*m_latest) == cell::Empty)
+        m_latest.reset();
 }
 
 GoBoard::Verdict GoBoard::testOwnMove(BoardPoint p, StoneColour c) const
 {
-    if (!p.isOn(m_size) || at(p) != cell::Empty)
-        return Verdict::Ignored;
-    GoBoard trial(*this);
-    trial.at(p) = CellCode(c);
-    const bool noLiberty = !trial.chainAt(p, CellCode(c)).hasLiberty;
-    if (!noLiberty && !m_koActive)
-        return Verdict::Accepted;
-    for (const BoardPoint &d : kNeighbourSteps) {
-        const BoardPoint q{p.x + d.x, p.y + d.y};
-        const Chain chain = trial.chainAt(q, CellCode(Opponent(c)));
-        if (chain.points.isEmpty() || chain.hasLiberty)
-            continue;
-        if (m_koActive && chain.points.size() == 1 && q == m_koPoint)
-            return Verdict::Ko;
-        if (noLiberty)
-            return Verdict::Accepted; // it captures
+    switch (m_stones.check(point(p), colour(c))) {
+    case rules::MoveCheck::Legal: return Verdict::Accepted;
+    case rules::MoveCheck::Ko: return Verdict::Ko;
+    case rules::MoveCheck::Suicide: return Verdict::Forbidden;
+    case rules::MoveCheck::OffBoard:
+    case rules::MoveCheck::Occupied: break;
     }
-    return noLiberty ? Verdict::Forbidden : Verdict::Accepted;
+    return Verdict::Ignored;
 }
 
 GoBoard::Verdict GoBoard::clickOwn(BoardPoint p, StoneColour c)
@@ -173,8 +125,9 @@ std::optional<Move> GoBoard::confirmProvisional()
         return std::nullopt;
     }
     play(m);
-    m_koActive = false;
-    m_koPoint = {};
+    // The ko concerns the player's own moves only: his own stone never
+    // leaves one behind.
+    m_stones.releaseKo();
     return m;
 }
 
@@ -194,7 +147,7 @@ GoBoard::Received GoBoard::applyReceived(QStringView entry)
 GoBoard::Received GoBoard::applyReceived(StoneColour c, QStringView code)
 {
     const auto m = DecodePointCode(code.trimmed(), c, m_size);
-    if (!m || (!m->isPass() && at(m->point) != cell::Empty))
+    if (!m || (!m->isPass() && cell(m->point) != cell::Empty))
         return Received::Damaged;
     play(*m);
     return m->isPass() ? Received::Pass : Received::Stone;
@@ -202,23 +155,26 @@ GoBoard::Received GoBoard::applyReceived(StoneColour c, QStringView code)
 
 bool GoBoard::play(const Move &m)
 {
-    if (!m.isPass() && (!m.point.isOn(m_size) || at(m.point) != cell::Empty))
-        return false;
+    if (!m.isPass()) {
+        const rules::MoveCheck check = m_stones.check(point(m.point), colour(m.colour));
+        if (check == rules::MoveCheck::OffBoard || check == rules::MoveCheck::Occupied)
+            return false;
+    }
     m_provisional.reset();
-    m_koActive = false;
-    m_koPoint = {};
     ++m_moveNumber;
     m_moves.append(m);
-    if (m.isPass())
+    if (m.isPass()) {
+        m_stones.pass();
         return true;
-    m_latest = m.point;
-    const Placed placed = placeAndCapture(m.point, m.colour);
-    if (at(m.point) != cell::Empty)
-        m_numbers[m.point.y * (kMaxBoardSize + 1) + m.point.x] = m_moveNumber;
-    if (placed.ko) {
-        m_koActive = true;
-        m_koPoint = m.point;
     }
+    // A received move or a record is played as it came: the ko is the
+    // sender's to check, and a stone left without a liberty goes.
+    const rules::MoveResult r = m_stones.playUnchecked(point(m.point), colour(m.colour));
+    m_latest = m.point;
+    if (r.captured > 0 || r.suicided > 0)
+        forgetTakenStones();
+    if (cell(m.point) != cell::Empty)
+        numberAt(m.point) = m_moveNumber;
     return true;
 }
 
@@ -227,25 +183,27 @@ void GoBoard::placeReview(BoardPoint p, StoneColour c)
     if (!p.isOn(m_size))
         return;
     m_provisional.reset();
-    at(p) = cell::Empty;
-    m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
-    placeAndCapture(p, c);
+    m_stones.setStone(point(p), rules::Colour::Empty);
+    numberAt(p) = 0;
+    const rules::MoveResult r = m_stones.playUnchecked(point(p), colour(c));
+    if (r.captured > 0 || r.suicided > 0)
+        forgetTakenStones();
 }
 
 void GoBoard::setStone(BoardPoint p, std::optional<StoneColour> c)
 {
     if (!p.isOn(m_size))
         return;
-    at(p) = !c ? cell::Empty : *c == StoneColour::Black ? cell::Black : cell::White;
-    m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
+    m_stones.setStone(point(p), c ? colour(*c) : rules::Colour::Empty);
+    numberAt(p) = 0;
 }
 
 void GoBoard::erase(BoardPoint p)
 {
     if (!p.isOn(m_size))
         return;
-    at(p) = cell::Empty;
-    m_numbers[p.y * (kMaxBoardSize + 1) + p.x] = 0;
+    m_stones.setStone(point(p), rules::Colour::Empty);
+    numberAt(p) = 0;
     if (m_latest == p)
         m_latest.reset();
     if (m_provisional && m_provisional->point == p)
@@ -263,7 +221,7 @@ void GoBoard::replay(const QList<Move> &moves, const Handicap &h, int count)
             // An entry that cannot be placed still holds its place in the list.
             ++m_moveNumber;
             m_moves.append(m);
-            m_koActive = false;
+            m_stones.releaseKo();
         }
     }
 }
@@ -285,13 +243,7 @@ void GoBoard::replayEntries(const QStringList &entries, const Handicap &h, int *
 
 bool GoBoard::everyChainHasLiberty() const
 {
-    for (int y = 1; y <= m_size; ++y)
-        for (int x = 1; x <= m_size; ++x) {
-            const int v = at({x, y});
-            if (v != cell::Empty && !chainAt({x, y}, v).hasLiberty)
-                return false;
-        }
-    return true;
+    return m_stones.checkConsistency();
 }
 
 } // namespace kobanza

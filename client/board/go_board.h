@@ -1,6 +1,7 @@
 #pragma once
 
 #include "board/handicap.h"
+#include "rules/board.h"
 #include "wire/point_code.h"
 
 #include <QList>
@@ -12,8 +13,11 @@ namespace kobanza {
 
 // One board position with its rules, as every window that shows a board
 // keeps it: the stones, the move list and move number, the prisoners, the
-// ko state and the provisional stone of the two-click placement. No
-// drawing and no messages: callers redraw after each change.
+// ko state and the provisional stone of the two-click placement. The
+// stones, captures, suicide and ko are the rules library's board; this
+// class adds the move list, the move numbers, the latest-move mark and the
+// two-click placement. No drawing and no messages: callers redraw after
+// each change.
 class GoBoard {
 public:
     // What the first click of an own move may answer.
@@ -46,7 +50,7 @@ public:
     // points, handicap stones and review stones.
     int moveNumberAt(BoardPoint p) const;
     // Stones of this colour captured so far.
-    int captured(StoneColour c) const { return m_captured[index(c)]; }
+    int captured(StoneColour c) const { return m_stones.captured(colour(c)); }
     // Moves and passes played so far (handicap stones do not count).
     int moveNumber() const { return m_moveNumber; }
     const QList<Move> &moves() const { return m_moves; }
@@ -55,8 +59,9 @@ public:
     std::optional<BoardPoint> latest() const { return m_latest; }
     // Set after the opponent took a single stone with a single stone: the
     // player may not take back at once on the ko point.
-    bool koActive() const { return m_koActive; }
-    BoardPoint koPoint() const { return m_koPoint; }
+    bool koActive() const { return m_stones.ko().has_value(); }
+    // The stone that took by ko ({0, 0} without a ko).
+    BoardPoint koPoint() const;
 
     // Black stones on the handicap points (on top of what stands).
     void placeHandicap(const Handicap &h);
@@ -110,43 +115,29 @@ public:
     // skipped and counted in *skipped.
     void replayEntries(const QStringList &entries, const Handicap &h, int *skipped = nullptr);
 
-    // Debug check: every chain on the board has a liberty.
+    // Debug check: the rules board's consistency (every chain has a
+    // liberty, the ko and the capture counts agree with the stones).
     bool everyChainHasLiberty() const;
 
+    // The stones as the rules library keeps them.
+    const rules::Board &stones() const { return m_stones; }
+
 private:
-    struct Chain {
-        QList<BoardPoint> points;
-        bool hasLiberty = false;
-    };
-    static int index(StoneColour c) { return c == StoneColour::Black ? 0 : 1; }
-    int &at(BoardPoint p) { return m_cells[p.y * (kMaxBoardSize + 1) + p.x]; }
-    int at(BoardPoint p) const { return m_cells[p.y * (kMaxBoardSize + 1) + p.x]; }
-    Chain chainAt(BoardPoint q, int code) const;
-    // Takes off the chain of colour c at q when it has no liberty; the
-    // number of stones taken.
-    int captureTest(BoardPoint q, StoneColour c);
-    // Sets the stone and captures; the stones taken from the other colour,
-    // and whether a ko arises (single stone without liberty taking one stone).
-    struct Placed {
-        int taken = 0;
-        bool ko = false;
-    };
-    Placed placeAndCapture(BoardPoint p, StoneColour c);
+    static rules::Colour colour(StoneColour c) { return c == StoneColour::Black ? rules::Colour::Black : rules::Colour::White; }
+    static rules::Point point(BoardPoint p) { return {p.x, p.y}; }
+    int &numberAt(BoardPoint p) { return m_numbers[p.y * (kMaxBoardSize + 1) + p.x]; }
+    // Move numbers and the latest-move mark of stones a move took off.
+    void forgetTakenStones();
 
     int m_size = 19;
-    std::array<int, (kMaxBoardSize + 1) * (kMaxBoardSize + 1)> m_cells{};
+    rules::Board m_stones{19};
+    // The number of the move that put each stone, 0 for an empty point.
     std::array<int, (kMaxBoardSize + 1) * (kMaxBoardSize + 1)> m_numbers{};
-    std::array<int, 2> m_captured{};
     int m_moveNumber = 0;
     QList<Move> m_moves;
     Handicap m_handicap;
     std::optional<BoardPoint> m_latest;
-    bool m_koActive = false;
-    BoardPoint m_koPoint;
     std::optional<Provisional> m_provisional;
 };
-
-// The four neighbours in their fixed order: left, up, right, down.
-inline constexpr std::array<BoardPoint, 4> kNeighbourSteps{{{-1, 0}, {0, -1}, {1, 0}, {0, 1}}};
 
 } // namespace kobanza

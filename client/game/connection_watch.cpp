@@ -8,6 +8,7 @@
 #include "ports/dialogs.h"
 #include "ports/timers.h"
 #include "ports/transport.h"
+#include "rules/club.h"
 #include "wire/client_lines.h"
 #include "wire/connection_lines.h"
 #include "wire/cp932.h"
@@ -187,7 +188,7 @@ bool ConnectionWatch::silentOpponent()
 {
     const int t = m_silence;
     const bool rr = rankingRated();
-    const bool moreThanTen = m_w.moveNumber() > 10;
+    const bool moreThanTen = rules::CountsAsPlayed(m_w.moveNumber());
     if (t == 121 || t == 241 || (t == 361 && !(rr && moreThanTen)))
         sendCheck(false);
     if (t == 240 || t == 360 || t == 480) {

@@ -7,6 +7,7 @@
 #include "link/link.h"
 #include "ports/clock.h"
 #include "ports/dialogs.h"
+#include "rules/club.h"
 #include "wire/game_lines.h"
 #include "wire/tournament_fields.h"
 
@@ -336,12 +337,9 @@ void Counting::sendVerdict()
     if (m_setup.tournamentFields) {
         report = wire::TournamentFieldsText(reportFields(m_won, 0, m_clock.now().date(), m_setup, m_outcome->kindCode));
     } else if (m_setup.rated) {
-        int adjustment = m_setup.own == StoneColour::Black ? 1 : -1;
-        if (m_setup.timeCode == QStringLiteral("50"))
-            --adjustment;
-        if (m_setup.ownPoints > 4179)
-            --adjustment;
-        const int points = m_won ? 10 + adjustment : 10 - adjustment;
+        const int adjustment = rules::PointsAdjustment(m_setup.own == StoneColour::Black,
+            rules::IsFiftyMinuteTime(m_setup.timeCode.toStdString()), m_setup.ownPoints);
+        const int points = rules::PointsMoved(m_won, adjustment);
         report = reportText(m_won, points, m_clock.now().date(), m_setup, m_outcome->kindCode);
         StoreRankingResult(m_files, report, m_won, points, m_setup.opponentName);
     }

@@ -4,6 +4,7 @@
 #include "files/local_files.h"
 #include "ports/sound.h"
 #include "ports/timers.h"
+#include "rules/club.h"
 #include "wire/match_codes.h"
 
 #include <QLoggingCategory>
@@ -534,7 +535,7 @@ QString GameClock::WinText(QChar ownColour)
 
 int GameClock::TimeOverPenalty(QStringView time)
 {
-    return time == u"50" ? 2 : 1;
+    return rules::TimeOverPenalty(rules::IsFiftyMinuteTime(time.toString().toStdString()));
 }
 
 } // namespace kobanza

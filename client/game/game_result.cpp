@@ -4,6 +4,7 @@
 #include "game/game_window.h"
 #include "game/ranking_result.h"
 #include "ports/clock.h"
+#include "rules/club.h"
 #include "wire/game_lines.h"
 #include "wire/negotiation.h"
 #include "wire/rooms.h"
@@ -26,17 +27,13 @@ void GameResult::set(bool won, const QString &kind, const QString &text)
 
 bool GameResult::rated() const
 {
-    return wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && m_board.moveNumber() > 10;
+    return rules::IsRatedGame(wire::IsRankingRoom(m_setup.roomCode), m_setup.casual, m_board.moveNumber());
 }
 
 int GameResult::adjustment() const
 {
-    int a = m_ownColour == StoneColour::Black ? 1 : -1;
-    if (m_setup.time == u"50")
-        a -= 1;
-    if (m_setup.ownPoints > 4179)
-        a -= 1;
-    return a;
+    return rules::PointsAdjustment(
+        m_ownColour == StoneColour::Black, rules::IsFiftyMinuteTime(m_setup.time.toStdString()), m_setup.ownPoints);
 }
 
 wire::ResultReport GameResult::fields(bool won, const QString &kindCode) const
@@ -58,13 +55,13 @@ wire::ResultReport GameResult::fields(bool won, const QString &kindCode) const
 QString GameResult::reportFor(bool won, const QString &kindCode, int extraAdjustment)
 {
     // Tournament games of more than ten moves carry the tournament fields.
-    if (m_setup.tournamentClass > 0 && m_board.moveNumber() > 10)
+    if (m_setup.tournamentClass > 0 && rules::CountsAsPlayed(m_board.moveNumber()))
         return wire::TournamentFieldsText(fields(won, kindCode));
     if (!rated())
         return {};
     const int adj = adjustment() + extraAdjustment;
     wire::ResultReport r = fields(won, kindCode);
-    r.points = won ? 10 + adj : 10 - adj;
+    r.points = rules::PointsMoved(won, adj);
     const QString text = wire::ResultReportText(r);
     // Stored here too: the history, the own points and the last opponent.
     StoreRankingResult(m_files, text, won, r.points, m_setup.opponentName);

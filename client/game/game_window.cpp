@@ -21,6 +21,7 @@
 #include "ports/dialogs.h"
 #include "ports/sound.h"
 #include "ports/timers.h"
+#include "rules/club.h"
 #include "session/program_state.h"
 #include "wire/client_lines.h"
 #include "wire/match_codes.h"
@@ -847,7 +848,8 @@ void GameWindow::pass()
         emit countingRequested();
         return;
     }
-    if (m_phase != Phase::Playing || m_review->active() || m_board.moveNumber() <= 10)
+    // A pass does nothing before the game counts.
+    if (m_phase != Phase::Playing || m_review->active() || !rules::CountsAsPlayed(m_board.moveNumber()))
         return;
     m_moves->pass();
 }

@@ -8,6 +8,7 @@
 #include "game/game_result.h"
 #include "game/game_window.h"
 #include "game/position_engine.h"
+#include "rules/club.h"
 #include "wire/game_lines.h"
 #include "wire/rooms.h"
 
@@ -56,7 +57,7 @@ void GameWindow::startCount()
     s.ownPoints = m_setup.ownPoints;
     s.rankingRoom = wire::IsRankingRoom(m_setup.roomCode);
     s.rated = m_result->rated();
-    s.tournamentFields = m_setup.tournamentClass > 0 && m_board.moveNumber() > 10;
+    s.tournamentFields = m_setup.tournamentClass > 0 && rules::CountsAsPlayed(m_board.moveNumber());
     m_counting = std::make_unique<Counting>(m_ports.link, m_ports.dialogs, m_ports.files, m_ports.clock, &engine(), s);
     connect(m_counting.get(), &Counting::changed, this, &GameWindow::changed);
     connect(m_counting.get(), &Counting::verdictSent, this, &GameWindow::onCountVerdict);

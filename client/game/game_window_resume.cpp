@@ -13,6 +13,7 @@
 #include "game/game_clock.h"
 #include "link/link.h"
 #include "ports/clock.h"
+#include "rules/club.h"
 #include "session/pending_game.h"
 #include "wire/client_lines.h"
 #include "wire/negotiation.h"
@@ -227,7 +228,7 @@ void GameWindow::forfeitInterrupted()
     m_replay.awaitingCopy = false;
     const QString stored = f.readText(files::InterruptedGame).section(u'\n', 0, 0).remove(u'\r').trimmed();
     if (wire::IsRankingRoom(m_setup.roomCode) && !m_setup.casual && !stored.isEmpty()) {
-        const QString record = ForfeitRecord(10 - m_result->adjustment(), m_ports.clock.now().date(), stored);
+        const QString record = ForfeitRecord(rules::PointsMoved(false, m_result->adjustment()), m_ports.clock.now().date(), stored);
         send(wire::ForfeitLine(m_setup.ownId, record));
         AddPointsRecord(f, record);
     }

@@ -2,6 +2,7 @@
 
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "rules/club.h"
 #include "session/hand_over.h"
 #include "link/link.h"
 #include "ports/dialogs.h"
@@ -35,7 +36,7 @@ bool PendingGameEntry::handle()
     if (!wire::IsRankingRoom(game->roomCode))
         return true;
     // A rated game beyond its tenth move is lost unless it goes on.
-    if (game->moveCount > 10 && !game->exempt && m_ports.dialogs.askYesNo(kContinueQuestion)) {
+    if (rules::CountsAsPlayed(game->moveCount) && !game->exempt && m_ports.dialogs.askYesNo(kContinueQuestion)) {
         m_continued = *game;
         return false;
     }

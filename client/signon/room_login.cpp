@@ -7,6 +7,7 @@
 #include "ports/clock.h"
 #include "ports/dialogs.h"
 #include "ports/timers.h"
+#include "rules/club.h"
 #include "wire/client_lines.h"
 #include "wire/rooms.h"
 #include "wire/user_ids.h"
@@ -143,9 +144,9 @@ bool RoomLogin::reportForfeits()
     }
 
     // A pending ranking game of more than 10 moves is forfeited; no login.
-    if (m_pending && m_pending->moveCount > 10) {
+    if (m_pending && rules::CountsAsPlayed(m_pending->moveCount)) {
         if (ranking && !m_pending->exempt) {
-            const QString record = ForfeitRecord(10 - m_pending->scoreValue, today, m_pending->interruptedRecord);
+            const QString record = ForfeitRecord(rules::PointsMoved(false, m_pending->scoreValue), today, m_pending->interruptedRecord);
             link.sendMessage(wire::ForfeitLine(id.userId, record));
             AddPointsRecord(f, record);
             f.remove(files::InterruptedGame);

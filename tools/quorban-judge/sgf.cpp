@@ -1,5 +1,7 @@
 #include "sgf.h"
 
+#include "rules/board.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -228,69 +230,36 @@ std::string formatScore(double d) {
     return buf;
 }
 
-namespace {
-
-// Removes the chain at (x, y) if it has no liberty; returns the stones taken.
-int captureIfDead(Position &pos, int x, int y) {
-    int n = pos.size;
-    int colour = pos.at(x, y);
-    if (colour == 0)
-        return 0;
-    std::vector<Point> chain{{x, y}};
-    std::vector<char> seen(32 * 32, 0);
-    seen[x * 32 + y] = 1;
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
-    for (size_t k = 0; k < chain.size(); ++k) {
-        for (int d = 0; d < 4; ++d) {
-            int nx = chain[k].x + dx[d], ny = chain[k].y + dy[d];
-            if (nx < 1 || ny < 1 || nx > n || ny > n)
-                continue;
-            int c = pos.at(nx, ny);
-            if (c == 0)
-                return 0;
-            if (c == colour && !seen[nx * 32 + ny]) {
-                seen[nx * 32 + ny] = 1;
-                chain.push_back({nx, ny});
-            }
-        }
-    }
-    for (auto p : chain)
-        pos.set(p.x, p.y, 0);
-    return static_cast<int>(chain.size());
-}
-
-} // namespace
-
 Position replay(const Game &game) {
     Position pos;
     pos.size = game.size;
     pos.stones.assign(32 * 32, 0);
-    static const int dx[4] = {0, 1, 0, -1}, dy[4] = {-1, 0, 1, 0};
+    if (game.size < 1 || game.size > rules::kMaxBoardSize)
+        return pos; // larger boards are not played out
+    rules::Board board(game.size);
+    const auto colour = [](int c) { return c == 1 ? rules::Colour::Black : rules::Colour::White; };
     for (const Node &node : game.nodes) {
         for (auto p : node.addEmpty)
-            pos.set(p.x, p.y, 0);
+            board.setStone({p.x, p.y}, rules::Colour::Empty);
         for (auto p : node.addBlack)
-            pos.set(p.x, p.y, 1);
+            board.setStone({p.x, p.y}, rules::Colour::Black);
         for (auto p : node.addWhite)
-            pos.set(p.x, p.y, 2);
+            board.setStone({p.x, p.y}, rules::Colour::White);
         if (node.moveColour == 0 || node.move.x == 0)
             continue;
-        int c = node.moveColour, o = c ^ 3;
-        int x = node.move.x, y = node.move.y;
-        pos.set(x, y, c);
-        int taken = 0;
-        for (int d = 0; d < 4; ++d) {
-            int nx = x + dx[d], ny = y + dy[d];
-            if (nx < 1 || ny < 1 || nx > game.size || ny > game.size)
-                continue;
-            if (pos.at(nx, ny) == o)
-                taken += captureIfDead(pos, nx, ny);
-        }
-        (c == 1 ? pos.capturedByBlack : pos.capturedByWhite) += taken;
-        // A suicide (allowed by some rule sets) removes the mover's own chain.
-        int self = captureIfDead(pos, x, y);
-        (c == 1 ? pos.capturedByWhite : pos.capturedByBlack) += self;
+        const rules::Point p{node.move.x, node.move.y};
+        // A move onto a stone (a damaged record) replaces it; the ko is not
+        // checked, and a suicide (allowed by some rule sets) removes the
+        // mover's own chain, counted as captured.
+        if (board.at(p) != rules::Colour::Empty)
+            board.setStone(p, rules::Colour::Empty);
+        board.playUnchecked(p, colour(node.moveColour));
     }
+    for (int x = 1; x <= game.size; ++x)
+        for (int y = 1; y <= game.size; ++y)
+            pos.set(x, y, int(board.at({x, y})));
+    pos.capturedByBlack = board.captured(rules::Colour::White);
+    pos.capturedByWhite = board.captured(rules::Colour::Black);
     return pos;
 }
 

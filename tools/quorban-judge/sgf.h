@@ -44,6 +44,8 @@ struct Position {
     void set(int x, int y, int c) { stones[x * 32 + y] = c; }
 };
 
+// The rules library's board plays the game out (boards of up to 21 lines;
+// a larger board comes back empty).
 Position replay(const Game &game);
 
 } // namespace judge

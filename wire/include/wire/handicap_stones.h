@@ -25,10 +25,10 @@ inline bool ThirdStoneOnFarCorner(bool playerIsBlack, Orientation o)
 }
 
 // The stone counts a board of this size offers: 2 to 9 on 19 lines, 2 to 4
-// on 9 and 13 lines, none on 21 lines.
+// on 9 and 13 lines, none on 21 lines (the rules library's, as Qt lists).
 QList<int> HandicapChoices(int boardSize);
 // The points of the handicap, empty for an even game or a count the board
-// size does not offer.
+// size does not offer (the rules library's table).
 QList<BoardPoint> HandicapPoints(const Handicap &h, int boardSize);
 
 // "互先", "２子局", "３子局(K)", "３子局(S)", "４子局" .. "９子局".
