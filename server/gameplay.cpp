@@ -1,6 +1,7 @@
 #include "gameplay.h"
 
 #include "rules/club.h"
+#include "rules/handicap.h"
 #include "wire/connection_lines.h"
 #include "wire/game_lines.h"
 #include "wire/handicap_stones.h"
@@ -12,9 +13,42 @@ namespace kobanza::club {
 
 void GameLog::restart()
 {
-    const bool keepCasual = casual;
-    *this = GameLog();
-    casual = keepCasual;
+    GameLog next;
+    next.casual = casual;
+    next.boardSize = boardSize;
+    next.oppositeBoards = oppositeBoards;
+    *this = std::move(next);
+    rebuildBoard();
+}
+
+namespace {
+
+rules::Colour rulesColour(StoneColour c) { return c == StoneColour::Black ? rules::Colour::Black : rules::Colour::White; }
+
+// The point of a move on the club's board, seen from black's side.
+rules::Point boardPoint(const GameLog &log, const Move &m)
+{
+    const BoardPoint p = log.oppositeBoards && m.colour == StoneColour::Black ? TurnedPoint(m.point, log.boardSize)
+                                                                               : m.point;
+    return {p.x, p.y};
+}
+
+} // namespace
+
+void GameLog::rebuildBoard()
+{
+    board = rules::Board(boardSize);
+    // Seen from black's side the third stone stands on the far corner.
+    const int stones = HandicapFromText(handicapText).value_or(Handicap{}).stones;
+    for (const rules::Point &p : rules::HandicapPoints(boardSize, stones, true))
+        board.setStone(p, rules::Colour::Black);
+    for (const QString &entry : std::as_const(moves)) {
+        const auto m = ParseMoveEntry(entry, boardSize);
+        if (!m || m->isPass())
+            board.pass();
+        else
+            board.playUnchecked(boardPoint(*this, *m), rulesColour(m->colour));
+    }
 }
 
 namespace {
@@ -124,12 +158,24 @@ void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &
             return;
         }
     }
-    if (!takesColour(log, seat, letter)) {
+    if (!log.colour[seat].isNull() ? log.colour[seat] != letter : log.colour[other(seat)] == letter) {
         e.refused = QStringLiteral("a move of the other colour");
         return;
     }
+    if (!move->isPass()) {
+        const rules::MoveCheck check = log.board.check(boardPoint(log, *move), rulesColour(move->colour));
+        if (check != rules::MoveCheck::Legal) {
+            e.refused = QStringLiteral("a move the rules do not allow (%1): ").arg(int(check)) + code;
+            return;
+        }
+    }
+    takesColour(log, seat, letter);
     if (log.moves.isEmpty())
         log.firstMover = seat;
+    if (move->isPass())
+        log.board.pass();
+    else
+        log.board.play(boardPoint(log, *move), rulesColour(move->colour));
     log.tag[seat] = line.tag;
     log.moves.append(letter + code);
     e.movesChanged = true;
@@ -151,6 +197,7 @@ void observePass(GameLog &log, int seat, const wire::GameLine &line, GameEvent &
         return;
     if (log.moves.isEmpty())
         log.firstMover = seat;
+    log.board.pass();
     log.tag[seat] = line.tag;
     log.moves.append(entry);
     e.movesChanged = true;
@@ -178,6 +225,7 @@ void observeUndo(GameLog &log, int seat, const wire::GameLine &line, GameEvent &
     // The player who accepts takes the moves back on his board too.
     if (!log.over && !log.counting() && line.number <= log.moves.size()) {
         log.moves.resize(log.moves.size() - line.number);
+        log.rebuildBoard();
         e.movesChanged = true;
     }
 }
@@ -194,9 +242,12 @@ void endByAgreement(GameLog &log, GameEvent &e)
 void observeOpening(GameLog &log, const wire::OpeningReport &report)
 {
     log.opening = report;
+    const bool handicapChanged = log.handicapText != report.handicap;
     log.handicapText = report.handicap;
     log.komi = report.komi;
     log.timeCode = report.time;
+    if (handicapChanged)
+        log.rebuildBoard(); // the handicap stones go on first
 }
 
 } // namespace

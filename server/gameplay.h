@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/board.h"
 #include "wire/count_lines.h"
 #include "wire/game_lines.h"
 #include "wire/table_text.h"
@@ -21,6 +22,12 @@ struct GameLog {
     std::optional<wire::OpeningReport> opening; // the second mover's opening report; nothing before it
     bool casual = false;          // negotiated as "/CONDITION*@"
     int boardSize = 19;           // as the players' "/FIGHT" gave it
+    // The two boards are drawn from opposite sides: black's codes are
+    // turned to black's side before they go on the club's board.
+    bool oppositeBoards = true;
+    // The position after the handicap stones and the moves, seen from
+    // black's side: a move must be legal on it.
+    rules::Board board{19};
     QString timeCode;             // from the opening report
     QString handicapText;         // likewise ("互先", "３子局(K)", ...)
     QString komi;
@@ -64,13 +71,19 @@ struct GameLog {
     std::optional<wire::count::Outcome> clubCount;
     qint64 storedRow = -1;        // the stored game while one verdict waits for the other
 
+    // A new game at the same table: board size, orientation and the
+    // casual flag are kept.
+    void restart();
+    // The board rebuilt from the handicap and the moves (after an undo, or
+    // when the handicap becomes known).
+    void rebuildBoard();
+
     bool counting() const { return verdict[0] || verdict[1]; }
     // Two passes in a row: the count begins.
     bool countStarted() const;
     // The seat whose move it is; nothing before the first move while the
     // second mover is not known (either seat may begin).
     std::optional<int> seatToMove() const;
-    void restart(); // a new game at the same table (casual flag kept)
 };
 
 // What a game line a player sent means for the club.

@@ -150,9 +150,8 @@ QString Referee::observeCount(const QString &room, Table &t, int seat, const wir
         // The club counts the position itself, once, with the players' engine.
         log.clubCounted = true;
         const int stones = HandicapFromText(log.handicapText).value_or(Handicap{}).stones;
-        const bool sameDirection = room == u"gr" && t.sameDirection;
         log.clubCount = CountFinalPosition(
-            RebuildFinalPosition(log.moves, log.boardSize, stones, !sameDirection), log.komi);
+            RebuildFinalPosition(log.moves, log.boardSize, stones, log.oppositeBoards), log.komi);
     }
     const CountSettlement c = SettleCount(log);
     if (!log.over) {

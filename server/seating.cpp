@@ -217,6 +217,8 @@ void Seating::fight(Session &s, const QString &suffix)
     t.moves = 0;
     t.game.restart();
     t.game.boardSize = wire::ParseFightArgument(suffix).value_or(t.boardSize());
+    t.game.oppositeBoards = !(room.code == u"gr" && t.sameDirection);
+    t.game.rebuildBoard();
     m_club.announceTable(room, t);
 }
 

@@ -37,13 +37,13 @@ TEST(ClubGameCopy, LinesSentAgainAreKeptOnce)
     observe(log, 0, u"/DATA:$K1616!"_qs);
     observe(log, 0, u"/RDATA:$K1616!"_qs);
     observe(log, 0, u"/DATA:$K1616!"_qs); // again after a reconnection
-    observe(log, 1, u"/DATA:\\S0404!"_qs);
+    observe(log, 1, u"/DATA:\\S0303!"_qs);
     observe(log, 0, wire::PassLine(u'$'));
     observe(log, 0, wire::PassLine(u'$')); // the pass sent again
     observe(log, 1, u"/DATA:\\S0505!"_qs);
     observe(log, 0, wire::PassLine(u'$'));
     observe(log, 1, wire::PassLine(u'\\'));
-    EXPECT_EQ(log.moves, (QStringList{u"K1616"_qs, u"S0404"_qs, u"K0000"_qs, u"S0505"_qs, u"K0000"_qs, u"S0000"_qs}));
+    EXPECT_EQ(log.moves, (QStringList{u"K1616"_qs, u"S0303"_qs, u"K0000"_qs, u"S0505"_qs, u"K0000"_qs, u"S0000"_qs}));
 }
 
 TEST(ClubGameCopy, CopyCarriesTagsColoursAndTheOpening)
@@ -57,10 +57,10 @@ TEST(ClubGameCopy, CopyCarriesTagsColoursAndTheOpening)
 
     observe(log, 0, wire::OpeningReportLine({u"白：佐藤 2級"_qs, u"黒：山田 初段"_qs, u"２子局"_qs, u"K00"_qs,
                                              u"30"_qs, u"BB"_qs}));
-    observe(log, 0, u"/DATA:$K0404!"_qs);
+    observe(log, 0, u"/DATA:$K0505!"_qs);
     observe(log, 1, wire::PassLine(u'\\'));
     copy = CopyOfGame(log, u"山田 初段"_qs, u"佐藤 2級"_qs);
-    EXPECT_EQ(wire::GameCopyLine(copy), u"GSS白：佐藤 2級黒：山田 初段:２子局K0030BB:\\S1616:$K0404:\\S0000@"_qs);
+    EXPECT_EQ(wire::GameCopyLine(copy), u"GSS白：佐藤 2級黒：山田 初段:２子局K0030BB:\\S1616:$K0505:\\S0000@"_qs);
     ASSERT_EQ(copy.entries.size(), 3);
     EXPECT_TRUE(copy.entries[2].isPass());
 }
@@ -98,7 +98,7 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
     const auto echo = a.waitFor(u"/DATA:$K1616!"_qs);
     ASSERT_TRUE(echo);
     EXPECT_TRUE(echo->endsWith(u":/DATA:$K1616!"_qs));
-    b.send(u"/DATA:\\S0404!"_qs);
+    b.send(u"/DATA:\\S0303!"_qs);
     ASSERT_TRUE(a.waitFor(u"/DATA:\\"_qs));
     a.send(wire::PassLine(u'$'));
     ASSERT_TRUE(b.waitFor(u"/PASS"_qs));
@@ -117,7 +117,7 @@ TEST(ClubGameCopy, APlayerWhoAsksGetsTheCopy)
     EXPECT_EQ(copy->conditions, u"互先K6530BB"_qs);
     ASSERT_EQ(copy->entries.size(), 4);
     EXPECT_EQ(copy->entries[0], (wire::CopyEntry{u'$', StoneColour::Black, u"1616"_qs}));
-    EXPECT_EQ(copy->entries[1], (wire::CopyEntry{u'\\', StoneColour::White, u"0404"_qs}));
+    EXPECT_EQ(copy->entries[1], (wire::CopyEntry{u'\\', StoneColour::White, u"0303"_qs}));
     EXPECT_TRUE(copy->entries[2].isPass());
     EXPECT_EQ(copy->entries[3], (wire::CopyEntry{u'\\', StoneColour::White, u"0505"_qs}));
     // The opponent hears the request, to rebuild his board as well.
@@ -160,15 +160,15 @@ TEST(ClubGameCopy, APlayerWhoseLineBrokeSitsDownAgain)
     QStringList seen;
     ASSERT_TRUE(b.waitFor(u"003fight"_qs, &seen)); // the table shows one player
     EXPECT_TRUE(seen.filter(u"/CHANNELOUT"_qs).isEmpty());
-    b.send(u"/DATA:\\S0404!"_qs); // into the void: nobody at the other seat
+    b.send(u"/DATA:\\S0303!"_qs); // into the void: nobody at the other seat
 
     // The same member from the same address, without a new check.
     LineClient again;
     ASSERT_TRUE(again.login(club.gamePort, u"gr;abc12345;山田 初段"_qs));
     again.send(u"/3;山田 初段"_qs);
     ASSERT_TRUE(again.waitFor(u"/CHANNELIN:001"_qs));
-    b.send(u"/RDATA:\\S0404!"_qs);
-    EXPECT_TRUE(again.waitFor(u":/RDATA:\\S0404!"_qs));
+    b.send(u"/RDATA:\\S0303!"_qs);
+    EXPECT_TRUE(again.waitFor(u":/RDATA:\\S0303!"_qs));
     again.send(wire::RestoreRequestLine(3));
     const auto copy = wire::ParseGameCopy(again.waitFor(u"GSS"_qs).value_or(QString()));
     ASSERT_TRUE(copy);

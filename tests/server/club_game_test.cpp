@@ -4,6 +4,7 @@
 #include "club_harness.h"
 
 #include "gameplay.h"
+#include "rules/handicap.h"
 #include "wire/cp932.h"
 #include "wire/game_lines.h"
 
@@ -90,9 +91,10 @@ TEST(ClubGameLog, MovesPassesUndoAndTheWinByDefault)
     GameLog log;
     playTwelve(log);
     EXPECT_EQ(log.moves.size(), 12);
-    // A recapture on the same point is a move; a move sent again is not.
-    ObserveGameLine(log, 0, read(u"/DATA:$K0104!"_qs));
-    ObserveGameLine(log, 0, read(u"/RDATA:$K0104!"_qs));
+    // A move onto a stone goes to nobody; a move sent again is kept once.
+    EXPECT_FALSE(ObserveGameLine(log, 0, read(u"/DATA:$K0104!"_qs)).refused.isEmpty());
+    ObserveGameLine(log, 0, read(u"/DATA:$K0105!"_qs));
+    ObserveGameLine(log, 0, read(u"/RDATA:$K0105!"_qs));
     EXPECT_EQ(log.moves.size(), 13);
     ObserveGameLine(log, 1, read(wire::PassLine(u'\\')));
     EXPECT_EQ(log.moves.constLast(), u"S0000"_qs);
@@ -111,6 +113,52 @@ TEST(ClubGameLog, MovesPassesUndoAndTheWinByDefault)
     const GameEvent e = ObserveGameLine(log, 0, read(wire::ResignConfirmedLine(u"abc12345"_qs)));
     EXPECT_EQ(e.winner, 0);
     EXPECT_EQ(e.kind, wire::resultkind::OpponentStopped);
+}
+
+// The club's board decides which moves are kept: each row plays its lines
+// in order on 9 lines (both boards drawn alike) and names the lines that
+// must go to nobody.
+TEST(ClubGameLog, OnlyMovesTheBoardAllowsAreKept)
+{
+    const auto b = [](int x, int y) { return u"/DATA:$K"_qs + PointCode({x, y}) + u'!'; };
+    const auto w = [](int x, int y) { return u"/DATA:\\S"_qs + PointCode({x, y}) + u'!'; };
+    const struct {
+        const char *name;
+        QStringList lines;  // black (seat 0) and white (seat 1) in turn, by their tag
+        QList<int> refused; // indexes into lines
+    } cases[] = {
+        {"onto a stone", {b(1, 1), w(2, 2), b(2, 2), b(3, 3)}, {2}},
+        {"a suicide", {b(2, 1), w(9, 9), b(1, 2), w(1, 1), w(8, 8)}, {3}},
+        // White takes nothing at (1, 1): black's corner stones keep their liberties.
+        {"the ko at once, and after a move elsewhere",
+         {b(2, 1), w(3, 1), b(1, 2), w(4, 2), b(2, 3), w(3, 3), b(9, 9), w(2, 2), b(3, 2), w(2, 2), w(9, 1),
+          b(9, 8), w(2, 2)},
+         {9}},
+        {"off the board", {b(1, 1), u"/DATA:\\S1010!"_qs, u"/DATA:\\S0009!"_qs, w(9, 9)}, {1, 2}},
+        {"out of turn and of the other colour", {b(1, 1), b(2, 2), u"/DATA:\\K0303!"_qs, w(3, 3)}, {1, 2}},
+    };
+    for (const auto &c : cases) {
+        GameLog log;
+        log.boardSize = 9;
+        log.oppositeBoards = false;
+        log.rebuildBoard();
+        for (int i = 0; i < c.lines.size(); ++i) {
+            const int seat = c.lines[i].contains(u'$') ? 0 : 1;
+            const GameEvent e = ObserveGameLine(log, seat, read(c.lines[i]));
+            EXPECT_EQ(!e.refused.isEmpty(), c.refused.contains(i)) << c.name << " line " << i;
+            EXPECT_TRUE(log.board.checkConsistency()) << c.name;
+        }
+        EXPECT_EQ(log.moves.size(), c.lines.size() - c.refused.size()) << c.name;
+    }
+
+    // A handicap stone stands before white's first move.
+    GameLog log;
+    ObserveGameLine(log, 1, read(wire::OpeningReportLine({u"黒：山田 初段"_qs, u"白：佐藤 2級"_qs, u"２子局"_qs,
+                                                         u"K00"_qs, u"30"_qs, u"BB"_qs})));
+    const rules::Point p = rules::HandicapPoints(19, 2).front();
+    EXPECT_FALSE(ObserveGameLine(log, 0, read(u"/DATA:$S"_qs + PointCode({p.x, p.y}) + u'!')).refused.isEmpty());
+    EXPECT_TRUE(ObserveGameLine(log, 0, read(u"/DATA:$S1010!"_qs)).refused.isEmpty());
+    EXPECT_FALSE(ObserveGameLine(log, 1, read(u"/DATA:\\S1111!"_qs)).refused.isEmpty()); // black's turn now
 }
 
 TEST(ClubGameLog, PointsFollowTheClubsOwnKnowledge)
