@@ -6,9 +6,12 @@
 #include "wire/client_lines.h"
 #include "wire/lobby_lines.h"
 
+#include <QLoggingCategory>
 #include <QTimer>
 
 namespace kobanza::club {
+
+Q_LOGGING_CATEGORY(lcClubServer, "kobanza.club.server")
 
 GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
                        Clock clock, QObject *parent)
@@ -24,7 +27,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_referee(*this)
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
-    , m_pairGo(*this)
+    , m_pairGo(*this, m_watching, m_seating)
     , m_signOn(*this, checks, m_connections)
     , m_sweepTimer(new QTimer(this))
 {
@@ -101,6 +104,10 @@ void GameServer::leaving(Session &s)
     m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
     m_pairGo.leave(s);
     m_lobby.leave(s);
+    // The one place every list of every table goes through before the
+    // session is freed: whatever a part missed, nothing names him now.
+    if (const int missed = m_lobby.forget(s))
+        qCWarning(lcClubServer) << "a member who went was still named in" << missed << "places:" << s.userId;
 }
 
 // ---------------------------------------------------------------- the context of the parts
@@ -205,7 +212,12 @@ void GameServer::tableEntry(Session &s, const QString &line)
     const auto entry = wire::ParseTableEntry(line);
     if (!entry || m_pairGo.enter(s, *entry))
         return;
+    const int seatBefore = s.seatChannel;
+    const int watchBefore = s.watchChannel;
     m_seating.enter(s, *entry);
+    // A seat or a watch at one of the room's tables takes him off the pair tables.
+    if ((s.seatChannel != 0 && s.seatChannel != seatBefore) || (s.watchChannel != 0 && s.watchChannel != watchBefore))
+        m_pairGo.leave(s);
 }
 
 // ---------------------------------------------------------------- table talk
