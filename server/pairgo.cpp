@@ -23,6 +23,11 @@ int PairGoTable::seated() const
     return n;
 }
 
+int PairGoTable::people() const
+{
+    return (playing ? 4 : seated()) + int(spectators.size());
+}
+
 QList<Session *> PairGoTable::everyone() const
 {
     QList<Session *> out;
@@ -40,7 +45,7 @@ QString statusLineOf(const PairGoTable &t, int table)
     pairs::TableStatus status;
     status.table = table;
     status.moves = t.moves;
-    status.people = t.seated() + int(t.spectators.size());
+    status.people = t.people();
     status.state = t.playing ? pairs::TableStatus::State::Playing
                    : t.empty() ? pairs::TableStatus::State::Vacant
                                : pairs::TableStatus::State::Gathering;
@@ -130,6 +135,7 @@ void PairGo::takeSeat(Session &s, const std::optional<pairs::SeatLine> &line)
     s.pairSeat = seat;
     if (seat < 0) {
         t.spectators.append(&s);
+        m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, QString::fromUtf16(wire::kChannelIn)), &s);
         watch(s, t);
     } else {
         t.seats[size_t(seat)] = &s;
@@ -148,13 +154,12 @@ void PairGo::watch(Session &s, PairGoTable &t)
 {
     if (!t.playing)
         return;
-    // A watcher is given the game so far and the other watchers.
+    // A watcher is given the game so far and the table's watchers, himself among them.
     const auto display = [&](int i) { return t.seats[size_t(i)] ? t.seats[size_t(i)]->display : QString(); };
     m_club.send(s, wire::GameCopyLine(CopyOfGame(t.game, display(0), display(1))));
     QStringList names;
     for (const Session *w : t.spectators)
-        if (w != &s)
-            names.append(w->display);
+        names.append(w->display);
     m_club.send(s, wire::WatchersLine(names));
 }
 
@@ -223,6 +228,8 @@ void PairGo::release(Session &s)
         const bool watched = t.spectators.removeAll(&s) > 0;
         if (seat < 0 && !watched)
             continue;
+        if (watched)
+            m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, wire::ChannelOutLine()), &s);
         if (seat >= 0 && t.seated() == 0) {
             // The last player gone: the table is free, its spectators too.
             t.playing = false;

@@ -30,6 +30,10 @@ struct PairGoTable {
 
     int seated() const;
     bool empty() const { return seated() == 0 && spectators.isEmpty(); }
+    // The people its status line counts: during the game its four seats
+    // (a player gone meanwhile included, as the lobby counts the spectators
+    // beyond four) and the spectators.
+    int people() const;
     QList<Session *> everyone() const;
 };
 

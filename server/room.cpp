@@ -39,7 +39,7 @@ QString Table::statusLine() const
 {
     wire::TableStatus status;
     status.channel = channel;
-    status.people = people();
+    status.people = state == State::Playing ? 2 + int(spectators.size()) : people();
     switch (state) {
     case State::Vacant:
         status.state = wire::TableStatus::State::Vacant;

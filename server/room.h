@@ -38,7 +38,9 @@ struct Table {
     QList<Session *> everyone() const;
     void clear();
 
-    // The table-status line the room is sent for this table.
+    // The table-status line the room is sent for this table: a game's
+    // people are its two seats (a player whose line broke included, as the
+    // lobby counts the spectators beyond two) and the spectators.
     QString statusLine() const;
 };
 

@@ -1,6 +1,7 @@
 // Who is at a table of kobanza-club, as the real program on loopback keeps
 // it: a member sits or watches at one pair table at a time and is gone from
-// every table when he goes.
+// every table when he goes; the players, the watchers and the lobby count
+// the same watchers.
 #include "club_harness.h"
 
 #include "wire/grades.h"
@@ -72,8 +73,8 @@ protected:
         watcher.send(u"/81;"_qs + displayOf(kTakahashi));
         watcher.send(u"/PAIRADD;k1"_qs + kTakahashi.id + displayOf(kTakahashi));
         ASSERT_TRUE(watcher.waitFor(u"GSS"_qs));
-        ASSERT_TRUE(watcher.waitFor(u"KSS"_qs));
-        const auto status = nextStatus(players[0], 81);
+        watchersLine = watcher.waitFor(u"KSS"_qs).value_or(QString());
+        const auto status = players[0].waitFor(u"081@"_qs, &beforeStatus);
         ASSERT_TRUE(status);
         EXPECT_TRUE(status->endsWith(u":5"_qs)) << status->toStdString();
     }
@@ -82,6 +83,8 @@ protected:
     ClubProcess club;
     std::array<LineClient, 4> players;
     LineClient watcher;
+    QString watchersLine;
+    QStringList beforeStatus; // what the first player heard before the status line that counts the watcher
 };
 
 } // namespace
@@ -153,4 +156,58 @@ TEST(ClubPairGo, AMemberIsAtOnePairTableAtATime)
     EXPECT_EQ(a.waitFor(u"082@"_qs), u"082@000:vacant::0"_qs);
     a.send(u"/81;"_qs + displayOf(kYamada));
     EXPECT_EQ(a.waitFor(u"081@"_qs), u"081@000:vacant::0"_qs);
+}
+
+// The pair game's players hear the watcher come and go; the watcher counts
+// himself among the watchers; the lobby counts one spectator (five people).
+TEST_F(PairTables, EverybodyCountsTheSameWatchers)
+{
+    ASSERT_NO_FATAL_FAILURE(watchTableOne());
+    EXPECT_EQ(watchersLine, u"KSS"_qs + displayOf(kTakahashi) + u';');
+    EXPECT_TRUE(beforeStatus.contains(displayOf(kTakahashi) + u":/CHANNELIN"_qs)) << beforeStatus.join(u'\n').toStdString();
+    for (size_t i = 1; i < 4; ++i)
+        EXPECT_EQ(players[i].waitFor(u"/CHANNELIN"_qs), displayOf(kTakahashi) + u":/CHANNELIN"_qs);
+    watcher.send(u"/CHANNELOUT*"_qs);
+    for (LineClient &p : players)
+        EXPECT_EQ(p.waitFor(u"/CHANNELOUT"_qs), displayOf(kTakahashi) + u":/CHANNELOUT"_qs);
+    EXPECT_TRUE(nextStatus(players[0], 81).value_or(QString()).endsWith(u":4"_qs));
+}
+
+// The watcher of a game is among the watchers he is sent; the players hear
+// him come; the lobby's line counts two players and him, also while a
+// player's line is broken and his seat waits for him.
+TEST(ClubTables, EverybodyCountsTheSameWatchers)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki, kIto}));
+    LineClient a, b, c, d;
+    ASSERT_TRUE(enter(club, a, kYamada));
+    ASSERT_TRUE(enter(club, b, kSato));
+    ASSERT_TRUE(enter(club, c, kSuzuki));
+    ASSERT_TRUE(enter(club, d, kIto));
+    a.send(u"/5;"_qs + displayOf(kYamada));
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/LOBYOUT@abc12346"_qs);
+    b.send(u"/5;"_qs + displayOf(kSato));
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    a.send(u"/FIGHT"_qs);
+    b.send(u"/FIGHT"_qs);
+    ASSERT_TRUE(d.waitFor(u"005fight"_qs));
+
+    c.send(u"/LOBYOUT@abc12347"_qs);
+    c.send(u"/5;"_qs + displayOf(kSuzuki));
+    ASSERT_TRUE(c.waitFor(u"/CHANNELIN:004;005"_qs));
+    EXPECT_EQ(c.waitFor(u"KSS"_qs), u"KSS"_qs + displayOf(kSuzuki) + u';');
+    EXPECT_EQ(a.waitFor(u"/CHANNELIN"_qs), displayOf(kSuzuki) + u":/CHANNELIN"_qs);
+    const auto watched = d.waitFor(u"005fight"_qs);
+    ASSERT_TRUE(watched);
+    EXPECT_TRUE(watched->endsWith(u":3"_qs)) << watched->toStdString();
+
+    // Yamada's line breaks: his seat waits for him, the watcher is still one.
+    a.abort();
+    QStringList lines;
+    ASSERT_TRUE(d.waitFor(u"/LOBYOUT@abc12345"_qs, &lines));
+    const QStringList table = lines.filter(u"005fight"_qs);
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_TRUE(table.last().endsWith(u":3"_qs)) << table.last().toStdString();
 }
