@@ -7,6 +7,7 @@
 #include "wire/lobby_lines.h"
 
 #include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace kobanza::club {
@@ -212,6 +213,14 @@ void GameServer::tableEntry(Session &s, const QString &line)
     const auto entry = wire::ParseTableEntry(line);
     if (!entry || m_pairGo.enter(s, *entry))
         return;
+    // A finished game's table is free: anybody but its players who asks
+    // for it takes it up, and the finished game's people are off it.
+    Room &room = roomOf(s);
+    if (room.acceptsChannel(entry->channel) && s.seatChannel != entry->channel) {
+        const auto table = room.tables.find(entry->channel);
+        if (table != room.tables.end() && table->second.finished())
+            table->second.release();
+    }
     const int seatBefore = s.seatChannel;
     const int watchBefore = s.watchChannel;
     m_seating.enter(s, *entry);
@@ -229,6 +238,13 @@ void GameServer::tableTalk(Session &s, const QString &line)
     const wire::TableText said = wire::RecogniseTableText(text);
     if (m_pairGo.talk(s, text, said))
         return;
+    // What the players say may end their game: its table is free at once.
+    Table *seat = s.seatChannel != 0 ? &roomOf(s).table(s.seatChannel) : nullptr;
+    const bool wentOn = seat && seat->gameGoesOn();
+    const auto announceEnd = qScopeGuard([&] {
+        if (wentOn && seat->finished())
+            announceTable(roomOf(s), *seat);
+    });
     const auto talk = [&] { m_seating.talk(s, text, said); };
     const auto negotiate = [&] {
         if (!m_seating.relayNegotiation(s, text, said))

@@ -118,7 +118,7 @@ void RoomLobby::sendPicture(Session &s)
         entrants.append(entrantOf(*e));
     m_club.send(s, wire::EntrantListLine(entrants));
     for (const auto &[channel, t] : room.tables)
-        if (t.state != Table::State::Vacant)
+        if (t.state != Table::State::Vacant && !t.finished())
             m_club.send(s, t.statusLine());
 }
 

@@ -1,9 +1,10 @@
 // Who is at a table of kobanza-club, as the real program on loopback keeps
 // it: a member sits or watches at one pair table at a time and is gone from
-// every table when he goes; the players, the watchers and the lobby count
-// the same watchers.
+// every table when he goes; a finished game leaves its table free in the
+// lobby; the players, the watchers and the lobby count the same watchers.
 #include "club_harness.h"
 
+#include "wire/game_lines.h"
 #include "wire/grades.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,73 @@ TEST_F(PairTables, EverybodyCountsTheSameWatchers)
     for (LineClient &p : players)
         EXPECT_EQ(p.waitFor(u"/CHANNELOUT"_qs), displayOf(kTakahashi) + u":/CHANNELOUT"_qs);
     EXPECT_TRUE(nextStatus(players[0], 81).value_or(QString()).endsWith(u":4"_qs));
+}
+
+// A game that ends leaves its table free in the lobby at once, though its
+// players are still at their boards: they may agree another game there,
+// and once a member sits down to wait at it, it is his.
+TEST(ClubTables, AFinishedGameLeavesItsTableFree)
+{
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki}));
+    LineClient a, b, c;
+    ASSERT_TRUE(enter(club, a, kYamada));
+    ASSERT_TRUE(enter(club, b, kSato));
+    ASSERT_TRUE(enter(club, c, kSuzuki));
+    a.send(u"/LOBYOUT@abc12345"_qs);
+    a.send(u"/5;"_qs + displayOf(kYamada));
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
+    b.send(u"/LOBYOUT@abc12346"_qs);
+    b.send(u"/5;"_qs + displayOf(kSato));
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN:002"_qs));
+    a.send(u"/FIGHT"_qs);
+    b.send(u"/FIGHT"_qs);
+    ASSERT_TRUE(c.waitFor(u"005fight"_qs));
+    for (int i = 1; i <= 3; ++i) {
+        a.send(u"/DATA:$K%1!"_qs.arg(i * 100 + 4, 4, 10, QChar(u'0')));
+        ASSERT_TRUE(b.waitFor(u"/DATA"_qs));
+        b.send(u"/DATA:\\S%1!"_qs.arg(i * 100 + 16, 4, 10, QChar(u'0')));
+        ASSERT_TRUE(a.waitFor(u"/DATA"_qs));
+    }
+    ASSERT_TRUE(c.waitFor(u"005fight*abc12345abc12346@006"_qs));
+
+    // Sato resigns: the lobby shows the table free.
+    b.send(wire::ResignLine(StoneColour::White, u'\\', kSato.id));
+    ASSERT_TRUE(a.waitFor(u"nage"_qs));
+    QStringList skipped;
+    EXPECT_EQ(c.waitFor(u"005"_qs, &skipped), u"005vacant"_qs);
+
+    // The two agree another game: it is played at their table.
+    b.send(wire::AnotherLine());
+    ASSERT_TRUE(a.waitFor(wire::AnotherLine()));
+    a.send(wire::AnotherYesLine());
+    EXPECT_EQ(c.waitFor(u"005"_qs), u"005fight*abc12345abc12346@000::"_qs + displayOf(kYamada) + u'対'
+                                        + displayOf(kSato) + u":2"_qs);
+    a.send(wire::ResignLine(StoneColour::Black, u'$', kYamada.id));
+    ASSERT_TRUE(b.waitFor(u"nage"_qs));
+    EXPECT_EQ(c.waitFor(u"005"_qs), u"005vacant"_qs);
+
+    // Suzuki sits down to wait at the free table: it is his.
+    c.send(u"/LOBYOUT@abc12347"_qs);
+    c.send(u"/5;"_qs + displayOf(kSuzuki));
+    EXPECT_EQ(c.waitFor(u"/CHANNELIN"_qs), u"/CHANNELIN:001;005;"_qs + displayOf(kSuzuki));
+    const auto waiting = c.waitFor(u"005"_qs);
+    ASSERT_TRUE(waiting);
+    EXPECT_TRUE(waiting->startsWith(u"005wait*abc12347"_qs)) << waiting->toStdString();
+    EXPECT_TRUE(waiting->endsWith(u":1"_qs)) << waiting->toStdString();
+
+    // What the players of the finished game say now reaches nobody there.
+    a.send(u"お疲れさまでした"_qs);
+    a.send(u"/CHANNELOUT*"_qs);
+    ASSERT_TRUE(a.waitFor(u"/ENTRYNAME"_qs)); // he is back in his lobby
+    for (const QString &line : linesUntilMarker(c))
+        EXPECT_FALSE(line.startsWith(displayOf(kYamada) + u':')) << line.toStdString();
+    // And the table is still Suzuki's.
+    LineClient d;
+    ASSERT_TRUE(d.login(club.gamePort, u"gr;aaa00000;見物 ５級"_qs));
+    const auto seen = d.waitFor(u"005"_qs);
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(seen->startsWith(u"005wait*abc12347"_qs)) << seen->toStdString();
 }
 
 // The watcher of a game is among the watchers he is sent; the players hear
