@@ -6,9 +6,13 @@
 #include "wire/client_lines.h"
 #include "wire/lobby_lines.h"
 
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace kobanza::club {
+
+Q_LOGGING_CATEGORY(lcClubServer, "kobanza.club.server")
 
 GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberCheckLog &checks,
                        Clock clock, QObject *parent)
@@ -24,7 +28,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_referee(*this)
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
-    , m_pairGo(*this)
+    , m_pairGo(*this, m_watching, m_seating)
     , m_signOn(*this, checks, m_connections)
     , m_sweepTimer(new QTimer(this))
 {
@@ -101,6 +105,10 @@ void GameServer::leaving(Session &s)
     m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
     m_pairGo.leave(s);
     m_lobby.leave(s);
+    // The one place every list of every table goes through before the
+    // session is freed: whatever a part missed, nothing names him now.
+    if (const int missed = m_lobby.forget(s))
+        qCWarning(lcClubServer) << "a member who went was still named in" << missed << "places:" << s.userId;
 }
 
 // ---------------------------------------------------------------- the context of the parts
@@ -205,7 +213,20 @@ void GameServer::tableEntry(Session &s, const QString &line)
     const auto entry = wire::ParseTableEntry(line);
     if (!entry || m_pairGo.enter(s, *entry))
         return;
+    // A finished game's table is free: anybody but its players who asks
+    // for it takes it up, and the finished game's people are off it.
+    Room &room = roomOf(s);
+    if (room.acceptsChannel(entry->channel) && s.seatChannel != entry->channel) {
+        const auto table = room.tables.find(entry->channel);
+        if (table != room.tables.end() && table->second.finished())
+            table->second.release();
+    }
+    const int seatBefore = s.seatChannel;
+    const int watchBefore = s.watchChannel;
     m_seating.enter(s, *entry);
+    // A seat or a watch at one of the room's tables takes him off the pair tables.
+    if ((s.seatChannel != 0 && s.seatChannel != seatBefore) || (s.watchChannel != 0 && s.watchChannel != watchBefore))
+        m_pairGo.leave(s);
 }
 
 // ---------------------------------------------------------------- table talk
@@ -217,6 +238,13 @@ void GameServer::tableTalk(Session &s, const QString &line)
     const wire::TableText said = wire::RecogniseTableText(text);
     if (m_pairGo.talk(s, text, said))
         return;
+    // What the players say may end their game: its table is free at once.
+    Table *seat = s.seatChannel != 0 ? &roomOf(s).table(s.seatChannel) : nullptr;
+    const bool wentOn = seat && seat->gameGoesOn();
+    const auto announceEnd = qScopeGuard([&] {
+        if (wentOn && seat->finished())
+            announceTable(roomOf(s), *seat);
+    });
     const auto talk = [&] { m_seating.talk(s, text, said); };
     const auto negotiate = [&] {
         if (!m_seating.relayNegotiation(s, text, said))

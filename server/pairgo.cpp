@@ -2,6 +2,8 @@
 
 #include "clubcontext.h"
 #include "gamecopy.h"
+#include "seating.h"
+#include "watching.h"
 #include "wire/client_lines.h"
 #include "wire/game_copy.h"
 #include "wire/game_lines.h"
@@ -21,6 +23,11 @@ int PairGoTable::seated() const
     return n;
 }
 
+int PairGoTable::people() const
+{
+    return (playing ? 4 : seated()) + int(spectators.size());
+}
+
 QList<Session *> PairGoTable::everyone() const
 {
     QList<Session *> out;
@@ -38,7 +45,7 @@ QString statusLineOf(const PairGoTable &t, int table)
     pairs::TableStatus status;
     status.table = table;
     status.moves = t.moves;
-    status.people = t.seated() + int(t.spectators.size());
+    status.people = t.people();
     status.state = t.playing ? pairs::TableStatus::State::Playing
                    : t.empty() ? pairs::TableStatus::State::Vacant
                                : pairs::TableStatus::State::Gathering;
@@ -50,8 +57,10 @@ QString statusLineOf(const PairGoTable &t, int table)
 
 } // namespace
 
-PairGo::PairGo(ClubContext &club)
+PairGo::PairGo(ClubContext &club, Watching &watching, Seating &seating)
     : m_club(club)
+    , m_watching(watching)
+    , m_seating(seating)
 {
 }
 
@@ -74,8 +83,9 @@ bool PairGo::enter(Session &s, const wire::TableEntry &entry)
     const int table = pairs::TableOfChannel(entry.channel);
     if (s.room != u"gr" || table == 0 || entry.watchWhileWaiting)
         return false;
-    if (s.pairSeat < 0) // a seated member stays at his table
-        s.pairTable = table;
+    // He looks at the table; his seat or watch elsewhere stays his until
+    // he takes a seat or watches here.
+    s.pairEntered = table;
     m_club.send(s, statusLineOf(m_tables[size_t(table - 1)], table));
     return true;
 }
@@ -100,20 +110,35 @@ bool PairGo::talk(Session &s, const QString &text, const wire::TableText &said)
 
 void PairGo::takeSeat(Session &s, const std::optional<pairs::SeatLine> &line)
 {
-    if (!line || line->table != s.pairTable || s.pairSeat >= 0)
-        return; // only at the table whose channel he entered, one seat at a time
+    if (!line || line->table != s.pairEntered)
+        return; // only at the table whose channel he entered
     PairGoTable &t = m_tables[size_t(line->table - 1)];
     const int seat = pairs::SeatIndex(line->seat);
+    if (seat >= 0 && (!s.member || t.seats[size_t(seat)] || t.playing)) {
+        if (t.seats[size_t(seat)] != &s)
+            m_club.send(s, statusLineOf(t, line->table)); // the seat as it really is
+        return;
+    }
+    if (seat < 0 && s.pairTable == line->table && s.pairSeat < 0) {
+        watch(s, t); // he watches here already: the game so far again
+        return;
+    }
+    // Off whatever he had: a seat or a watch at a pair table, the game he
+    // watched, and for a seat his own table.
+    release(s);
+    m_watching.leave(s, true);
+    if (seat >= 0)
+        m_seating.leaveSeat(s, true);
+    else
+        m_seating.leaveUnlessWaiting(s); // like an ordinary game, watched while he waits
+    s.pairTable = line->table;
+    s.pairSeat = seat;
     if (seat < 0) {
+        t.spectators.append(&s);
+        m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, QString::fromUtf16(wire::kChannelIn)), &s);
         watch(s, t);
     } else {
-        if (!s.member || t.seats[size_t(seat)] || t.playing) {
-            m_club.send(s, statusLineOf(t, line->table)); // the seat as it really is
-            return;
-        }
-        t.spectators.removeAll(&s);
         t.seats[size_t(seat)] = &s;
-        s.pairSeat = seat;
         if (t.seated() == 4) {
             t.playing = true;
             t.moves = 0;
@@ -127,23 +152,20 @@ void PairGo::takeSeat(Session &s, const std::optional<pairs::SeatLine> &line)
 
 void PairGo::watch(Session &s, PairGoTable &t)
 {
-    if (!t.spectators.contains(&s))
-        t.spectators.append(&s);
     if (!t.playing)
         return;
-    // A new watcher is given the game so far and the other watchers.
+    // A watcher is given the game so far and the table's watchers, himself among them.
     const auto display = [&](int i) { return t.seats[size_t(i)] ? t.seats[size_t(i)]->display : QString(); };
     m_club.send(s, wire::GameCopyLine(CopyOfGame(t.game, display(0), display(1))));
     QStringList names;
     for (const Session *w : t.spectators)
-        if (w != &s)
-            names.append(w->display);
+        names.append(w->display);
     m_club.send(s, wire::WatchersLine(names));
 }
 
 void PairGo::askConsent(Session &s, const std::optional<pairs::ConsentRequest> &request)
 {
-    if (request && s.pairTable != 0 && s.pairSeat < 0 && pairs::SeatIndex(request->seat) >= 0)
+    if (request && s.pairEntered != 0 && s.pairSeat < 0 && pairs::SeatIndex(request->seat) >= 0)
         m_club.broadcast(m_club.roomOf(s),
                          wire::RelayedLine(s.display, pairs::ConsentRequestLine({request->seat, s.display})), &s);
 }
@@ -159,7 +181,7 @@ void PairGo::answerConsent(Session &s, const pairs::ConsentAnswer &answer)
 
 void PairGo::withdraw(Session &s)
 {
-    if (s.pairTable != 0 && s.pairSeat < 0)
+    if (s.pairEntered != 0 && s.pairSeat < 0)
         m_club.broadcast(m_club.roomOf(s), wire::RelayedLine(s.display, pairs::WithdrawalLine()), &s);
 }
 
@@ -185,32 +207,46 @@ bool PairGo::relayAtTable(Session &s, const QString &text, const wire::TableText
 
 void PairGo::leave(Session &s)
 {
-    const int table = s.pairTable;
-    if (table == 0)
-        return;
-    PairGoTable &t = m_tables[size_t(table - 1)];
-    const int seat = s.pairSeat;
+    release(s);
+    s.pairEntered = 0;
+}
+
+void PairGo::release(Session &s)
+{
     s.pairTable = 0;
     s.pairSeat = -1;
-    const bool watched = t.spectators.removeAll(&s) > 0;
-    if (seat < 0 && !watched)
-        return; // he only looked at the table
-    if (seat >= 0) {
-        t.seats[size_t(seat)] = nullptr;
-        if (t.seated() == 0) {
+    // The tables' lists are looked through, not only the table his session
+    // names: no list keeps him once he is off.
+    for (int table = 1; table <= pairs::kTables; ++table) {
+        PairGoTable &t = m_tables[size_t(table - 1)];
+        int seat = -1;
+        for (int i = 0; i < 4; ++i)
+            if (t.seats[size_t(i)] == &s) {
+                t.seats[size_t(i)] = nullptr;
+                seat = i;
+            }
+        const bool watched = t.spectators.removeAll(&s) > 0;
+        if (seat < 0 && !watched)
+            continue;
+        if (watched)
+            m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, wire::ChannelOutLine()), &s);
+        if (seat >= 0 && t.seated() == 0) {
             // The last player gone: the table is free, its spectators too.
             t.playing = false;
             t.moves = 0;
             t.game.restart();
             for (Session *w : t.spectators)
-                w->pairTable = 0;
+                if (w->pairTable == table) {
+                    w->pairTable = 0;
+                    w->pairSeat = -1;
+                }
             t.spectators.clear();
         }
+        Room &room = m_club.roomOf(s);
+        if (seat >= 0)
+            m_club.broadcast(room, pairs::PairDelLine({pairs::SeatLetter(seat), table, s.userId, {}}));
+        m_club.broadcast(room, statusLineOf(t, table));
     }
-    Room &room = m_club.roomOf(s);
-    if (seat >= 0)
-        m_club.broadcast(room, pairs::PairDelLine({pairs::SeatLetter(seat), table, s.userId, {}}));
-    m_club.broadcast(room, statusLineOf(t, table));
 }
 
 } // namespace kobanza::club

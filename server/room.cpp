@@ -35,11 +35,24 @@ void Table::clear()
     channel = keep;
 }
 
+void Table::release()
+{
+    for (Session *s : everyone()) {
+        if (s->seatChannel == channel)
+            s->seatChannel = 0;
+        if (s->watchChannel == channel)
+            s->watchChannel = 0;
+    }
+    clear();
+}
+
 QString Table::statusLine() const
 {
     wire::TableStatus status;
     status.channel = channel;
-    status.people = people();
+    status.people = state == State::Playing ? 2 + int(spectators.size()) : people();
+    if (finished())
+        return wire::TableStatusLine(status); // vacant
     switch (state) {
     case State::Vacant:
         status.state = wire::TableStatus::State::Vacant;

@@ -34,12 +34,23 @@ struct Table {
     int people() const;
     // A game is played here and has not ended: its players may come back to it.
     bool gameGoesOn() const { return state == State::Playing && !game.over; }
+    // The game played here has ended. The table is free: the room sees it
+    // vacant, and whoever takes it up (release()) ends the finished game's
+    // hold on it. Until then its players may still talk and agree another
+    // game at it.
+    bool finished() const { return state == State::Playing && game.over; }
     // 9, 13 or 21 as the waiting member offered, else 19.
     int boardSize() const;
     QList<Session *> everyone() const;
     void clear();
+    // Nobody is at the table any more: the seat and the watch of everybody
+    // at it end (their sessions no longer name it), and it is cleared.
+    void release();
 
-    // The table-status line the room is sent for this table.
+    // The table-status line the room is sent for this table: a finished
+    // game's table is vacant; a game's people are its two seats (a player
+    // whose line broke included, as the lobby counts the spectators beyond
+    // two) and the spectators.
     QString statusLine() const;
 };
 

@@ -34,6 +34,28 @@ void RoomLobby::leave(Session &s)
         room->second.sessions.removeAll(&s);
 }
 
+int RoomLobby::forget(Session &s)
+{
+    int found = 0;
+    for (auto &[code, room] : m_rooms) {
+        found += int(room.sessions.removeAll(&s) + room.entrants.removeAll(&s));
+        for (auto &[channel, t] : room.tables) {
+            found += int(t.spectators.removeAll(&s));
+            if (t.first == &s) {
+                t.first = nullptr;
+                ++found;
+            }
+            if (t.second == &s) {
+                t.second = nullptr;
+                ++found;
+            }
+        }
+    }
+    s.inEntrants = false;
+    s.seatChannel = s.watchChannel = 0;
+    return found;
+}
+
 Session *RoomLobby::sessionOf(const QString &room, const QString &userId)
 {
     auto r = m_rooms.find(room);
@@ -96,7 +118,7 @@ void RoomLobby::sendPicture(Session &s)
         entrants.append(entrantOf(*e));
     m_club.send(s, wire::EntrantListLine(entrants));
     for (const auto &[channel, t] : room.tables)
-        if (t.state != Table::State::Vacant)
+        if (t.state != Table::State::Vacant && !t.finished())
             m_club.send(s, t.statusLine());
 }
 

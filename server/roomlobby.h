@@ -27,6 +27,11 @@ public:
     // entrants list) when his connection goes.
     Room &join(Session &s);
     void leave(Session &s);
+    // The last step of a member's going, after the parts gave up what he
+    // held: no list of any room (its members, its entrants, the seats and
+    // watchers of its tables) names him any more. Returns how many places
+    // still did (0 when the parts had taken him off everywhere).
+    int forget(Session &s);
 
     // The entrants list: the room is told who arrives and who goes.
     void enterEntrants(Session &s, bool announceToSelf);

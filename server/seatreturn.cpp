@@ -88,8 +88,12 @@ void SeatReturn::settleInterrupted()
     const qint64 now = m_club.now();
     for (auto &[code, room] : m_club.rooms()) {
         for (auto &[channel, t] : room.tables) {
-            if (!t.gameGoesOn() || m_referee.settleAbsence(code, t))
+            if (!t.gameGoesOn())
                 continue;
+            if (m_referee.settleAbsence(code, t)) {
+                m_club.announceTable(room, t); // the game is over: the table is free
+                continue;
+            }
             int gone = -1;
             for (int seat = 0; seat < 2; ++seat)
                 if (t.leftAtMs[size_t(seat)] != 0 && now - t.leftAtMs[size_t(seat)] >= kKeepMs)

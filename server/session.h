@@ -40,7 +40,11 @@ struct Session {
 
     int seatChannel = 0;      // table where the member waits or plays (0: none)
     int watchChannel = 0;     // table the member watches (0: none)
-    int pairTable = 0;        // pair-go table 1 or 2 whose channel he entered (0: none)
+    // Pair go (PairGo keeps these and the tables' lists together): a
+    // member looks at a pair table by entering its channel, and from there
+    // takes a seat or watches; he sits or watches at one pair table at a time.
+    int pairEntered = 0;      // pair-go table 1 or 2 whose channel he entered last (0: none)
+    int pairTable = 0;        // pair-go table where he sits or watches (0: none)
     int pairSeat = -1;        // his seat there, 0 .. 3 for a .. d (-1: none or watching)
 };
 

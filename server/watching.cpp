@@ -45,10 +45,11 @@ void Watching::leave(Session &s, bool announce)
 void Watching::sendGameCopy(Session &s, const Table &t)
 {
     m_club.send(s, wire::GameCopyLine(CopyOfGame(t.game, t.firstDisplay, t.secondDisplay)));
+    // The table's watchers, himself among them: he counts them as the
+    // players and the lobby do.
     QStringList names;
     for (const Session *watcher : t.spectators)
-        if (watcher != &s)
-            names.append(watcher->display);
+        names.append(watcher->display);
     m_club.send(s, wire::WatchersLine(names));
 }
 

@@ -10,7 +10,8 @@ struct Session;
 struct Table;
 
 // Watchers at a table: a member who starts watching a game is sent the
-// club's copy of the game so far and the table's other watchers; a player
+// club's copy of the game so far and the table's watchers (himself among
+// them, so that he counts them as the players and the lobby do); a player
 // who asks for his game ("/ERRSAIKAI") is sent the copy to rebuild his
 // board from. A member watches one table at a time, which he may do while
 // he waits at a table of his own.

@@ -311,10 +311,15 @@ TEST_F(FaultEndToEnd, TheClientClosedAndStartedAgain)
     const QList<Move> before = yamada.window->board().moves();
     yamada.window.reset();
     yamada.link.closeServer();
-    // The club keeps Yamada's seat; its table line shows one player left.
-    ASSERT_TRUE(waitLine(sato, [](const QString &line) {
-        return line.startsWith(u"005fight*") && line.endsWith(u":1");
+    // The club keeps Yamada's seat (its table line still counts both
+    // players) and is done with his line once the room is told he left.
+    QString table;
+    ASSERT_TRUE(waitLine(sato, [&](const QString &line) {
+        if (line.startsWith(u"005fight*"))
+            table = line;
+        return line.startsWith(u"/LOBYOUT@abc12345");
     }));
+    EXPECT_TRUE(table.endsWith(u":2")) << table.toStdString();
 
     ASSERT_NO_FATAL_FAILURE(connect(yamada, kYamada, proxy.port()));
     open(yamada, kYamada, kSato, QStringLiteral("KK"), u'$', u'\\', true);

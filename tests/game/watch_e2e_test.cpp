@@ -31,6 +31,8 @@ const TestMember kSato{QStringLiteral("abc12346"), QStringLiteral("佐藤花子"
                        QStringLiteral("pw22")};
 const TestMember kSuzuki{QStringLiteral("abc12347"), QStringLiteral("鈴木一郎"), QStringLiteral("鈴木"), 1000,
                          QStringLiteral("pw33")};
+const TestMember kIto{QStringLiteral("abc12348"), QStringLiteral("伊藤次郎"), QStringLiteral("伊藤"), 1800,
+                      QStringLiteral("pw44")};
 
 // One member's program: its own data directory, a real socket, manual timers.
 struct Program : ClubProgram {
@@ -55,7 +57,7 @@ bool sameStones(const GoBoard &a, const GoBoard &b)
 
 class WatchEndToEnd : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki})); }
+    void SetUp() override { ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki, kIto})); }
 
     // Lets the sockets work and every window tick until `done`.
     bool until(const std::function<bool()> &done)
@@ -217,6 +219,36 @@ TEST_F(WatchEndToEnd, FollowsFromTheMiddleAndLeaves)
     suzuki.watching->finish();
     EXPECT_EQ(suzuki.backInLobby, 1);
     ASSERT_TRUE(until([&] { return yamada.game->watchers().isEmpty() && sato.game->watchers().isEmpty(); }));
+}
+
+// The players' windows, the watching window and another member's lobby
+// count the same watchers.
+TEST_F(WatchEndToEnd, PlayersWatcherAndLobbyCountTheSameWatchers)
+{
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    Program ito;
+    ASSERT_NO_FATAL_FAILURE(connect(ito, kIto));
+    ito.lobby = std::make_unique<Lobby>(ito.link, ito.files, ito.timers, ito.dialogs, ito.identity, ito.room);
+    ito.lobby->activate();
+    const auto untilAll = [&](const std::function<bool()> &done) {
+        return PumpUntil(done, [&] {
+            for (Program *p : {&yamada, &sato, &suzuki, &ito})
+                p->timers.advance(GameWindow::kTickMs);
+        });
+    };
+    ASSERT_TRUE(untilAll([&] { return ito.lobby->table(5).status == u"対局中"; }));
+    EXPECT_TRUE(ito.lobby->table(5).spectators.isEmpty());
+
+    ASSERT_NO_FATAL_FAILURE(watch());
+    ASSERT_TRUE(untilAll([&] {
+        return yamada.game->watchers().size() == 1 && sato.game->watchers().size() == 1
+               && !ito.lobby->table(5).spectators.isEmpty();
+    }));
+    EXPECT_EQ(ito.lobby->table(5).spectators, u"1"_qs);
+    EXPECT_EQ(yamada.game->watcherCountText(), u"観戦者：1人"_qs);
+    EXPECT_EQ(sato.game->watcherCountText(), u"観戦者：1人"_qs);
+    EXPECT_EQ(suzuki.watching->watcherCountText(), u"観戦者：1人"_qs);
+    EXPECT_EQ(suzuki.watching->watchers(), yamada.game->watchers());
 }
 
 } // namespace

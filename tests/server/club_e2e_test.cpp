@@ -497,11 +497,14 @@ TEST(ClubGame, GamesAreWatchedAlsoByAMemberWhoWaits)
     EXPECT_EQ(a.waitFor(u"/CHANNELOUT"_qs), u"鈴木 10級:/CHANNELOUT"_qs);
     EXPECT_EQ(a.waitFor(u"005fight"_qs), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:2"_qs);
     // A broken connection is no leaving: the opponent is not told, the seat
-    // waits for the player to connect again.
+    // waits for the player to connect again (the table still counts it).
     a.abort();
     QStringList beforeLeaving;
-    EXPECT_EQ(b.waitFor(u"２級:1"_qs, &beforeLeaving), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:1"_qs);
+    ASSERT_TRUE(b.waitFor(u"/LOBYOUT@abc12345"_qs, &beforeLeaving)); // the club is done with his line
     EXPECT_TRUE(beforeLeaving.filter(u"山田 初段:/CHANNELOUT"_qs).isEmpty());
+    const QStringList table = beforeLeaving.filter(u"005"_qs);
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_EQ(table.last(), u"005fight*abc12345abc12346@001::山田 初段対佐藤 ２級:2"_qs);
     b.send(u"/CHANNELOUT"_qs);
     EXPECT_EQ(d.waitFor(u"005vacant"_qs), u"005vacant"_qs);
 }
