@@ -35,14 +35,6 @@ bool listableId(const QString &id)
     return digits > 0 && number >= 1 && number <= 99999;
 }
 
-// Control characters never reach the conversation box.
-QString shownText(const QString &text, int maxChars)
-{
-    QString line = text.left(maxChars);
-    line.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
-    return line;
-}
-
 } // namespace
 
 ChatRoom::ChatRoom(Link &link, Timers &timers, Dialogs &dialogs, Identity &identity, RoomState &room,
@@ -206,10 +198,7 @@ void ChatRoom::setEntrants(QList<Entrant> entrants)
 
 void ChatRoom::insertLine(const QString &text)
 {
-    m_conversation.prepend(shownText(text, kMaxTalkLineChars) + u'\n');
-    if (m_conversation.size() > kMaxTalkLines)
-        m_conversation.resize(kMaxTalkLines);
-    emit conversationChanged();
+    emit conversationAdded(m_conversation.add(text));
 }
 
 QString ChatRoom::idOfName(const QString &name) const
@@ -259,7 +248,7 @@ void ChatRoom::sendLine()
         insertLine(speech); // the server sends a private line to the partner only
     }
     m_input.clear();
-    emit conversationChanged();
+    emit inputChanged();
 }
 
 void ChatRoom::chooseEntrant(int row)
@@ -285,7 +274,7 @@ void ChatRoom::menuTalk()
     sendLobbyOut();
     emit menuChanged();
     emit talkStateChanged();
-    emit conversationChanged();
+    emit inputChanged();
 }
 
 void ChatRoom::menuProfile()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "members/profile.h"
+#include "members/talk_history.h"
 
 #include <QList>
 #include <QObject>
@@ -30,8 +31,6 @@ class ChatRoom : public QObject {
     Q_OBJECT
 public:
     static constexpr int kTickMs = 1000;
-    static constexpr int kMaxTalkLineChars = 500;
-    static constexpr int kMaxTalkLines = 300;
     // Members who left the list lately, kept to find who asks for a talk.
     static constexpr int kMaxDeparted = 100;
 
@@ -74,8 +73,10 @@ public:
     QStringList entrantLines() const; // the visible list
     QString talkPartner() const { return m_partner; }
     bool talkEndShown() const { return m_talkEndShown; }  // "会話終了"
-    QString conversationText() const { return m_conversation.join(QString()); }
-    const QStringList &conversation() const { return m_conversation; } // newest first, each ending in "\n"
+    // The conversation box: oldest line first in the history, newest on top
+    // in the box and in its text (every line followed by "\n").
+    const TalkHistory &conversation() const { return m_conversation; }
+    QString conversationText() const { return m_conversation.text(true); }
     QString input() const { return m_input; }
     void setInput(const QString &text) { m_input = text; }
     bool busy() const { return m_busy; }            // hourglass: leaving
@@ -106,7 +107,10 @@ public:
 
 signals:
     void entrantsChanged();
-    void conversationChanged();
+    // A line came into the conversation box, as shown.
+    void conversationAdded(const QString &line);
+    // The input box changed (emptied after a line, or for a private talk).
+    void inputChanged();
     void talkStateChanged();
     void busyChanged(bool busy);
     void menuChanged();
@@ -143,7 +147,7 @@ private:
     QList<Entrant> m_departed; // newest first
     QString m_partner;
     bool m_talkEndShown = false;
-    QStringList m_conversation;
+    TalkHistory m_conversation;
     QString m_input;
     bool m_busy = false;
     bool m_left = false;

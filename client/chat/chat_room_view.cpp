@@ -2,6 +2,7 @@
 
 #include "chat/chat_room.h"
 #include "members/profile_panel_view.h"
+#include "members/talk_box.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -42,8 +43,9 @@ ChatRoomView::ChatRoomView(ChatRoom &room, QWidget *parent)
     auto *instruction = named(new QLabel(ChatRoom::kInstruction, this), "lblsetumei");
     instruction->setWordWrap(true);
 
-    m_conversation = named(new QPlainTextEdit(this), "txtkaiwa");
-    m_conversation->setReadOnly(true);
+    // Newest line on top; each line is added as it comes.
+    m_conversation = named(new TalkBox(TalkBox::Order::NewestFirst, this), "txtkaiwa");
+    m_conversation->showHistory(m_room.conversation());
     m_conversation->setAccessibleName(QStringLiteral("会話"));
     m_input = named(new QLineEdit(this), "txtsnddata");
     m_input->setAccessibleName(QStringLiteral("会話文"));
@@ -101,7 +103,8 @@ ChatRoomView::ChatRoomView(ChatRoom &room, QWidget *parent)
     layout->addLayout(side, 1);
 
     connect(&m_room, &ChatRoom::entrantsChanged, this, &ChatRoomView::showEntrants);
-    connect(&m_room, &ChatRoom::conversationChanged, this, &ChatRoomView::showConversation);
+    connect(&m_room, &ChatRoom::conversationAdded, m_conversation, &TalkBox::addLine);
+    connect(&m_room, &ChatRoom::inputChanged, this, &ChatRoomView::showInput);
     connect(&m_room, &ChatRoom::talkStateChanged, this, &ChatRoomView::showTalkState);
     connect(&m_room, &ChatRoom::helpChanged, helpPanel, [this, helpPanel] { helpPanel->setVisible(m_room.helpShown()); });
     connect(&m_room, &ChatRoom::profileChanged, this, [this] { m_profile->show(m_room.profilePanel()); });
@@ -115,7 +118,7 @@ ChatRoomView::ChatRoomView(ChatRoom &room, QWidget *parent)
     helpPanel->setVisible(false);
     m_profile->show(m_room.profilePanel());
     showEntrants();
-    showConversation();
+    showInput();
     showTalkState();
     m_input->setFocus();
 }
@@ -127,11 +130,8 @@ void ChatRoomView::showEntrants()
     m_entrants->addItems(lines);
 }
 
-void ChatRoomView::showConversation()
+void ChatRoomView::showInput()
 {
-    const QString text = m_room.conversationText();
-    if (m_conversation->toPlainText() != text)
-        m_conversation->setPlainText(text);
     if (m_input->text() != m_room.input())
         m_input->setText(m_room.input());
     m_input->setFocus();

@@ -12,6 +12,7 @@ namespace kobanza {
 
 class ChatRoom;
 class ProfilePanelView;
+class TalkBox;
 
 // The chat room's window: the entrants list, the conversation, the input
 // box and the buttons, the help and profile panels. It draws the
@@ -26,13 +27,13 @@ protected:
 
 private:
     void showEntrants();
-    void showConversation();
+    void showInput();
     void showTalkState();
     void entrantClicked(int row);
 
     ChatRoom &m_room;
     QListWidget *m_entrants = nullptr;
-    QPlainTextEdit *m_conversation = nullptr;
+    TalkBox *m_conversation = nullptr;
     QLineEdit *m_input = nullptr;
     QPushButton *m_talkEnd = nullptr;
     QPlainTextEdit *m_help = nullptr;

@@ -252,6 +252,7 @@ public:
     void send(const QString &line) override { m_w.send(line); }
     void showNotice(const QString &text) override { m_w.showNotice(text); }
     void changed() override { emit m_w.changed(); }
+    void talkAdded(const QString &line) override { emit m_w.talkAdded(line); }
     void opponentLeft() override { m_w.onOpponentLeft(); }
 
 private:
@@ -1255,6 +1256,10 @@ bool GameWindow::requestClose()
 
 // ---------------------------------------------------------------- talk and notices
 
+const TalkHistory &GameWindow::talkHistory() const
+{
+    return m_talk->history();
+}
 QString GameWindow::talkText() const
 {
     return m_talk->text();

@@ -39,6 +39,7 @@ class PhraseWindow;
 class PositionEngine;
 class Sound;
 class TableTalk;
+class TalkHistory;
 class UndoExchange;
 class Timer;
 class Timers;
@@ -158,7 +159,9 @@ public:
     QString noticeText() const { return m_notice; }
     bool noticeShown() const { return !m_notice.isEmpty(); }
     Question question() const;
-    QString talkText() const;
+    // The conversation box, oldest line first; talkAdded brings each new line.
+    const TalkHistory &talkHistory() const;
+    QString talkText() const; // every line followed by a line break
     bool talkShown() const;
     QStringList watchers() const;
     QString watcherCountText() const;
@@ -233,6 +236,9 @@ public:
 
 signals:
     void changed();
+    // A line came into the conversation box, as shown (talk alone does not
+    // change anything else the window shows).
+    void talkAdded(const QString &line);
     // Two passes in a row: the count of the final position begins.
     void countingRequested();
     void toLobby();

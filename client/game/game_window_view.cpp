@@ -7,6 +7,7 @@
 #include "game/game_window.h"
 #include "game/game_window_menus_view.h"
 #include "game/phrase_window_view.h"
+#include "members/talk_box.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -17,7 +18,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace kobanza {
@@ -151,8 +151,9 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
     connect(m_next, &QPushButton::clicked, this, [&c] { c.nextGame(); });
     connect(m_end, &QPushButton::clicked, this, [&c] { c.finish(); });
 
-    m_talk = named(new QTextEdit(this), "txtkaiwa");
-    m_talk->setReadOnly(true);
+    // Each line is added at the end as it comes.
+    m_talk = named(new TalkBox(TalkBox::Order::OldestFirst, this), "txtkaiwa");
+    m_talk->showHistory(c.talkHistory());
     m_talk->setAccessibleName(QStringLiteral("会話"));
     side->addWidget(m_talk, 1);
     auto *talkRow = new QHBoxLayout;
@@ -192,6 +193,7 @@ GameWindowView::GameWindowView(std::unique_ptr<GameWindow> controller, QWidget *
             [&c](BoardPoint p, bool right) { c.clickBoard(p, right); });
     connect(m_board, &BoardWidget::pointerMoved, this, [&c](double x, double y) { c.pointerAt(x, y); });
     connect(&c, &GameWindow::changed, this, &GameWindowView::render);
+    connect(&c, &GameWindow::talkAdded, m_talk, &TalkBox::addLine);
     new GameWindowMenusView(c.menus(), this, m_ownName, m_opponentName);
     render();
 }
@@ -238,8 +240,6 @@ void GameWindowView::render()
     m_chatYes->setEnabled(!c.chatWithWatchers());
     m_chatNo->setEnabled(c.chatWithWatchers());
 
-    if (m_talk->toPlainText() != c.talkText())
-        m_talk->setPlainText(c.talkText());
     m_watcherCount->setText(c.watcherCountText());
     m_watchers->setVisible(c.watcherListShown());
     QStringList shown;

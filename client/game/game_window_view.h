@@ -7,7 +7,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTextEdit;
 class QFrame;
 
 namespace kobanza {
@@ -16,6 +15,7 @@ class BoardWidget;
 class CountingPanel;
 class GameWindow;
 class PhraseWindowView;
+class TalkBox;
 
 // The game window ("対局画面"): the board, the two players' panels, the
 // conditions, the notice panel, the buttons, the conversation box and the
@@ -71,7 +71,7 @@ private:
     QPushButton *m_next = nullptr;
     QPushButton *m_end = nullptr;
     QPushButton *m_record = nullptr; // "棋譜": save, SGF
-    QTextEdit *m_talk = nullptr;
+    TalkBox *m_talk = nullptr;
     QLineEdit *m_talkInput = nullptr;
     QLabel *m_watcherCount = nullptr;
     QListWidget *m_watchers = nullptr;

@@ -114,9 +114,12 @@ void TableTalk::onWatcherChat(const QString &sender, const wire::GameLine &line)
 
 void TableTalk::append(const QString &who, const QString &text)
 {
-    m_text += who + u'：' + text + u'\n';
+    const QString line = m_history.add(who, text);
+    const bool opened = !m_shown;
     m_shown = true;
-    m_context.changed();
+    m_context.talkAdded(line);
+    if (opened)
+        m_context.changed();
 }
 
 bool TableTalk::isPlayerName(const QString &name) const

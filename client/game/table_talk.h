@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/table_sender.h"
+#include "members/talk_history.h"
 #include "wire/point_code.h"
 
 #include <QString>
@@ -24,6 +25,8 @@ public:
         virtual void send(const QString &line) = 0;
         virtual void showNotice(const QString &text) = 0;
         virtual void changed() = 0;
+        // A line came into the conversation box, as shown.
+        virtual void talkAdded(const QString &line) = 0;
         virtual void opponentLeft() = 0; // his "/CHANNELOUT"
     };
 
@@ -33,7 +36,10 @@ public:
     // players, as the game window read it.
     void onLine(TableSender from, const QString &sender, const wire::GameLine &line);
 
-    QString text() const { return m_text; }
+    // The conversation box, oldest line first.
+    const TalkHistory &history() const { return m_history; }
+    // Its text: every line followed by a line break.
+    QString text() const { return m_history.text(); }
     bool shown() const { return m_shown; }
     QStringList watchers() const { return m_watchers; }
     QString watcherCountText() const; // "観戦者：2人"
@@ -53,7 +59,7 @@ private:
     Context &m_context;
     const GameSetup &m_setup;
     StoneColour m_ownColour;
-    QString m_text;
+    TalkHistory m_history;
     bool m_shown = false;
     QStringList m_watchers;
     QString m_selectedWatcher;

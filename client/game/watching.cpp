@@ -511,7 +511,10 @@ bool Watching::onRelayedGameLine(const QString &sender, const GameLine &line)
         }
     }
     onGameLine(who, sender, line);
-    emit changed();
+    // Talk changes the talk box alone (talkAdded); the tick redraws the rest.
+    if (line.command != GameCommand::Talk && line.command != GameCommand::WatcherTalk
+        && line.command != GameCommand::WatcherChat)
+        emit changed();
     return true;
 }
 
@@ -846,8 +849,11 @@ void Watching::onTable(Who who, const QString &sender, const GameLine &line)
     case GameCommand::WatcherChat:
         // A player's line to this watcher.
         if (player && (line.name == m_setup.ownName || line.name == wire::SenderField(m_setup.ownName, m_setup.ownGrade))) {
-            m_talk.append(withoutGrade(sender) + u'：' + line.text);
-            m_talkShown = true;
+            addTalk(withoutGrade(sender), line.text);
+            if (!m_talkShown) {
+                m_talkShown = true;
+                emit changed();
+            }
         }
         return;
     default:
@@ -876,6 +882,11 @@ void Watching::endGame(const QString &infoText, const QString &result)
 void Watching::note(const QString &text)
 {
     m_info.append(text);
+}
+
+void Watching::addTalk(const QString &who, const QString &text)
+{
+    emit talkAdded(m_talk.add(who, text));
 }
 
 // ---------------------------------------------------------------- the watcher's controls
@@ -956,8 +967,7 @@ void Watching::sendTalk(const QString &text)
     if (line.trimmed().isEmpty() || m_partner.isEmpty())
         return;
     m_ports.link.sendMessage(wire::WatcherChatLine(m_partner, line));
-    m_talk.append(m_setup.ownName + u'：' + line);
-    emit changed();
+    addTalk(m_setup.ownName, line);
 }
 
 QString Watching::phrase(int index) const

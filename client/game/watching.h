@@ -3,6 +3,7 @@
 #include "board/go_board.h"
 #include "members/profile.h"
 #include "members/results_panel.h"
+#include "members/talk_history.h"
 #include "session/hand_over.h"
 #include "wire/lobby_lines.h"
 
@@ -114,7 +115,9 @@ public:
     // The players the watcher may choose ("黒：" / "白：" and the name).
     QStringList talkPlayers() const;
     QString talkPartner() const { return m_partner; }
-    QString talkText() const { return m_talk.join(u'\n'); }
+    // The conversation panel's box, oldest line first; talkAdded brings each new line.
+    const TalkHistory &talkHistory() const { return m_talk; }
+    QString talkText() const { return m_talk.text(); } // every line followed by a line break
     QStringList phrases() const { return m_phrases; }
 
     // --- what the watcher does ---
@@ -150,6 +153,8 @@ public:
 
 signals:
     void changed();
+    // A line came into the conversation panel's box, as shown.
+    void talkAdded(const QString &line);
     // Back to the lobby; `pending` is a line the lobby must read (an
     // application that reached the watcher's own waiting table).
     void toLobby(const QString &pending);
@@ -192,6 +197,7 @@ private:
     void onRoomLine(const QString &line);
     bool onPanelReply(const QString &line);
     void note(const QString &text);
+    void addTalk(const QString &who, const QString &text);
     void endGame(const QString &infoText, const QString &result = {});
     void takeBack(int n);
     QString colourWord(StoneColour c) const;
@@ -236,7 +242,7 @@ private:
     bool m_talkShown = false;
     QString m_partner;
     std::optional<StoneColour> m_partnerColour;
-    QStringList m_talk;
+    TalkHistory m_talk;
     QStringList m_phrases;
     ProfilePanel m_profile;
     QString m_profileAsked; // the player whose profile was asked for

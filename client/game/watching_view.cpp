@@ -4,6 +4,7 @@
 #include "game/watching.h"
 #include "members/profile_panel_view.h"
 #include "members/results_panel_view.h"
+#include "members/talk_box.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -149,8 +150,9 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     partnerRow->addWidget(partnerLabel);
     partnerRow->addWidget(m_partner, 1);
     talkLayout->addLayout(partnerRow);
-    m_talk = named(new QTextEdit(m_talkPanel), "txtchat");
-    m_talk->setReadOnly(true);
+    // Each line is added at the end as it comes.
+    m_talk = named(new TalkBox(TalkBox::Order::OldestFirst, m_talkPanel), "txtchat");
+    m_talk->showHistory(c.talkHistory());
     m_talk->setAccessibleName(QStringLiteral("会話"));
     talkLayout->addWidget(m_talk);
     auto *inputRow = new QHBoxLayout;
@@ -193,6 +195,7 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     connect(m_results, &ResultsPanelView::closeClicked, this, [&c] { c.closeResults(); });
 
     connect(&c, &Watching::changed, this, &WatchingView::render);
+    connect(&c, &Watching::talkAdded, m_talk, &TalkBox::addLine);
     render();
 }
 
@@ -257,8 +260,6 @@ void WatchingView::render()
         else
             m_partner->addItem(partners[i]);
     }
-    if (m_talk->toPlainText() != c.talkText())
-        m_talk->setPlainText(c.talkText());
     m_profile->show(c.profilePanel());
     m_results->show(c.resultsPanel());
     m_board->setShowNumbers(c.numbersShown());

@@ -17,6 +17,7 @@ namespace kobanza {
 class BoardWidget;
 class ProfilePanelView;
 class ResultsPanelView;
+class TalkBox;
 class Watching;
 
 // The watching window ("観戦"): the board, the two players with their
@@ -69,7 +70,7 @@ private:
     QRadioButton *m_whiteSide = nullptr;
     QFrame *m_talkPanel = nullptr;
     QComboBox *m_partner = nullptr;
-    QTextEdit *m_talk = nullptr;
+    TalkBox *m_talk = nullptr;
     QLineEdit *m_talkInput = nullptr;
     QComboBox *m_phrases = nullptr;
     ProfilePanelView *m_profile = nullptr;

@@ -33,6 +33,8 @@ public:
     bool refusesTalk() const override { return m_lobby.m_room.chatRefusal; }
     Entrants &entrants() override { return m_lobby.m_entrants; }
     void talkChanged() override { emit m_lobby.talkChanged(); }
+    void conversationAdded(const QString &line) override { emit m_lobby.conversationAdded(line); }
+    void conversationCleared() override { emit m_lobby.conversationCleared(); }
     void entrantsChanged() override { emit m_lobby.entrantsChanged(); }
 
 private:

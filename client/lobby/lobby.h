@@ -273,6 +273,10 @@ signals:
     void scoreChanged();
     void countersChanged();
     void talkChanged();
+    // A line came into the talk panel's conversation box (as shown), or the
+    // box was emptied; the box itself is talk().conversation().
+    void conversationAdded(const QString &line);
+    void conversationCleared();
     void profileChanged();
     void busyChanged(bool busy);
     void boardSizeChanged(int size);

@@ -20,11 +20,6 @@ void LobbyTalk::loadPhrases()
     m_phrases = phrases::Load(m_context.files(), files::LobbyPhrases);
 }
 
-QString LobbyTalk::conversationText() const
-{
-    return m_conversation.join(QString());
-}
-
 bool LobbyTalk::roomTalkAvailable() const
 {
     return !m_context.refusesTalk();
@@ -73,7 +68,7 @@ void LobbyTalk::openPanel(const QString &partner)
 {
     m_partner = partner;
     m_shown = true;
-    m_conversation.clear();
+    clearConversation();
     m_input.clear();
     m_phrasesShown = false;
     if (m_context.files().exists(files::LobbyPhrases))
@@ -126,7 +121,7 @@ void LobbyTalk::close()
     else
         m_context.link().sendMessage(wire::TalkEndLine());
     m_partner.clear();
-    m_conversation.clear();
+    clearConversation();
     m_shown = false;
     m_context.entrants().showWithoutTalkMarks();
     m_context.talkChanged();
@@ -144,22 +139,31 @@ void LobbyTalk::hidePanel()
 
 void LobbyTalk::insert(const QString &text)
 {
-    QString line = text.left(kMaxTalkLineChars);
-    line.removeIf([](QChar c) { return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0); });
-    m_conversation.prepend(line + u'\n');
-    // The oldest lines go once the box is full.
-    if (m_conversation.size() > kMaxTalkLines)
-        m_conversation.resize(kMaxTalkLines);
+    m_context.conversationAdded(m_conversation.add(text));
+}
+
+void LobbyTalk::clearConversation()
+{
+    if (m_conversation.isEmpty())
+        return;
+    m_conversation.clear();
+    m_context.conversationCleared();
 }
 
 void LobbyTalk::handle(const lobbymsg::Talk &m)
 {
+    // A line changes only the conversation box, unless it opens the panel.
+    const bool wasShown = m_shown;
+    const auto opened = [&] {
+        if (m_shown != wasShown)
+            m_context.talkChanged();
+    };
     if (!m.privateTalk) {
         if (!m_partner.isEmpty())
             return; // room talk is not shown during a private talk
         m_shown = true;
         insert(m.text);
-        m_context.talkChanged();
+        opened();
         return;
     }
     const QString &me = m_context.identity().userId;
@@ -171,7 +175,6 @@ void LobbyTalk::handle(const lobbymsg::Talk &m)
     }
     if (m.receiver != me) {
         insert(m.text); // the member's own line, back from the server
-        m_context.talkChanged();
         return;
     }
     if (!m_shown) {
@@ -187,7 +190,7 @@ void LobbyTalk::handle(const lobbymsg::Talk &m)
     }
     m_shown = true;
     insert(m.text);
-    m_context.talkChanged();
+    opened();
 }
 
 void LobbyTalk::handle(const lobbymsg::TalkEnd &m)

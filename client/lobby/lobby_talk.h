@@ -2,6 +2,8 @@
 
 #include "lobby/lobby_messages.h"
 
+#include "members/talk_history.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,11 @@ public:
     // The member entered the room refusing talk.
     virtual bool refusesTalk() const = 0;
     virtual Entrants &entrants() = 0;
+    // The panel, its input or its phrase list changed.
     virtual void talkChanged() = 0;
+    // A line came into the conversation box, as shown; or the box was emptied.
+    virtual void conversationAdded(const QString &line) = 0;
+    virtual void conversationCleared() = 0;
     virtual void entrantsChanged() = 0;
 };
 
@@ -33,10 +39,6 @@ public:
 // entrants list.
 class LobbyTalk {
 public:
-    // What the talk box holds: characters of one line, lines in all.
-    static constexpr int kMaxTalkLineChars = 500;
-    static constexpr int kMaxTalkLines = 300;
-
     explicit LobbyTalk(LobbyTalkContext &context);
 
     // The registered phrases, read again from their file.
@@ -45,8 +47,10 @@ public:
     bool panelShown() const { return m_shown; }
     QString partner() const { return m_partner; }
     bool partnerClosed() const { return m_partnerClosed; }
-    const QStringList &conversation() const { return m_conversation; } // newest first
-    QString conversationText() const;
+    // The conversation box: oldest line first in the history, newest on top
+    // in the box and in its text.
+    const TalkHistory &conversation() const { return m_conversation; }
+    QString conversationText() const { return m_conversation.text(true); }
     QString input() const { return m_input; }
     void setInput(const QString &text) { m_input = text; }
     QString lastSent() const { return m_lastSent; }
@@ -71,15 +75,15 @@ private:
     bool hasOwnId() const;
     // Opens the panel for a talk with `partner` (empty: the whole room).
     void openPanel(const QString &partner);
-    // Newest first; a line holds at most kMaxTalkLineChars characters (the
-    // club relays no more) and the box at most kMaxTalkLines lines.
+    // A line into the conversation box, cut as every talk box cuts it.
     void insert(const QString &text);
+    void clearConversation();
 
     LobbyTalkContext &m_context;
     bool m_shown = false;
     QString m_partner; // the private partner's ID; empty for room talk
     bool m_partnerClosed = false;
-    QStringList m_conversation;
+    TalkHistory m_conversation;
     QString m_input;
     QString m_lastSent;
     bool m_phrasesShown = false;

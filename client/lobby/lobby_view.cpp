@@ -6,6 +6,7 @@
 #include "lobby/table_list_model.h"
 #include "lobby/table_menu.h"
 #include "members/profile_panel_view.h"
+#include "members/talk_box.h"
 
 #include <tuple>
 #include <QCloseEvent>
@@ -20,7 +21,6 @@
 #include <QMouseEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -124,8 +124,9 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     // The talk panel.
     m_talk = named(new QFrame(this), "pickaiwa");
     m_talk->setFrameShape(QFrame::StyledPanel);
-    m_conversation = named(new QPlainTextEdit(m_talk), "txtkaiwa");
-    m_conversation->setReadOnly(true);
+    // Newest line on top; each line is added as it comes.
+    m_conversation = named(new TalkBox(TalkBox::Order::NewestFirst, m_talk), "txtkaiwa");
+    m_conversation->showHistory(m_lobby->talk().conversation());
     m_input = named(new QLineEdit(m_talk), "txtsnddata");
     auto *send = named(new QPushButton(QStringLiteral("送  信"), m_talk), "cmdsousin");
     auto *close = named(new QPushButton(QStringLiteral("閉じる"), m_talk), "cmdkaiwatojiru");
@@ -183,6 +184,8 @@ LobbyView::LobbyView(std::unique_ptr<Lobby> lobby, QWidget *parent)
     connect(m_lobby.get(), &Lobby::scoreChanged, this, &LobbyView::showScore);
     connect(m_lobby.get(), &Lobby::countersChanged, this, &LobbyView::showCounters);
     connect(m_lobby.get(), &Lobby::talkChanged, this, &LobbyView::showTalk);
+    connect(m_lobby.get(), &Lobby::conversationAdded, m_conversation, &TalkBox::addLine);
+    connect(m_lobby.get(), &Lobby::conversationCleared, m_conversation, &TalkBox::clearLines);
     connect(m_lobby.get(), &Lobby::profileChanged, this, [this] {
         m_profile->show(m_lobby->profilePanel());
         if (m_lobby->waitingProfile())
@@ -546,9 +549,6 @@ void LobbyView::showTalk()
 {
     m_roomTalk->setVisible(m_lobby->talk().roomTalkAvailable());
     m_talk->setVisible(m_lobby->talk().panelShown());
-    const QString text = m_lobby->talk().conversationText();
-    if (m_conversation->toPlainText() != text)
-        m_conversation->setPlainText(text);
     if (m_input->text() != m_lobby->talk().input())
         m_input->setText(m_lobby->talk().input());
     m_phrases->setVisible(m_lobby->talk().phraseListShown());

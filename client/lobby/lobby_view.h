@@ -10,7 +10,6 @@ class QLabel;
 class QLayout;
 class QLineEdit;
 class QListWidget;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 class QTableView;
@@ -20,6 +19,7 @@ namespace kobanza {
 class Lobby;
 class ProfilePanelView;
 class TableListModel;
+class TalkBox;
 
 // The lobby's window: the table list, the entrants list, the own score
 // panel, the counters and the talk panel. It draws the controller's state
@@ -68,7 +68,7 @@ private:
     QPushButton *m_roomTalk = nullptr;
     QPushButton *m_leave = nullptr;
     QFrame *m_talk = nullptr;
-    QPlainTextEdit *m_conversation = nullptr;
+    TalkBox *m_conversation = nullptr;
     QLineEdit *m_input = nullptr;
     QListWidget *m_phrases = nullptr;
     ProfilePanelView *m_profile = nullptr;

@@ -3,6 +3,7 @@
 #include "files/local_files.h"
 #include "game/game_window.h"
 #include "link/link.h"
+#include "members/talk_history.h"
 #include "printers.h"
 #include "wire/cp932.h"
 #include "wire/game_lines.h"
@@ -510,6 +511,63 @@ TEST_F(GameFixture, FreePlayReviewAndBack)
     EXPECT_FALSE(w.board().stoneAt({10, 10}).has_value());
     EXPECT_EQ(w.board().moveNumber(), 2);
     EXPECT_TRUE(w.myTurn());
+}
+
+// What the conversation box keeps of the table's talk, and the lines the
+// view is given: every line appended as it comes and announced alone (the
+// rest of the window is not redrawn for it), each line cut as every talk
+// box cuts one, the oldest dropped once the box is full.
+TEST_F(GameFixture, TalkLinesAreAppendedCutAndBounded)
+{
+    struct Case {
+        const char *name;
+        QStringList said; // the opponent's texts
+        QStringList kept; // the conversation box's history, oldest first
+    };
+    const QString longText(1 << 20, u'あ');
+    QStringList many, manyKept;
+    for (int i = 0; i < TalkHistory::kMaxLines + 50; ++i) {
+        many.append(QString::number(i));
+        if (i >= 50)
+            manyKept.append(u"佐藤："_qs + many.last());
+    }
+    const QList<Case> cases = {
+        {"one line", {u"こんにちは"_qs}, {u"佐藤：こんにちは"_qs}},
+        {"lines in the order said", {u"一"_qs, u"二"_qs}, {u"佐藤：一"_qs, u"佐藤：二"_qs}},
+        {"an 8 KB line shows its first characters", {QString(8192, u'x')},
+         {u"佐藤："_qs + QString(TalkHistory::kMaxLineChars - 3, u'x')}},
+        {"a 1 MB line likewise", {longText}, {u"佐藤："_qs + longText.left(TalkHistory::kMaxLineChars - 3)}},
+        {"control characters are not shown", {u"a\x1b[2Jb\x7f\x0b"_qs + u"c"_qs}, {u"佐藤：a[2Jbc"_qs}},
+        {"the newest lines stay", many, manyKept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        GameWindow &w = open(setup());
+        QStringList announced;
+        QObject::connect(&w, &GameWindow::talkAdded, [&](const QString &line) { announced.append(line); });
+        int redraws = 0;
+        QObject::connect(&w, &GameWindow::changed, [&] { ++redraws; });
+        for (const QString &said : c.said)
+            EXPECT_TRUE(w.handleLine(kOpp + u"/MSG:\\"_qs + said));
+        EXPECT_EQ(w.talkHistory().lines(), c.kept);
+        EXPECT_EQ(announced.size(), c.said.size());
+        EXPECT_EQ(announced.mid(announced.size() - c.kept.size()), c.kept);
+        EXPECT_EQ(redraws, 1); // the first line shows the box
+        EXPECT_TRUE(w.talkShown());
+        EXPECT_EQ(w.talkText(), c.kept.join(u'\n') + u'\n');
+    }
+}
+
+TEST_F(GameFixture, OwnLinesAreCutAsShownButSentWhole)
+{
+    GameWindow &w = open(setup());
+    QStringList announced;
+    QObject::connect(&w, &GameWindow::talkAdded, [&](const QString &line) { announced.append(line); });
+    const QString text(1000, u'x');
+    w.sendTalk(text);
+    EXPECT_EQ(sent(), QStringList{u"/MSG:$"_qs + text});
+    EXPECT_EQ(announced, QStringList{u"山田："_qs + text.left(TalkHistory::kMaxLineChars - 3)});
+    EXPECT_EQ(w.talkHistory().lines(), announced);
 }
 
 TEST_F(GameFixture, TalkAndWatchers)

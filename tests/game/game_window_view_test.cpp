@@ -8,6 +8,8 @@
 #include "game/game_window_view.h"
 #include "gui_application.h"
 #include "link/link.h"
+#include "members/talk_box.h"
+#include "members/talk_history.h"
 #include "printers.h"
 #include "wire/cp932.h"
 #include "widgets.h"
@@ -16,9 +18,11 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 using namespace kobanza;
@@ -93,8 +97,46 @@ TEST_F(GameViewTest, NamedControlsAndAGameInPlay)
     receive(u"見物 初段:/CHANNELIN"_qs);
     receive(u"佐藤 ２級:/MSG:\\よろしくお願いします。"_qs);
     EXPECT_EQ(control<QListWidget>("lstkansen")->count(), 1);
+    QApplication::processEvents(); // the box adds what came once the event loop runs
+    EXPECT_EQ(control<QPlainTextEdit>("txtkaiwa")->toPlainText(), u"佐藤：よろしくお願いします。"_qs);
     EXPECT_EQ(control<QLabel>("lblkansensuu")->text(), u"観戦者：1人"_qs);
     screenshot("game_window_in_play");
+}
+
+// The conversation box, newest line at the end, holds no more lines than
+// the controller keeps, whether a tick brings many or a few; a long line
+// shows its first characters.
+TEST_F(GameViewTest, TheTalkBoxHoldsAtMostItsBound)
+{
+    auto *box = control<TalkBox>("txtkaiwa");
+    ASSERT_NE(box, nullptr);
+    const auto said = [&](int from, int to) {
+        QStringList lines;
+        for (int i = from; i < to; ++i)
+            lines.append(u"佐藤 ２級:/MSG:\\%1行目 "_qs.arg(i) + QString(300, u'碁'));
+        PortsOnFakes::receive(lines);
+        timers.advance(GameWindow::kTickMs);
+        QApplication::processEvents();
+    };
+    const auto line = [](int i) { return u"佐藤：%1行目 "_qs.arg(i) + QString(300, u'碁'); };
+    const auto block = [&](int n) { return box->document()->findBlockByNumber(n).text(); };
+    const int bound = TalkHistory::kMaxLines;
+    said(0, bound + 20);
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(0), line(20));
+    EXPECT_EQ(block(bound - 1), line(bound + 19));
+    for (int i = bound + 20; i < bound + 70; i += 10) {
+        said(i, i + 10);
+        EXPECT_EQ(box->document()->blockCount(), bound);
+    }
+    EXPECT_EQ(block(0), line(70));
+    EXPECT_EQ(block(bound - 1), line(bound + 69));
+    receive(u"佐藤 ２級:/MSG:\\"_qs + QString(8000, u'x'));
+    QApplication::processEvents();
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(bound - 1), u"佐藤："_qs + QString(TalkHistory::kMaxLineChars - 3, u'x'));
+    EXPECT_EQ(box->toPlainText() + u'\n', window->controller().talkText());
+    screenshot("game_window_talk_flood");
 }
 
 TEST_F(GameViewTest, EndOfGameShowsTheEndButtons)

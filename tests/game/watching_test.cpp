@@ -7,6 +7,7 @@
 #include "files/local_files.h"
 #include "game/watching.h"
 #include "link/link.h"
+#include "members/talk_history.h"
 #include "printers.h"
 #include "wire/cp932.h"
 
@@ -368,7 +369,55 @@ TEST_F(WatchingFixture, TalkWithAPlayer)
     w.sendTalk(u"がんばって"_qs);
     EXPECT_EQ(sent(), (QStringList{u"/CHATYESNO佐藤"_qs, u"/KCHAT@佐藤：がんばって"_qs}));
     receive({kWhite + u"/KMSG@鈴木：ありがとう"_qs, kWhite + u"/KMSG@鈴木木：別の人へ"_qs});
-    EXPECT_EQ(w.talkText(), u"鈴木：がんばって\n佐藤：ありがとう"_qs);
+    EXPECT_EQ(w.talkText(), u"鈴木：がんばって\n佐藤：ありがとう\n"_qs);
+}
+
+// What the talk panel's box keeps of a player's lines to this watcher, and
+// the lines the view is given: every line appended as it comes and
+// announced alone (the rest of the window is not redrawn for it), each cut
+// as every talk box cuts a line, the oldest dropped once the box is full.
+TEST_F(WatchingFixture, TalkLinesAreAppendedCutAndBounded)
+{
+    struct Case {
+        const char *name;
+        QStringList said; // the white player's texts to this watcher
+        QStringList kept; // the box's history, oldest first
+    };
+    const QString longText(1 << 20, u'あ');
+    QStringList many, manyKept;
+    for (int i = 0; i < TalkHistory::kMaxLines + 50; ++i) {
+        many.append(QString::number(i));
+        if (i >= 50)
+            manyKept.append(u"佐藤："_qs + many.last());
+    }
+    const QList<Case> cases = {
+        {"one line", {u"ありがとう"_qs}, {u"佐藤：ありがとう"_qs}},
+        {"lines in the order said", {u"一"_qs, u"二"_qs}, {u"佐藤：一"_qs, u"佐藤：二"_qs}},
+        {"an 8 KB line shows its first characters", {QString(8192, u'x')},
+         {u"佐藤："_qs + QString(TalkHistory::kMaxLineChars - 3, u'x')}},
+        {"a 1 MB line likewise", {longText}, {u"佐藤："_qs + longText.left(TalkHistory::kMaxLineChars - 3)}},
+        {"control characters are not shown", {u"a\x1b[2Jb\x7f\x0b"_qs + u"c"_qs}, {u"佐藤：a[2Jbc"_qs}},
+        {"the newest lines stay", many, manyKept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Watching &w = openGame(u"$K1616!"_qs);
+        QStringList announced;
+        QObject::connect(&w, &Watching::talkAdded, [&](const QString &line) { announced.append(line); });
+        int redraws = 0;
+        QObject::connect(&w, &Watching::changed, [&] { ++redraws; });
+        for (const QString &said : c.said) {
+            EXPECT_TRUE(w.handleLine(kWhite + u"/KMSG@鈴木："_qs + said));
+            // The players' talk between themselves is not this window's.
+            EXPECT_TRUE(w.handleLine(kWhite + u"/MSG:\\"_qs + said));
+        }
+        EXPECT_EQ(w.talkHistory().lines(), c.kept);
+        EXPECT_EQ(announced.size(), c.said.size());
+        EXPECT_EQ(announced.mid(announced.size() - c.kept.size()), c.kept);
+        EXPECT_EQ(redraws, 1); // the first line opens the panel
+        EXPECT_TRUE(w.talkPanelShown());
+        EXPECT_EQ(w.talkText(), c.kept.join(u'\n') + u'\n');
+    }
 }
 
 TEST_F(WatchingFixture, ProfileOfAPlayer)

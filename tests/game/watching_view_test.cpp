@@ -8,6 +8,8 @@
 #include "game/watching_view.h"
 #include "gui_application.h"
 #include "link/link.h"
+#include "members/talk_box.h"
+#include "members/talk_history.h"
 #include "printers.h"
 #include "wire/cp932.h"
 #include "widgets.h"
@@ -20,6 +22,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
@@ -120,13 +124,46 @@ TEST_F(WatchingViewTest, ShowsTheGameAndItsRoom)
     EXPECT_EQ(child<QLabel>("lbltesuu")->text(), u"<24>"_qs);
 }
 
+// The talk panel's box, newest line at the end, holds no more lines than
+// the controller keeps, whether a tick brings many or a few.
+TEST_F(WatchingViewTest, TheTalkBoxHoldsAtMostItsBound)
+{
+    child<QPushButton>("cmdchat")->click();
+    auto *box = child<TalkBox>("txtchat");
+    ASSERT_NE(box, nullptr);
+    const auto said = [&](int from, int to) {
+        QStringList lines;
+        for (int i = from; i < to; ++i)
+            lines.append(u"佐藤 ２級:/KMSG@鈴木：%1行目 "_qs.arg(i) + QString(300, u'碁'));
+        PortsOnFakes::receive(lines);
+        timers.advance(Watching::kTickMs);
+        QApplication::processEvents();
+    };
+    const auto line = [](int i) { return u"佐藤：%1行目 "_qs.arg(i) + QString(300, u'碁'); };
+    const auto block = [&](int n) { return box->document()->findBlockByNumber(n).text(); };
+    const int bound = TalkHistory::kMaxLines;
+    said(0, bound + 20);
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(0), line(20));
+    EXPECT_EQ(block(bound - 1), line(bound + 19));
+    for (int i = bound + 20; i < bound + 70; i += 10) {
+        said(i, i + 10);
+        EXPECT_EQ(box->document()->blockCount(), bound);
+    }
+    EXPECT_EQ(block(0), line(70));
+    EXPECT_EQ(block(bound - 1), line(bound + 69));
+    EXPECT_EQ(box->toPlainText() + u'\n', window->controller().talkText());
+    screenshot("watching_talk_flood");
+}
+
 TEST_F(WatchingViewTest, TalkPanelAndTheEnd)
 {
     EXPECT_FALSE(child<QFrame>("picchat")->isVisible());
     child<QPushButton>("cmdchat")->click();
     EXPECT_TRUE(child<QFrame>("picchat")->isVisible());
     receive(u"佐藤 ２級:/KMSG@鈴木：ありがとうございます"_qs);
-    EXPECT_TRUE(child<QTextEdit>("txtchat")->toPlainText().contains(u"ありがとうございます"_qs));
+    QApplication::processEvents(); // the box adds what came once the event loop runs
+    EXPECT_EQ(child<QPlainTextEdit>("txtchat")->toPlainText(), u"佐藤：ありがとうございます"_qs);
     receive(u"佐藤 ２級:/ENDSnage\\abc00002"_qs);
     EXPECT_EQ(child<QLabel>("lblkekka")->text(), u"黒中押し勝ち。"_qs);
     EXPECT_TRUE(child<QTextEdit>("txtjouhou")->toPlainText().contains(u"24手で白が投了しました。"_qs));

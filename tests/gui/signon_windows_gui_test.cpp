@@ -8,6 +8,8 @@
 #include "link/link.h"
 #include "chat/chat_room.h"
 #include "chat/chat_room_view.h"
+#include "members/talk_box.h"
+#include "members/talk_history.h"
 #include "files/file_names.h"
 #include "link/web_fetch.h"
 #include "settings/phrase_registration.h"
@@ -27,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <gtest/gtest.h>
 
 namespace kobanza::testing {
@@ -63,8 +66,9 @@ TEST_F(SignonWindows, ChatRoomShowsItsControlsAndState)
     chat.handleLine(QStringLiteral("/LOBYCHAT;佐藤:こんにちは"));
     chat.handleLine(QStringLiteral("/LOBYCHAT;鈴木:よろしくお願いします"));
     EXPECT_EQ(view.findChild<QListWidget *>(QStringLiteral("lstlobyinname"))->count(), 3);
-    EXPECT_TRUE(view.findChild<QPlainTextEdit *>(QStringLiteral("txtkaiwa"))->toPlainText().startsWith(
-        QStringLiteral("鈴木:よろしく")));
+    QApplication::processEvents(); // the box adds what came once the event loop runs
+    EXPECT_EQ(view.findChild<QPlainTextEdit *>(QStringLiteral("txtkaiwa"))->toPlainText(),
+              QStringLiteral("鈴木:よろしくお願いします\n佐藤:こんにちは"));
     screenshot(view, QStringLiteral("chat_room"));
 
     chat.chooseEntrant(1);
@@ -76,6 +80,33 @@ TEST_F(SignonWindows, ChatRoomShowsItsControlsAndState)
     chat.showHelp();
     EXPECT_TRUE(view.findChild<QWidget *>(QStringLiteral("picprofile"))->isVisible());
     screenshot(view, QStringLiteral("chat_room_profile"));
+}
+
+// The conversation box, newest line on top, holds no more lines than the
+// controller keeps; a view that opens late shows the controller's history.
+TEST_F(SignonWindows, ChatRoomConversationBoxHoldsAtMostItsBound)
+{
+    ChatRoom chat(link, timers, dialogs, identity, room);
+    const int bound = TalkHistory::kMaxLines;
+    for (int i = 0; i < bound + 20; ++i)
+        chat.handleLine(QStringLiteral("/LOBYCHAT;佐藤:%1行目").arg(i));
+    ChatRoomView view(chat);
+    view.resize(960, 660);
+    view.show();
+    auto *box = view.findChild<TalkBox *>(QStringLiteral("txtkaiwa"));
+    ASSERT_NE(box, nullptr);
+    const auto block = [&](int n) { return box->document()->findBlockByNumber(n).text(); };
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(0), QStringLiteral("佐藤:%1行目").arg(bound + 19));
+    EXPECT_EQ(block(bound - 1), QStringLiteral("佐藤:20行目"));
+    for (int i = bound + 20; i < bound + 600; ++i)
+        chat.handleLine(QStringLiteral("/LOBYCHAT;佐藤:%1行目").arg(i));
+    QApplication::processEvents();
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(0), QStringLiteral("佐藤:%1行目").arg(bound + 599));
+    EXPECT_EQ(block(bound - 1), QStringLiteral("佐藤:600行目"));
+    EXPECT_EQ(box->toPlainText() + u'\n', chat.conversationText());
+    screenshot(view, QStringLiteral("chat_room_talk_flood"));
 }
 
 TEST_F(SignonWindows, RankingsShowNinetyRowsAndTheOwnRow)

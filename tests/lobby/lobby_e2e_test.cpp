@@ -110,7 +110,7 @@ TEST_F(LobbyEndToEnd, MembersSeeEachOtherTalkAndLeave)
     sato.lobby->talk().setInput(QStringLiteral("いいですよ"));
     sato.lobby->talk().send();
     ASSERT_TRUE(until([&] { return yamada.lobby->talk().conversation().size() == 2; }, all));
-    EXPECT_EQ(yamada.lobby->talk().conversation().first(), QStringLiteral("佐藤:いいですよ\n"));
+    EXPECT_EQ(yamada.lobby->talk().conversation().lines().constLast(), QStringLiteral("佐藤:いいですよ"));
     sato.lobby->talk().close();
     ASSERT_TRUE(until([&] { return yamada.lobby->talk().partnerClosed(); }, all));
     EXPECT_EQ(yamada.dialogs.shown, QStringList{lobbytext::kPartnerClosed});

@@ -3,9 +3,12 @@
 // screenshot of a populated lobby is written to the build folder.
 #include "lobby_fixture.h"
 
+#include "lobby/lobby_talk.h"
 #include "lobby/lobby_texts.h"
 #include "lobby/lobby_view.h"
 #include "lobby/table_list_model.h"
+#include "members/talk_box.h"
+#include "members/talk_history.h"
 
 #include <tuple>
 #include <QApplication>
@@ -19,6 +22,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include <QTextBlock>
 
 namespace kobanza::testing {
 namespace {
@@ -154,10 +158,41 @@ TEST_F(LobbyViewTest, TalkGoesThroughTheControls)
     EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/LOBYCHAT;山田:hello"));
     EXPECT_TRUE(control<QLineEdit>("txtsnddata")->text().isEmpty());
     w.lobby().handleLine(QStringLiteral("/LOBYCHAT;山田:hello"));
-    EXPECT_EQ(control<QPlainTextEdit>("txtkaiwa")->toPlainText(), QStringLiteral("山田:hello\n"));
+    QApplication::processEvents(); // the box adds what came once the event loop runs
+    EXPECT_EQ(control<QPlainTextEdit>("txtkaiwa")->toPlainText(), QStringLiteral("山田:hello"));
     QTest::mouseClick(control<QPushButton>("cmdkaiwatojiru"), Qt::LeftButton);
     EXPECT_FALSE(control<QFrame>("pickaiwa")->isVisible());
     EXPECT_EQ(transport.sentLines().last(), QStringLiteral("/CHATEND;"));
+    EXPECT_TRUE(control<QPlainTextEdit>("txtkaiwa")->toPlainText().isEmpty());
+}
+
+// The conversation box, newest line on top, holds no more lines than the
+// controller keeps, whether they come in one burst or one at a time.
+TEST_F(LobbyViewTest, TheConversationBoxHoldsAtMostItsBound)
+{
+    LobbyView &w = openWindow(QStringLiteral("gr"));
+    w.show();
+    auto *box = control<TalkBox>("txtkaiwa");
+    ASSERT_NE(box, nullptr);
+    const auto said = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            w.lobby().handleLine(QStringLiteral("/LOBYCHAT;佐藤:%1行目").arg(i));
+    };
+    const auto block = [&](int n) { return box->document()->findBlockByNumber(n).text(); };
+    const int bound = TalkHistory::kMaxLines;
+    said(0, bound + 20);
+    QApplication::processEvents();
+    EXPECT_EQ(box->document()->blockCount(), bound);
+    EXPECT_EQ(block(0), QStringLiteral("佐藤:%1行目").arg(bound + 19));
+    EXPECT_EQ(block(bound - 1), QStringLiteral("佐藤:20行目"));
+    for (int i = bound + 20; i < bound + 25; ++i) {
+        said(i, i + 1);
+        QApplication::processEvents();
+        EXPECT_EQ(box->document()->blockCount(), bound);
+    }
+    EXPECT_EQ(block(0), QStringLiteral("佐藤:%1行目").arg(bound + 24));
+    EXPECT_EQ(block(bound - 1), QStringLiteral("佐藤:25行目"));
+    EXPECT_EQ(box->toPlainText() + u'\n', w.lobby().talk().conversationText());
 }
 
 TEST_F(LobbyViewTest, ScreenshotOfAPopulatedLobby)

@@ -34,24 +34,70 @@ TEST_F(Talk, SendingPrivatelyAndResendingTheLastText)
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;@abc00002abc00001山田:こんにちは")});
 }
 
-TEST_F(Talk, LongLinesAndManyLinesStayBounded)
+// What the conversation box keeps of room talk, and the lines the view is
+// given: every line appended as it comes and announced alone, each cut as
+// every talk box cuts a line, the oldest dropped once the box is full.
+TEST_F(Talk, ConversationLinesAreAppendedCutAndBounded)
+{
+    struct Case {
+        const char *name;
+        QStringList said;     // room talk as the club relays it: name ":" text
+        QStringList kept;     // the conversation box's history, oldest first
+    };
+    const QString longText = QString(1 << 20, u'あ');
+    QStringList many, manyKept;
+    for (int i = 0; i < TalkHistory::kMaxLines + 50; ++i) {
+        many.append(QStringLiteral("山田:%1").arg(i));
+        if (i >= 50)
+            manyKept.append(many.last());
+    }
+    const QList<Case> cases = {
+        {"one line", {QStringLiteral("佐藤 二段:こんにちは")}, {QStringLiteral("佐藤 二段:こんにちは")}},
+        {"lines in the order said", {QStringLiteral("佐藤:一"), QStringLiteral("山田:二")},
+         {QStringLiteral("佐藤:一"), QStringLiteral("山田:二")}},
+        {"an 8 KB line shows its first characters",
+         {QStringLiteral("佐藤:") + QString(8192, u'x')},
+         {QStringLiteral("佐藤:") + QString(TalkHistory::kMaxLineChars - 3, u'x')}},
+        {"a 1 MB line likewise", {QStringLiteral("佐藤:") + longText},
+         {QStringLiteral("佐藤:") + longText.left(TalkHistory::kMaxLineChars - 3)}},
+        {"control characters are not shown", {QStringLiteral("山田:a\x1b[2Jb\x7f\x0b" "c")},
+         {QStringLiteral("山田:a[2Jbc")}},
+        {"the newest lines stay", many, manyKept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(QStringLiteral("gr"));
+        QStringList announced;
+        QObject::connect(lobby.get(), &Lobby::conversationAdded, [&](const QString &line) { announced.append(line); });
+        int redraws = 0;
+        QObject::connect(lobby.get(), &Lobby::talkChanged, [&] { ++redraws; });
+        QStringList lines;
+        for (const QString &said : c.said)
+            lines.append(QStringLiteral("/LOBYCHAT;") + said);
+        feed(lines);
+        EXPECT_EQ(lobby->talk().conversation().lines(), c.kept);
+        EXPECT_EQ(announced.size(), c.said.size());
+        EXPECT_EQ(announced.mid(announced.size() - c.kept.size()), c.kept);
+        // Only the first line changes the panel (it opens it).
+        EXPECT_EQ(redraws, 1);
+        EXPECT_TRUE(lobby->talk().panelShown());
+        // The box's text: newest on top, each line ended.
+        EXPECT_TRUE(lobby->talk().conversationText().startsWith(c.kept.last() + u'\n'));
+        EXPECT_EQ(lobby->talk().conversationText().count(u'\n'), c.kept.size());
+    }
+}
+
+TEST_F(Talk, ClosingAndReopeningEmptiesTheConversation)
 {
     lobby->talk().openRoomTalk();
-    // A 1 MB line from the server shows its first characters only;
-    // control characters are not shown.
-    feed({QStringLiteral("/LOBYCHAT;佐藤:") + QString(1 << 20, u'あ'), QStringLiteral("/LOBYCHAT;山田:a\x1b[2Jb\x7f\x0b" "c")});
-    const QStringList lines = lobby->talk().conversationText().split(u'\n');
-    ASSERT_GE(lines.size(), 2);
-    EXPECT_EQ(lines[0], QStringLiteral("山田:a[2Jbc"));
-    EXPECT_EQ(lines[1].size(), LobbyTalk::kMaxTalkLineChars);
-    // The box keeps the newest lines.
-    QStringList many;
-    for (int i = 0; i < LobbyTalk::kMaxTalkLines + 50; ++i)
-        many.append(QStringLiteral("/LOBYCHAT;山田:%1").arg(i));
-    feed(many);
-    EXPECT_EQ(lobby->talk().conversationText().count(u'\n'), LobbyTalk::kMaxTalkLines);
-    EXPECT_TRUE(
-        lobby->talk().conversationText().startsWith(QStringLiteral("山田:%1\n").arg(LobbyTalk::kMaxTalkLines + 49)));
+    int cleared = 0;
+    QObject::connect(lobby.get(), &Lobby::conversationCleared, [&] { ++cleared; });
+    feed({QStringLiteral("/LOBYCHAT;佐藤:一")});
+    lobby->talk().close();
+    EXPECT_TRUE(lobby->talk().conversation().isEmpty());
+    EXPECT_EQ(cleared, 1);
+    lobby->talk().openRoomTalk(); // already empty: nothing to tell
+    EXPECT_EQ(cleared, 1);
 }
 
 TEST_F(Talk, RoomTalkBothWays)

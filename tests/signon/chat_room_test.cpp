@@ -3,6 +3,7 @@
 #include "chat/chat_room.h"
 #include "session/program_state.h"
 #include "members/profile.h"
+#include "members/talk_history.h"
 #include "wire/cp932.h"
 
 #include <QTemporaryDir>
@@ -87,6 +88,48 @@ TEST_F(ChatRoomTest, RoomTalkIsShownNewestFirst)
     EXPECT_EQ(chat.conversationText(), QStringLiteral("山田:どうも\n佐藤:こんにちは\n"));
 }
 
+// What the conversation box keeps, and the lines the view is given: every
+// line appended as it comes and announced alone, each cut as every talk
+// box cuts a line, the oldest dropped once the box is full.
+TEST_F(ChatRoomTest, ConversationLinesAreAppendedCutAndBounded)
+{
+    struct Case {
+        const char *name;
+        QStringList said; // room talk as the club relays it: name ":" text
+        QStringList kept; // the conversation box's history, oldest first
+    };
+    QStringList many, manyKept;
+    for (int i = 0; i < TalkHistory::kMaxLines + 50; ++i) {
+        many.append(QStringLiteral("佐藤:%1").arg(i));
+        if (i >= 50)
+            manyKept.append(many.last());
+    }
+    const QList<Case> cases = {
+        {"one line", {QStringLiteral("佐藤:こんにちは")}, {QStringLiteral("佐藤:こんにちは")}},
+        {"lines in the order said", {QStringLiteral("佐藤:一"), QStringLiteral("山田:二")},
+         {QStringLiteral("佐藤:一"), QStringLiteral("山田:二")}},
+        {"an 8 KB line shows its first characters", {QStringLiteral("佐藤:") + QString(8192, u'x')},
+         {QStringLiteral("佐藤:") + QString(TalkHistory::kMaxLineChars - 3, u'x')}},
+        {"control characters are not shown", {QStringLiteral("佐藤:a\x1b[2Jb\x7f\x0b" "c")},
+         {QStringLiteral("佐藤:a[2Jbc")}},
+        {"the newest lines stay", many, manyKept},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChatRoom fresh(link, timers, dialogs, identity, room);
+        QStringList announced;
+        QObject::connect(&fresh, &ChatRoom::conversationAdded, [&](const QString &line) { announced.append(line); });
+        for (const QString &said : c.said)
+            fresh.handleLine(QStringLiteral("/LOBYCHAT;") + said);
+        EXPECT_EQ(fresh.conversation().lines(), c.kept);
+        EXPECT_EQ(announced.size(), c.said.size());
+        EXPECT_EQ(announced.mid(announced.size() - c.kept.size()), c.kept);
+        // The box's text: newest on top, each line ended.
+        EXPECT_TRUE(fresh.conversationText().startsWith(c.kept.last() + u'\n'));
+        EXPECT_EQ(fresh.conversationText().count(u'\n'), c.kept.size());
+    }
+}
+
 TEST_F(ChatRoomTest, SendingLines)
 {
     struct Case {
@@ -137,6 +180,7 @@ TEST_F(ChatRoomTest, OpeningAndEndingAPrivateTalk)
     chat.sendLine();
     EXPECT_EQ(sent(), QStringList{QStringLiteral("/LOBYCHAT;@xyz00002山田:内緒です")});
     EXPECT_EQ(chat.conversationText(), QStringLiteral("山田:内緒です\n")); // shown at once
+    EXPECT_EQ(chat.conversation().lines(), QStringList{QStringLiteral("山田:内緒です")});
 
     chat.endTalk();
     EXPECT_FALSE(chat.talkEndShown());
