@@ -295,9 +295,9 @@ TEST(ClubGamePlay, ACasualRankingGameMovesNoPoints)
     ASSERT_TRUE(a.waitFor(u"005fight"_qs));
     for (int i = 1; i <= 6; ++i) {
         a.send(u"/DATA:$K%1!"_qs.arg(i * 100 + 4, 4, 10, QChar(u'0')));
-        ASSERT_TRUE(b.waitFor(u"/DATA"_qs));
+        ASSERT_TRUE(b.waitFor(u"/DATA:$"_qs));
         b.send(u"/DATA:\\S%1!"_qs.arg(i * 100 + 16, 4, 10, QChar(u'0')));
-        ASSERT_TRUE(a.waitFor(u"/DATA"_qs));
+        ASSERT_TRUE(a.waitFor(u"/DATA:\\"_qs));
     }
     b.send(wire::ResignLine(StoneColour::White, u'\\', u"abc12346"_qs));
     ASSERT_TRUE(a.waitFor(u"nage"_qs));

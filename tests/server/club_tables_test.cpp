@@ -196,10 +196,11 @@ TEST(ClubTables, AFinishedGameLeavesItsTableFree)
     b.send(u"/FIGHT"_qs);
     ASSERT_TRUE(c.waitFor(u"005fight"_qs));
     for (int i = 1; i <= 3; ++i) {
+        // Each waits for the other's move, not for the echo of his own.
         a.send(u"/DATA:$K%1!"_qs.arg(i * 100 + 4, 4, 10, QChar(u'0')));
-        ASSERT_TRUE(b.waitFor(u"/DATA"_qs));
+        ASSERT_TRUE(b.waitFor(u"/DATA:$"_qs));
         b.send(u"/DATA:\\S%1!"_qs.arg(i * 100 + 16, 4, 10, QChar(u'0')));
-        ASSERT_TRUE(a.waitFor(u"/DATA"_qs));
+        ASSERT_TRUE(a.waitFor(u"/DATA:\\"_qs));
     }
     ASSERT_TRUE(c.waitFor(u"005fight*abc12345abc12346@006"_qs));
 
