@@ -103,6 +103,7 @@ void GameServer::leaving(Session &s)
         m_checks.record(s.userId, s.peer, m_clock());
     m_watching.leave(s, true);
     m_seating.leaveSeat(s, !m_seatReturn.keepsSeatOnDrop(s), true);
+    m_pairGo.lineBroke(s);
     m_pairGo.leave(s);
     m_lobby.leave(s);
     // The one place every list of every table goes through before the

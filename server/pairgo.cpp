@@ -5,6 +5,7 @@
 #include "seating.h"
 #include "watching.h"
 #include "wire/client_lines.h"
+#include "wire/connection_lines.h"
 #include "wire/game_copy.h"
 #include "wire/game_lines.h"
 #include "wire/lobby_lines.h"
@@ -209,6 +210,15 @@ void PairGo::leave(Session &s)
 {
     release(s);
     s.pairEntered = 0;
+}
+
+void PairGo::lineBroke(const Session &s)
+{
+    if (s.pairTable == 0 || s.pairSeat < 0)
+        return;
+    const PairGoTable &t = m_tables[size_t(s.pairTable - 1)];
+    if (t.playing && !t.game.over)
+        m_club.sendToEach(t.everyone(), wire::RelayedLine(s.display, wire::PairCutLine(s.talkName)), &s);
 }
 
 void PairGo::release(Session &s)

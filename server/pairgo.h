@@ -60,6 +60,9 @@ public:
     // The member leaves every seat and every spectators list of the pair
     // tables he is in, and looks at no pair table any more.
     void leave(Session &s);
+    // The member's line broke: the other players of a pair game he plays
+    // are told ("/PKAISENDAN" and his name), and their game ends there.
+    void lineBroke(const Session &s);
     // A table text in the general room that is the pair tables' (true):
     // their seat and consent lines, and what is said at a pair table.
     bool talk(Session &s, const QString &text, const wire::TableText &said);

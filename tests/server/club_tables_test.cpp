@@ -122,6 +122,20 @@ TEST_F(PairTables, AWatcherWhoLooksAtTheOtherTableAndDropsIsGoneFromHisTable)
 
 // A seated member who takes a seat at the other table, or watches it,
 // leaves the seat he had; one who leaves the channel is gone from both.
+// A pair player's line breaks during the game: the other three hear of it
+// as the pair windows tell each other of a cut line, and the watcher too.
+TEST_F(PairTables, APlayersBrokenLineIsToldToTheOthers)
+{
+    ASSERT_NO_FATAL_FAILURE(watchTableOne());
+    players[2].abort();
+    for (const size_t i : {size_t(0), size_t(1), size_t(3)}) {
+        const auto told = players[i].waitFor(u"/PKAISENDAN"_qs);
+        ASSERT_TRUE(told) << i;
+        EXPECT_EQ(*told, displayOf(kSuzuki) + u":/PKAISENDAN鈴木"_qs);
+    }
+    EXPECT_TRUE(watcher.waitFor(u"/PKAISENDAN鈴木"_qs));
+}
+
 TEST(ClubPairGo, AMemberIsAtOnePairTableAtATime)
 {
     ClubProcess club;
