@@ -1,6 +1,7 @@
 #include "records/sgf_reader.h"
 
 #include "rules/board.h"
+#include "wire/handicap_stones.h"
 #include "wire/cp932.h"
 
 #include <QFile>
@@ -345,6 +346,23 @@ NodeRead fillNode(const QList<Property> &props, const SgfGame &g, Charset c, Sgf
     return NodeRead::Ok;
 }
 
+// Old files give HA without its stones: they go where the club puts them
+// (the third on black's far corner), unless the main line sets stones up
+// itself before its first move.
+void placeHandicapStones(SgfGame &game)
+{
+    if (game.handicap < 2)
+        return;
+    for (int i : game.mainLine()) {
+        const SgfNode &n = game.nodes[i];
+        if (!n.addBlack.isEmpty())
+            return;
+        if (n.move)
+            break;
+    }
+    game.nodes[0].addBlack = HandicapPoints(Handicap{game.handicap, true}, game.boardSize);
+}
+
 QString damageText(qsizetype offset, int moves)
 {
     return QStringLiteral("棋譜ファイルが %1 バイト目から壊れているため、そこまで（%2手目まで）を読み込みました。")
@@ -449,6 +467,7 @@ std::optional<SgfGame> ReadSgf(const QByteArray &bytes, QString *error)
     if (game.nodes.isEmpty())
         return fail(game.stoppedAt >= 0 ? QStringLiteral("SGFの棋譜が %1 バイト目から壊れていて読めません。").arg(game.stoppedAt)
                                         : QStringLiteral("SGFの棋譜が見つかりません。"));
+    placeHandicapStones(game);
     if (!finished && game.stoppedAt < 0)
         game.stoppedAt = bytes.size();
     if (game.stoppedAt >= 0)

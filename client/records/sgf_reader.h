@@ -49,7 +49,8 @@ struct SgfGame {
     QString blackName, whiteName; // PB, PW
     QString blackRank, whiteRank; // BR, WR as written ("3d", "三段")
     QString komi;             // KM as written
-    int handicap = 0;         // HA; its stones are the root's AB
+    int handicap = 0;         // HA; its stones are the root's AB (placed as the
+                              // club places them when the file names none)
     QString result;           // RE
     QString date;             // DT
     QString gameName, place;  // GN, PC

@@ -152,6 +152,22 @@ TEST(SgfReader, HandicapStonesAreTheMainLinesSetUp)
     EXPECT_EQ(line.moves.last(), Move::pass(StoneColour::White));
 }
 
+TEST(SgfReader, HandicapWithoutItsStonesGetsTheClubsPoints)
+{
+    const struct {
+        const char *sgf;
+        QList<BoardPoint> black;
+    } cases[] = {
+        {"(;SZ[19]HA[3];W[qc])", {{4, 16}, {16, 4}, {16, 16}}},
+        {"(;SZ[9]HA[2];W[cc])", {{3, 7}, {7, 3}}},
+        {"(;SZ[19]HA[2]AB[aa][bb];W[qc])", {{1, 1}, {2, 2}}}, // the file's own stones
+        {"(;SZ[19]HA[2];AB[aa];W[qc])", {{1, 1}}},
+        {"(;SZ[21]HA[2];W[qc])", {}},                         // none on 21 lines
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(MainLineOf(read(c.sgf)).black, c.black) << c.sgf;
+}
+
 // Fixtures of bytes, one fault or feature each.
 TEST(SgfReader, PassesAndPointsByBoardSize)
 {
@@ -217,6 +233,29 @@ TEST(SgfReader, DamagedFilesOpenAsFarAsTheyAreSound)
         EXPECT_EQ(g.damage, QStringLiteral("棋譜ファイルが %1 バイト目から壊れているため、そこまで（%2手目まで）を読み込みました。")
                                 .arg(c.stoppedAt)
                                 .arg(c.moves));
+    }
+}
+
+// Every file of the set cut at every byte, and each with every byte
+// turned into a bracket: each opens as far as it is sound or says why not.
+TEST(SgfReader, EveryCutAndEveryBrokenByteOpensOrSaysWhy)
+{
+    for (const QString &name : QDir(filesDir()).entryList({QStringLiteral("*.sgf")}, QDir::Files)) {
+        QFile f(filesDir() + u'/' + name);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray whole = f.readAll();
+        for (qsizetype n = 0; n < whole.size(); ++n) {
+            for (const QByteArray &bytes : {whole.left(n), QByteArray(whole).replace(n, 1, n % 2 ? "[" : "]")}) {
+                QString error;
+                const auto game = ReadSgf(bytes, &error);
+                if (!game) {
+                    EXPECT_FALSE(error.isEmpty()) << name.toStdString() << " at " << n;
+                    continue;
+                }
+                EXPECT_LE(game->stoppedAt, bytes.size());
+                EXPECT_EQ(PlayOut(*game).cells.size(), game->boardSize * game->boardSize);
+            }
+        }
     }
 }
 
