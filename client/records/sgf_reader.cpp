@@ -119,11 +119,6 @@ struct Property {
     QList<QByteArray> values; // raw, escapes resolved, soft line breaks removed
 };
 
-// Why reading stopped early: where, and what.
-struct Stop {
-    qsizetype offset = -1;
-};
-
 class Parser {
 public:
     Parser(const QByteArray &bytes, Charset charset) : m_s(bytes), m_multiByte(charset == Charset::Cp932) {}
