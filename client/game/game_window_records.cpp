@@ -40,16 +40,25 @@ SgfRecord GameWindow::sgfRecord() const
     s.date = m_ports.clock.now().date();
     s.place = SgfPlace(m_setup.roomCode, m_setup.boardSize);
     const bool black = m_ownColour == StoneColour::Black;
-    s.blackName = black ? m_setup.ownName : m_setup.opponentName;
-    s.blackGrade = black ? m_setup.ownGrade : m_setup.opponentGrade;
-    s.whiteName = black ? m_setup.opponentName : m_setup.ownName;
-    s.whiteGrade = black ? m_setup.opponentGrade : m_setup.ownGrade;
+    // In the ranking room the names carry the grades and the grades are
+    // the places ("山田三段", "2位"): SGF wants the name and the grade.
+    QString ownName, ownGrade, opponentName, opponentGrade;
+    SplitNameAndClubGrade(m_setup.ownName, m_setup.ownGrade, &ownName, &ownGrade);
+    SplitNameAndClubGrade(m_setup.opponentName, m_setup.opponentGrade, &opponentName, &opponentGrade);
+    s.blackName = black ? ownName : opponentName;
+    s.blackGrade = black ? ownGrade : opponentGrade;
+    s.whiteName = black ? opponentName : ownName;
+    s.whiteGrade = black ? opponentGrade : ownGrade;
     s.komiCode = m_setup.komi;
     s.timeCode = m_setup.time;
     s.timeOverCode = m_setup.timeOver;
     s.handicap = m_board.handicap();
     s.resultText = m_result->text();
     s.moves = m_board.moves();
+    // The white player's board is turned when each side sees it from his
+    // own side; the file holds it as black sees it.
+    if (!black && m_setup.orientation == Orientation::Opposite)
+        TurnToBlacksSide(&s);
     return s;
 }
 

@@ -1051,6 +1051,9 @@ void Watching::saveRecord()
     if (path.isEmpty())
         return;
     SgfRecord sgf = SgfFromOwnRecord(r, m_setup.boardSize);
+    // The moves are black's already; so is the handicap, whichever player's
+    // text ("３子局(S)") announced it.
+    sgf.handicap = m_handicap;
     sgf.timeCode = m_time;
     sgf.timeOverCode = m_timeOver;
     QSaveFile file(path);

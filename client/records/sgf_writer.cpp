@@ -1,5 +1,6 @@
 #include "records/sgf_writer.h"
 
+#include "wire/grades.h"
 #include "wire/match_codes.h"
 #include "wire/rooms.h"
 
@@ -48,6 +49,13 @@ QDate dateInText(const QString &text)
     static const QRegularExpression re(QStringLiteral("(\\d{4})年\\s*(\\d{1,2})月\\s*(\\d{1,2})日"));
     const auto m = re.match(text);
     return m.hasMatch() ? QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()) : QDate();
+}
+
+// "2位", "12位", "１位": a place in the ranking room, not a grade.
+bool isRankingPlace(const QString &text)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*\\d+\\s*位\\s*$"));
+    return re.match(text.normalized(QString::NormalizationForm_KC)).hasMatch();
 }
 
 } // namespace
@@ -104,13 +112,50 @@ void SplitPlayerText(const QString &text, QString *name, QString *grade)
     if (t.startsWith(QStringLiteral("黒：")) || t.startsWith(QStringLiteral("白：")))
         t = t.mid(2).trimmed();
     const qsizetype blank = std::max(t.lastIndexOf(u' '), t.lastIndexOf(u'　'));
-    if (blank < 0) {
-        *name = t;
-        grade->clear();
+    if (blank < 0)
+        SplitNameAndClubGrade(t, {}, name, grade);
+    else
+        SplitNameAndClubGrade(t.left(blank).trimmed(), t.mid(blank + 1).trimmed(), name, grade);
+}
+
+void SplitNameAndClubGrade(const QString &name, const QString &grade, QString *sgfName, QString *sgfGrade)
+{
+    if (!isRankingPlace(grade) && !grade.isEmpty()) {
+        *sgfName = name.trimmed();
+        *sgfGrade = grade.trimmed();
         return;
     }
-    *name = t.left(blank).trimmed();
-    *grade = t.mid(blank + 1).trimmed();
+    // The ranking room names a member with his grade: "山田三段".
+    const NameAndGrade split = SplitNameAndGrade(name);
+    if (!split.grade.isEmpty() && !split.name.isEmpty() && IsGradeName(split.grade)) {
+        *sgfName = split.name;
+        *sgfGrade = split.grade;
+        return;
+    }
+    *sgfName = name.trimmed();
+    sgfGrade->clear();
+}
+
+QString SgfGrade(const QString &grade)
+{
+    const QString g = grade.trimmed();
+    if (g.isEmpty() || isRankingPlace(g))
+        return {};
+    if (const auto ordinal = GradeOrdinal(g)) {
+        // 20級 = 0 ... １級 = 19, 初段 = 20 ... 十段 = 29.
+        return *ordinal < 20 ? QString::number(20 - *ordinal) + u'k' : QString::number(*ordinal - 19) + u'd';
+    }
+    return g;
+}
+
+void TurnToBlacksSide(SgfRecord *record)
+{
+    for (Move &m : record->moves)
+        if (!m.isPass())
+            m.point = TurnedPoint(m.point, record->boardSize);
+    // The third stone stands on the near corner of the turned board: the
+    // same point as the far corner of black's.
+    record->handicap.thirdOnFarCorner = !record->handicap.thirdOnFarCorner;
 }
 
 QString FormatSgf(const SgfRecord &r)
@@ -123,10 +168,10 @@ QString FormatSgf(const SgfRecord &r)
     if (!r.place.isEmpty())
         lines << property("PC", r.place);
     lines << property("PB", r.blackName) << property("PW", r.whiteName);
-    if (!r.blackGrade.isEmpty())
-        lines << property("BR", r.blackGrade);
-    if (!r.whiteGrade.isEmpty())
-        lines << property("WR", r.whiteGrade);
+    if (const QString br = SgfGrade(r.blackGrade); !br.isEmpty())
+        lines << property("BR", br);
+    if (const QString wr = SgfGrade(r.whiteGrade); !wr.isEmpty())
+        lines << property("WR", wr);
     lines << QStringLiteral("KM[%1]").arg(komiValue(r.komiCode));
     bool minutes = false;
     const int m = r.timeCode.toInt(&minutes);

@@ -16,14 +16,14 @@ struct SgfRecord {
     int boardSize = 19;
     QDate date;    // DT, ISO form; none when unknown
     QString place; // PC; none when empty
-    QString blackName, blackGrade, whiteName, whiteGrade;
+    QString blackName, blackGrade, whiteName, whiteGrade; // grades as the club names them ("三段")
     QString komiCode = QStringLiteral("K00");
     QString timeCode;     // "10".."50" minutes, "NH", "00" or empty: no TM
     QString timeOverCode; // "CC": thirty-second byo-yomi
     Handicap handicap;    // HA and AB from two stones on
     std::optional<int> blackSeconds, whiteSeconds; // BL, WL
     QString resultText;   // the Japanese result; RE in SGF form, the text in C
-    QList<Move> moves;    // passes included
+    QList<Move> moves;    // passes included; as black sees the board
 };
 
 // "黒中押し勝ち。" B+R, "白時間切れ勝ち。" W+T, "黒3目半勝ち。" B+3.5,
@@ -35,8 +35,24 @@ QString SgfResult(const QString &resultText);
 QString SgfPlace(const QString &roomCode, int boardSize);
 
 // A player text or name label ("黒：山田 三段") as name and grade, split at
-// the last blank; the colour prefix is dropped.
+// the last blank; the colour prefix is dropped. In the ranking room the
+// label shows the place instead of the grade and the name carries the
+// grade ("山田三段 2位"): the place is dropped and the grade taken from
+// the name.
 void SplitPlayerText(const QString &text, QString *name, QString *grade);
+// The same for a name and grade kept apart (the ranking room's "山田三段"
+// and "2位" give "山田" and "三段").
+void SplitNameAndClubGrade(const QString &name, const QString &grade, QString *sgfName, QString *sgfGrade);
+
+// A grade as SGF writes it: "三段" 3d, "１級" 1k, "15級" 15k; a ranking
+// place ("2位") is no grade and gives nothing; other texts stay as they are.
+QString SgfGrade(const QString &grade);
+
+// The record as black sees the board. The white player's board is turned
+// when each player sees it from his own side: its moves and the third
+// handicap stone are turned back, so that an SGF holds the same board
+// whichever player saved it.
+void TurnToBlacksSide(SgfRecord *record);
 
 // The SGF text: FF[4], CA[UTF-8], one property or node per line; write it
 // with SgfBytes, which encodes it as the CA property says.

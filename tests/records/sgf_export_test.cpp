@@ -180,7 +180,7 @@ TEST(SgfExport, HeaderPropertiesAndMoves)
                                QStringLiteral("PC[一般対局室]"),
                                QStringLiteral("PB[a\\]b\\\\c]"),
                                QStringLiteral("PW[山田]"),
-                               QStringLiteral("BR[初段]"),
+                               QStringLiteral("BR[1d]"),
                                QStringLiteral("KM[-6.5]"),
                                QStringLiteral("TM[1800]"),
                                QStringLiteral("OT[1x30 byo-yomi]"),

@@ -344,7 +344,7 @@ TEST_F(StoneEditorTest, ArrangementAsSgfThroughTheDialog)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString sgf = QString::fromUtf8(f.readAll());
-    for (const char *part : {"SZ[9]", "HA[2]", "AB[", "PB[山田]", "BR[三段]", "PW[佐藤]", ";W[ee]", ";B[ec]"})
+    for (const char *part : {"SZ[9]", "HA[2]", "AB[", "PB[山田]", "BR[3d]", "PW[佐藤]", ";W[ee]", ";B[ec]"})
         EXPECT_TRUE(sgf.contains(QString::fromUtf8(part))) << part << "\n" << sgf.toStdString();
 
     dialogs.shown.clear();

@@ -1,11 +1,18 @@
 // kobanza-sgf RECORD... [-o DIR]
+// kobanza-sgf --board FILE
 //
 // Writes each record of the own format (".kbf") as SGF, beside the record
 // or into DIR, under the record's name with ".sgf". The board size comes
 // from the record's first line or from its line in the folder's index
 // "kiftl.txt". Records that cannot be read are named with the reason; the
 // exit status is 1 when any record failed, 2 for a wrong command line.
+//
+// With --board, reads an SGF file (any program's) and prints the final
+// position of its main line: one row per line, top row first, "X" black,
+// "O" white, "." empty. A damaged file prints what was read and says on
+// stderr where it stopped; a file that cannot be read exits with 1.
 #include "records/game_records.h"
+#include "records/sgf_reader.h"
 #include "records/sgf_writer.h"
 #include "wire/cp932.h"
 
@@ -73,12 +80,36 @@ bool convert(const QString &path, const QString &outDir)
     return true;
 }
 
+int printBoard(const QString &path)
+{
+    QString error;
+    const std::optional<SgfGame> game = ReadSgfFile(path, &error);
+    if (!game) {
+        err() << path << QStringLiteral(": 読めません: ") << error << '\n';
+        return 1;
+    }
+    if (game->isDamaged())
+        err() << path << QStringLiteral(": ") << game->damage << '\n';
+    QTextStream(stdout) << BoardDiagram(PlayOut(*game));
+    return 0;
+}
+
+const QString kUsage = QStringLiteral("使い方: kobanza-sgf 棋譜ファイル... [-o フォルダ]\n"
+                                      "        kobanza-sgf --board SGFファイル\n");
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.value(0) == QStringLiteral("--board")) {
+        if (args.size() != 2) {
+            err() << kUsage;
+            return 2;
+        }
+        return printBoard(args[1]);
+    }
     QString outDir;
     QStringList records;
     for (int i = 0; i < args.size(); ++i) {
@@ -89,14 +120,14 @@ int main(int argc, char *argv[])
             }
             outDir = args[++i];
         } else if (args[i] == QStringLiteral("-h") || args[i] == QStringLiteral("--help")) {
-            QTextStream(stdout) << QStringLiteral("使い方: kobanza-sgf 棋譜ファイル... [-o フォルダ]\n");
+            QTextStream(stdout) << kUsage;
             return 0;
         } else {
             records << args[i];
         }
     }
     if (records.isEmpty()) {
-        err() << QStringLiteral("使い方: kobanza-sgf 棋譜ファイル... [-o フォルダ]\n");
+        err() << kUsage;
         return 2;
     }
     if (!outDir.isEmpty() && !QDir().mkpath(outDir)) {
