@@ -10,6 +10,9 @@
 #include "files/local_files.h"
 #include "link/link.h"
 #include "memberstore.h"
+#include "wire/game_lines.h"
+#include "wire/grades.h"
+#include "wire/point_code.h"
 #include "wire/scramble.h"
 
 #include <QTemporaryDir>
@@ -108,4 +111,65 @@ TEST(TournamentRecordsEndToEnd, ListAndRecordFromTheClub)
     EXPECT_EQ(window.fakeDialogs.shown, QStringList{TournamentRecords::kNoRecord});
     EXPECT_EQ(window.records.phase(), TournamentRecords::Phase::Listed);
     window.records.close();
+}
+
+// Two members play a short league game through the club, each sending his
+// codes for the other's board as the game window does; the record window
+// then replays it from black's side.
+TEST(TournamentRecordsEndToEnd, APlayedLeagueGameIsReplayedFromBlacksSide)
+{
+    ensureApp();
+    ClubProcess club;
+    ASSERT_TRUE(club.start({kYamada, kSato}));
+    LineClient a, b;
+    ASSERT_TRUE(memberCheck(club.webPort, kYamada.id, kYamada.password));
+    ASSERT_TRUE(a.login(club.gamePort, u"le;abc12345;山田 三段"_qs));
+    ASSERT_TRUE(memberCheck(club.webPort, kSato.id, kSato.password));
+    ASSERT_TRUE(b.login(club.gamePort, u"le;abc12346;佐藤 ２級"_qs));
+    ASSERT_TRUE(a.waitFor(u"/ENTRYNAME"_qs));
+    ASSERT_TRUE(b.waitFor(u"/ENTRYNAME"_qs));
+
+    a.send(u"/105;山田 三段"_qs);
+    ASSERT_TRUE(a.waitFor(u"/CHANNELIN"_qs));
+    b.send(u"/105;佐藤 ２級"_qs);
+    ASSERT_TRUE(b.waitFor(u"/CHANNELIN"_qs));
+    ASSERT_TRUE(AgreeGame(a, b, u"/CONDITION@abc12346;佐藤;２級;2150;S1;30;BB"_qs));
+    a.send(u"/FIGHT"_qs);
+    b.send(u"/FIGHT"_qs);
+    b.send(wire::OpeningReportLine({wire::PanelText(StoneColour::Black, u"山田"_qs, u"三段"_qs),
+                                    wire::PanelText(StoneColour::White, u"佐藤"_qs, u"２級"_qs), u"互先"_qs,
+                                    u"K65"_qs, u"30"_qs, u"BB"_qs}));
+    ASSERT_TRUE(a.waitFor(u"/DATA:黒"_qs));
+    // On black's board: black at (16, 4) and (15, 3), white at (4, 16) and (3, 17).
+    const QList<Move> played = {Move::stone(StoneColour::Black, {16, 4}), Move::stone(StoneColour::White, {4, 16}),
+                                Move::stone(StoneColour::Black, {15, 3}), Move::stone(StoneColour::White, {3, 17})};
+    for (const Move &m : played) {
+        const bool black = m.colour == StoneColour::Black;
+        LineClient &mover = black ? a : b;
+        LineClient &other = black ? b : a;
+        // Each player clicks on his own board; white's board is turned.
+        const BoardPoint clicked = black ? m.point : TurnedPoint(m.point, 19);
+        mover.send(u"/DATA:"_qs + (black ? u'$' : u'\\') + ColourLetter(m.colour)
+                   + SendCode(clicked, 19, Orientation::Opposite) + u'!');
+        ASSERT_TRUE(other.waitFor(u"/DATA"_qs));
+        other.send(u"/DOKT0!"_qs);
+        ASSERT_TRUE(mover.waitFor(u"/DOK"_qs));
+    }
+    b.send(wire::ResignLine(StoneColour::White, u'\\', u"abc12346"_qs));
+    ASSERT_TRUE(a.waitFor(u"nage"_qs));
+    a.send(wire::ResignConfirmedLine(u"abc12345"_qs));
+    ASSERT_TRUE(b.waitFor(u"/END/CHUOSIKATI"_qs));
+
+    RecordWindow window;
+    window.localFiles.writeText(files::GeneralAddress, *scramble::scramble(u"127.0.0.1"_qs));
+    window.localFiles.writeInt(files::ServerPort, club.gamePort);
+    window.records.open();
+    ASSERT_TRUE(window.until([&] { return !window.records.lines().isEmpty(); }));
+    ASSERT_EQ(window.records.lines().size(), 1);
+    window.records.request(1);
+    ASSERT_TRUE(window.until([&] { return window.records.hasRecord(); }));
+    // The club names each player by his handle and the grade of his points.
+    EXPECT_EQ(window.records.record().black, u"黒：山田 "_qs + GradeOfPoints(kYamada.points));
+    EXPECT_EQ(window.records.record().white, u"白：佐藤 "_qs + GradeOfPoints(kSato.points));
+    EXPECT_EQ(window.records.record().moves, played);
 }
