@@ -79,8 +79,17 @@ TournamentArchive::TournamentArchive(ClubContext &club)
 {
 }
 
+void TournamentArchive::renew(Session &s)
+{
+    // A record window outside the rooms has the login minute from its
+    // last request, so that its reader may take his time over the list.
+    if (!s.loggedIn)
+        s.connectedMs = m_club.now();
+}
+
 void TournamentArchive::sendList(Session &s)
 {
+    renew(s);
     const QList<GameRecordRow> rows = m_club.members().recentGames(TournamentRoomCodes(), wire::kMaxTournamentRecords);
     QStringList entries;
     s.listedRecords.clear();
@@ -94,6 +103,7 @@ void TournamentArchive::sendList(Session &s)
 
 void TournamentArchive::sendRecord(Session &s, const QString &argument)
 {
+    renew(s);
     const auto number =
         wire::ParseTournamentRecordRequest(QString::fromUtf16(wire::kTournamentRecordRequest) + argument);
     MemberStore &store = m_club.members();

@@ -14,7 +14,7 @@ struct Session;
 // The records of the games played in the tournament and league rooms, as
 // the record window asks for them ("大会棋譜"): the newest list and one
 // record of it. These lines are answered also on a connection that has
-// not logged in to a room.
+// not logged in to a room; each of them starts its login minute again.
 class TournamentArchive {
 public:
     explicit TournamentArchive(ClubContext &club);
@@ -29,6 +29,9 @@ public:
     void sendRecord(Session &s, const QString &argument);
 
 private:
+    // Before a login the connection's login minute starts again.
+    void renew(Session &s);
+
     ClubContext &m_club;
 };
 
