@@ -30,6 +30,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
     , m_pairGo(*this, m_watching, m_seating)
     , m_signOn(*this, checks, m_connections)
+    , m_archive(*this)
     , m_sweepTimer(new QTimer(this))
 {
     connect(m_sweepTimer, &QTimer::timeout, this, &GameServer::sweep);
@@ -88,11 +89,18 @@ void GameServer::endBlockedSessions()
 
 void GameServer::lineFrom(Session &s, const QString &line)
 {
+    const wire::ClientLine recognised = wire::RecogniseClientLine(line);
     if (!s.loggedIn) {
-        handleLogin(s, line);
+        // The record window asks for the tournament records without
+        // entering a room; any other line before a login is a login line.
+        if (recognised.command == wire::Command::TournamentList
+            || recognised.command == wire::Command::TournamentRecord)
+            handleCommand(s, recognised);
+        else
+            handleLogin(s, line);
         return;
     }
-    handleCommand(s, wire::RecogniseClientLine(line));
+    handleCommand(s, recognised);
 }
 
 void GameServer::leaving(Session &s)
@@ -195,6 +203,10 @@ void GameServer::handleCommand(Session &s, const wire::ClientLine &line)
         return m_seating.fight(s, line.argument);
     case wire::Command::Ranking:
         return m_desk.sendRanking(s, line.argument);
+    case wire::Command::TournamentList:
+        return m_archive.sendList(s);
+    case wire::Command::TournamentRecord:
+        return m_archive.sendRecord(s, line.argument);
     case wire::Command::TableEntry:
         return tableEntry(s, line.argument);
     case wire::Command::TableTalk:

@@ -13,6 +13,7 @@
 #include "seatreturn.h"
 #include "session.h"
 #include "signon.h"
+#include "tournamentarchive.h"
 #include "watching.h"
 
 #include <QObject>
@@ -96,6 +97,7 @@ private:
     Seating m_seating;
     PairGo m_pairGo;
     SignOn m_signOn;
+    TournamentArchive m_archive;
     QTimer *m_sweepTimer = nullptr;
     QTimer *m_blockTimer = nullptr;
 };

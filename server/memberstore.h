@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QSet>
+#include <QStringList>
 #include <QString>
 #include <optional>
 
@@ -78,6 +79,9 @@ public:
     qint64 recordGame(const GameRecordRow &row);
     bool updateGame(qint64 id, const GameRecordRow &row);
     QList<GameRecordRow> games() const;
+    // The newest games with moves played in these rooms, newest first, at most `limit`.
+    QList<GameRecordRow> recentGames(const QStringList &rooms, int limit) const;
+    std::optional<GameRecordRow> game(qint64 id) const;
     // Games a member won by counting by hand against the club's own count.
     bool addManipulation(const QString &userId);
     int manipulations(const QString &userId) const;

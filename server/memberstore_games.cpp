@@ -187,18 +187,15 @@ int MemberStore::manipulations(const QString &userId) const
     return q.exec() && q.next() ? q.value(0).toInt() : 0;
 }
 
-QList<GameRecordRow> MemberStore::games() const
+namespace {
+
+constexpr char kGameColumns[] = "SELECT room, channel, first_id, second_id, moves, winner_id, kind, disputed,"
+                                " points_moved, played_at, contested, club_count, id, first_display,"
+                                " second_display, colours, time_code, handicap, komi, casual FROM games";
+
+QList<GameRecordRow> readGames(QSqlQuery &q)
 {
     QList<GameRecordRow> out;
-    QSqlDatabase db = QSqlDatabase::database(m_connection);
-    if (!ensureGamesTable(db))
-        return out;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT room, channel, first_id, second_id, moves, winner_id, kind, disputed,"
-                               " points_moved, played_at, contested, club_count, id, first_display,"
-                               " second_display, colours, time_code, handicap, komi, casual"
-                               " FROM games ORDER BY id")))
-        return out;
     while (q.next()) {
         GameRecordRow r;
         r.room = q.value(0).toString();
@@ -224,6 +221,53 @@ QList<GameRecordRow> MemberStore::games() const
         out.append(r);
     }
     return out;
+}
+
+} // namespace
+
+QList<GameRecordRow> MemberStore::games() const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!ensureGamesTable(db))
+        return {};
+    QSqlQuery q(db);
+    if (!q.exec(QString::fromLatin1(kGameColumns) + QStringLiteral(" ORDER BY id")))
+        return {};
+    return readGames(q);
+}
+
+QList<GameRecordRow> MemberStore::recentGames(const QStringList &rooms, int limit) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (rooms.isEmpty() || limit <= 0 || !ensureGamesTable(db))
+        return {};
+    QStringList marks;
+    for (qsizetype i = 0; i < rooms.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kGameColumns) + QStringLiteral(" WHERE room IN (%1) AND moves <> ''"
+                                                                 " ORDER BY id DESC LIMIT ?")
+                                                      .arg(marks.join(u',')));
+    for (const QString &room : rooms)
+        q.addBindValue(room);
+    q.addBindValue(limit);
+    if (!q.exec())
+        return {};
+    return readGames(q);
+}
+
+std::optional<GameRecordRow> MemberStore::game(qint64 id) const
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection);
+    if (!ensureGamesTable(db))
+        return std::nullopt;
+    QSqlQuery q(db);
+    q.prepare(QString::fromLatin1(kGameColumns) + QStringLiteral(" WHERE id = ?"));
+    q.addBindValue(id);
+    if (!q.exec())
+        return std::nullopt;
+    const QList<GameRecordRow> rows = readGames(q);
+    return rows.isEmpty() ? std::nullopt : std::optional<GameRecordRow>(rows.front());
 }
 
 } // namespace kobanza::club

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QString>
 
 class QTcpSocket;
@@ -46,6 +47,11 @@ struct Session {
     int pairEntered = 0;      // pair-go table 1 or 2 whose channel he entered last (0: none)
     int pairTable = 0;        // pair-go table where he sits or watches (0: none)
     int pairSeat = -1;        // his seat there, 0 .. 3 for a .. d (-1: none or watching)
+
+    // The stored games of the tournament records this connection was
+    // listed, newest first: "/RQEKIF" numbers count in this list.
+    QList<qint64> listedRecords;
+    bool recordsListed = false;
 };
 
 } // namespace kobanza::club

@@ -18,7 +18,7 @@ struct Rule {
 };
 
 // Longer prefixes before the shorter ones they contain.
-constexpr std::array<Rule, 14> kRules = {{
+constexpr std::array<Rule, 16> kRules = {{
     {kKeepAlive, Command::KeepAlive, true},
     {u"rank", Command::KeepAlive, true},
     {u"/LOBYCHAT;", Command::LobbyChat, false},
@@ -33,6 +33,8 @@ constexpr std::array<Rule, 14> kRules = {{
     {u"/DELTID", Command::DeleteTempId, false},
     {u"/CHANNELOUT", Command::ChannelOut, false},
     {u"/FIGHT", Command::Fight, false},
+    {u"/taikaikif", Command::TournamentList, true},
+    {u"/RQEKIF", Command::TournamentRecord, false},
 }};
 
 } // namespace

@@ -125,6 +125,28 @@ TEST(ClubServerClock, SilentConnectionsAreDroppedAfterTheirTimeouts)
     EXPECT_TRUE(member.waitClosed());
 }
 
+// The record window asks for the tournament records without a login: each
+// request gives its connection the login minute again, nothing else does.
+TEST(ClubServerClock, ARecordWindowHasTheLoginMinuteFromItsLastRequest)
+{
+    LocalClub club;
+    ASSERT_TRUE(club.start());
+    LocalClient window;
+    ASSERT_TRUE(window.connectTo(club.server->port()));
+    ASSERT_TRUE(window.waitFor(u"SelectCorner"_qs));
+    const qint64 minute = qint64(club.config.loginTimeoutSeconds) * 1000;
+    club.now += minute - 1;
+    window.send(u"/taikaikif"_qs);
+    ASSERT_TRUE(window.waitFor(u"/TAIKIF"_qs));
+    club.now += minute - 1;
+    club.server->sweep();
+    window.send(u"/RQEKIF1"_qs);
+    ASSERT_TRUE(window.waitFor(u"/SNDKIF"_qs));
+    club.now += minute + 1;
+    club.server->sweep();
+    EXPECT_TRUE(window.waitClosed());
+}
+
 TEST(ClubServerClock, LeavingARoomKeepsTheMemberAdmittedForTheWindow)
 {
     LocalClub club;

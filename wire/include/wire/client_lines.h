@@ -91,6 +91,8 @@ enum class Command {
     ChannelOut,    // "/CHANNELOUT", "/CHANNELOUT*", "/CHANNELOUT+"
     Fight,         // "/FIGHT", "/FIGHT#09", "/FIGHT#13", "/FIGHT#21"
     Ranking,       // a ranking request (wire/rankings.h); the argument is the whole line
+    TournamentList,   // "/taikaikif": the tournament records (wire/tournament_records.h)
+    TournamentRecord, // "/RQEKIF" + number: one of them
     TableEntry,    // "/" or "#" + channel + ";" ...
     TableTalk,     // anything else
 };
