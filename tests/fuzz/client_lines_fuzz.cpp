@@ -3,6 +3,7 @@
 #include "wire/game_lines.h"
 #include "wire/negotiation.h"
 #include "wire/table_text.h"
+#include "wire/tournament_records.h"
 #include "wire/cp932.h"
 
 #include <cstddef>
@@ -22,6 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ParseGameText(line);
     (void)ParseOpeningReportArgument(line);
     (void)ParseResultReport(line);
+    // The tournament records: the club reads the requests, the record
+    // window the list and the record.
+    (void)ParseTournamentRecordRequest(line);
+    (void)ParseTournamentList(line);
+    for (const int size : {9, 19, 21})
+        (void)ParseTournamentRecord(line, size);
     // Every table text is recognised once, as the club and the windows do.
     (void)RecogniseTableText(line);
     if (const auto relayed = SplitRelayed(line)) {
