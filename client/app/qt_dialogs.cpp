@@ -13,6 +13,7 @@ namespace {
 const QString kOk = QStringLiteral("ＯＫ");
 const QString kYes = QStringLiteral("はい");
 const QString kNo = QStringLiteral("いいえ");
+const QString kCancel = QStringLiteral("キャンセル");
 } // namespace
 
 bool InstallQtJapanese(QCoreApplication &app)
@@ -41,6 +42,15 @@ bool QtDialogs::askYesNo(const QString &text)
     box.button(QMessageBox::Yes)->setText(kYes);
     box.button(QMessageBox::No)->setText(kNo);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool QtDialogs::askOkCancel(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(kOk);
+    box.button(QMessageBox::Cancel)->setText(kCancel);
+    return box.exec() == QMessageBox::Ok;
 }
 
 QString QtDialogs::askSaveFileName(const QString &title, const QString &suggested, const QString &filter)

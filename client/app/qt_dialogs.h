@@ -16,6 +16,7 @@ class QtDialogs final : public Dialogs {
 public:
     void inform(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    bool askOkCancel(const QString &text) override;
     QString askSaveFileName(const QString &title, const QString &suggested, const QString &filter) override;
 };
 

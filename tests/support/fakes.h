@@ -93,8 +93,15 @@ class FakeDesktop final : public Desktop {
 public:
     void openUrl(const QString &url) override { urls.append(url); }
     bool startProgram(const QString &path) override;
+    bool composeMail(const QStringList &attachments) override
+    {
+        mails.append(attachments);
+        return mailAvailable;
+    }
 
     QStringList urls;
+    QList<QStringList> mails; // the attachments of each message composed
+    bool mailAvailable = true;
     QStringList programs;
     qint64 programBytes = -1; // size of the last program file when it was started
 };
