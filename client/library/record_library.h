@@ -1,0 +1,107 @@
+#pragma once
+
+#include "board/board_appearance.h"
+#include "library/record_actions.h"
+#include "library/record_list.h"
+#include "records/record_file.h"
+
+#include <QObject>
+#include <QString>
+
+namespace kobanza {
+
+class Clock;
+class Desktop;
+class Dialogs;
+class LocalFiles;
+class Timers;
+
+// What "表示" hands the replay: the record and the board size its list
+// line names.
+struct RecordReplaySetup {
+    OwnRecord record;
+    int boardSize = 19;
+    QString path;
+};
+
+// The record library (`Form7` as "棋譜検討"): the selection panel of
+// sources, the list of the chosen source and the menu "棋譜選択" on the
+// selected lines. The list and the actions are parts of their own; this
+// class holds what the window shows and which menu items it offers.
+class RecordLibrary : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kTitle = QStringLiteral("棋譜検討");
+    static inline const QString kNotReadyYet = QStringLiteral("準備中です。");
+
+    struct Ports {
+        LocalFiles &files;
+        Dialogs &dialogs;
+        Timers &timers;
+        Clock &clock;
+        Desktop &desktop;
+    };
+    // `removableFolder` stands for the removable drive ("FM保存棋譜").
+    RecordLibrary(Ports ports, QString removableFolder, QObject *parent = nullptr);
+
+    // The menu items of "棋譜選択" the list offers now.
+    struct Menu {
+        bool show = true;     // 表示
+        bool remove = true;   // 削除
+        bool mail = true;     // メール
+        bool toRemovable = true; // FMに保存
+        bool toHardDisk = true;  // HDに保存
+        bool opponent = true; // 対戦棋譜
+    };
+
+    // Window state for the view.
+    bool selectionPanelVisible() const { return m_list.source() == RecordSource::None; }
+    bool menuVisible() const { return m_menuVisible; }
+    const Menu &menu() const { return m_menu; }
+    RecordSource source() const { return m_list.source(); }
+    QStringList lines() const { return m_list.shownLines(); }
+    const RecordList &list() const { return m_list; }
+    bool previousThousandVisible() const { return m_list.previousThousandVisible(); }
+    bool deleteAllAvailable() const;
+    bool tournamentAvailable() const { return false; }
+    QList<int> selectedRows() const { return m_selected; }
+    // The member's board colour and stones, for the replay.
+    const BoardAppearance &appearance() const { return m_appearance; }
+
+    // The source buttons of the selection panel.
+    void sourceClicked(RecordSource source);
+    void previousThousandClicked();   // 前千局
+    void backClicked();               // 戻る: back to the selection panel
+    void endClicked();                // 終了
+    // The list's selection changed by a click: the menu opens.
+    void linesSelected(const QList<int> &rows);
+    void showChosen();                // 表示
+    void deleteChosen();              // 削除
+    void mailChosen();                // メール
+    void copyToRemovableChosen();     // FMに保存
+    void copyToHardDiskChosen();      // HDに保存
+    void opponentChosen();            // 対戦棋譜
+    void menuClosed();                // 閉じる
+    void deleteAllClicked();          // 全削除
+    void searchRequested(const RecordQuery &query); // 検索
+    void sortChosen(RecordSort sort); // cmdsort
+
+signals:
+    void changed();
+    void replayRequested(const kobanza::RecordReplaySetup &setup);
+    void closeRequested();
+
+private:
+    QList<int> selectedNumbers();
+    void afterAction();
+
+    Ports m_ports;
+    RecordList m_list;
+    RecordActions m_actions;
+    Menu m_menu;
+    bool m_menuVisible = false;
+    QList<int> m_selected;
+    BoardAppearance m_appearance;
+};
+
+} // namespace kobanza
