@@ -80,6 +80,10 @@ QList<int> RecordActions::copy(const QList<int> &numbers, CopyTarget target)
     if (target == CopyTarget::HardDisk) {
         m_context.files.makeFolder(kHardDiskRecordsFolder);
         folder = m_context.files.path(kHardDiskRecordsFolder);
+        if (QFileInfo(folder).isSymLink()) {
+            m_context.dialogs.inform(QStringLiteral("棋譜のフォルダが他の場所を指しているためコピーしません。"));
+            return {};
+        }
     } else {
         while (!removableReady())
             if (!m_context.dialogs.askOkCancel(kNotReady))
@@ -126,12 +130,20 @@ void RecordActions::deleteSelected(const QList<int> &numbers)
         return;
     if (!m_context.dialogs.askYesNo(QStringLiteral("これらの棋譜を削除してよろしいですか？")))
         return;
+    if (source == RecordSource::Removable) {
+        while (!removableReady())
+            if (!m_context.dialogs.askOkCancel(kNotReady))
+                return;
+    }
+    int failed = 0;
     for (const QString &path : paths)
-        QFile::remove(path);
+        if (!QFile::remove(path))
+            ++failed;
     if (source == RecordSource::HardDisk && !RenumberRecords(m_context.list.folderPath()))
         m_context.dialogs.inform(QStringLiteral("棋譜の番号を付け直せませんでした。"));
     m_context.list.reload();
-    m_context.dialogs.inform(QStringLiteral("削除しました。"));
+    m_context.dialogs.inform(failed > 0 ? QStringLiteral("削除出来ない棋譜が%1局ありました。").arg(failed)
+                                        : QStringLiteral("削除しました。"));
 }
 
 void RecordActions::deleteAll()
@@ -149,6 +161,14 @@ void RecordActions::deleteAll()
             m_context.dialogs.inform(QStringLiteral("保存棋譜の数が読めないため削除しません。"));
             return;
         }
+        if (!count)
+            return; // nothing saved, nothing listed
+    }
+    if (!list.folderIsSound(list.folderPath())) {
+        m_context.dialogs.inform(QStringLiteral("棋譜のフォルダが他の場所を指しているため削除しません。"));
+        return;
+    }
+    if (source == RecordSource::Own) {
         const QString question = k == 0 ? QStringLiteral("1000番以下") : QString::number(k) + QStringLiteral("000番代");
         if (!m_context.dialogs.askYesNo(question +
                                          QStringLiteral("の棋譜を全部削除してよろしいですか？。出来れば削除しないことをお勧めします。")))

@@ -474,6 +474,17 @@ QString RecordList::folderOf(int number) const
     return folderPath();
 }
 
+bool RecordList::folderIsSound(const QString &folder) const
+{
+    if (m_source == RecordSource::Removable)
+        return true;
+    const QFileInfo fi(folder);
+    if (fi.isSymLink())
+        return false;
+    const QString home = QDir(m_context.files.directory()).canonicalPath();
+    return !fi.exists() || QFileInfo(fi.canonicalFilePath()).absolutePath() == home;
+}
+
 QString RecordList::recordPath(int number, QString *error) const
 {
     auto refuse = [&](const QString &why) {
@@ -484,6 +495,8 @@ QString RecordList::recordPath(int number, QString *error) const
     const QString folder = folderOf(number);
     if (number < 0 || folder.isEmpty())
         return refuse(QStringLiteral("棋譜番号が読めません。"));
+    if (!folderIsSound(folder))
+        return refuse(QStringLiteral("棋譜ファイルが棋譜のフォルダの外にあります。"));
     const int inFolder = m_source == RecordSource::Own ? number % 1000 : number;
     const QString path = QDir(folder).filePath(QStringLiteral("kif%1.kbf").arg(inFolder));
     const QFileInfo fi(path);

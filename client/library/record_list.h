@@ -96,6 +96,9 @@ public:
     // The folder of the shown list (absolute), and of record `number`.
     QString folderPath() const;
     QString folderOf(int number) const;
+    // A folder of the data directory must be a real folder right there, not
+    // a link to somewhere else; the removable folder is the member's choice.
+    bool folderIsSound(const QString &folderPath) const;
     // The record's file, or empty with `error` set when the number does not
     // name a plain file inside the source's folder.
     QString recordPath(int number, QString *error = nullptr) const;

@@ -446,6 +446,38 @@ TEST_F(LibraryTest, RecordOutsideTheFolderIsRefused)
     EXPECT_FALSE(QFileInfo::exists(QDir(extkif).filePath(QStringLiteral("kif1.kbf"))));
 }
 
+// A record folder that is a link to a folder elsewhere: nothing in it is
+// shown, copied or deleted.
+TEST_F(LibraryTest, FolderLinkedElsewhereIsRefused)
+{
+    QTemporaryDir outside;
+    writeRecord(outside.path(), 0, QStringLiteral("外"));
+    {
+        QFile index(QDir(outside.path()).filePath(QStringLiteral("kiftl.txt")));
+        ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+        index.write(cp932::encode(ownLine(0)) + "\r\n");
+    }
+    ASSERT_TRUE(QFile::link(outside.path(), files.path(QStringLiteral("utikif"))));
+    QDir().mkpath(files.path(kHardDiskRecordsFolder));
+    files.writeInt(files::SavedRecordCount, 1);
+    open();
+    library->sourceClicked(RecordSource::Own);
+    ASSERT_EQ(numbersShown(), QList<int>{0});
+    QSignalSpy replays(library.get(), &RecordLibrary::replayRequested);
+    select({0});
+    library->showChosen();
+    select({0});
+    library->copyToHardDiskChosen();
+    dialogs.answers = {true};
+    library->deleteAllClicked();
+    EXPECT_TRUE(replays.isEmpty());
+    EXPECT_TRUE(RecordNumbersIn(files.path(kHardDiskRecordsFolder)).isEmpty());
+    EXPECT_EQ(RecordNumbersIn(outside.path()), QList<int>{0});
+    EXPECT_TRUE(QFileInfo::exists(QDir(outside.path()).filePath(QStringLiteral("kiftl.txt"))));
+    EXPECT_EQ(files.readInt(files::SavedRecordCount), 1);
+    EXPECT_EQ(dialogs.shown.size(), 3) << dialogs.shown.join(u'|').toStdString();
+}
+
 TEST_F(LibraryTest, MailAttachesTheSelectedRecords)
 {
     saveOwn(0);
