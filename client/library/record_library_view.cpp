@@ -49,7 +49,16 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
     m_sources = new QWidget(central);
     m_sources->setObjectName(QStringLiteral("pickifsel"));
     {
-        auto *g = new QGridLayout(m_sources);
+        auto *outer = new QVBoxLayout(m_sources);
+        auto *g = new QGridLayout;
+        g->setSpacing(16);
+        outer->addStretch();
+        auto *centred = new QHBoxLayout;
+        centred->addStretch();
+        centred->addLayout(g);
+        centred->addStretch();
+        outer->addLayout(centred);
+        outer->addStretch();
         const struct {
             const char *name;
             QString text;
@@ -63,6 +72,7 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
         int i = 0;
         for (const auto &s : sources) {
             auto *b = button(m_sources, s.name, s.text);
+            b->setMinimumSize(180, 48);
             connect(b, &QPushButton::clicked, this, [&c, source = s.source] { c.sourceClicked(source); });
             if (s.source == RecordSource::Tournament && !c.tournamentAvailable()) {
                 b->setEnabled(false);
@@ -72,10 +82,11 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
             ++i;
         }
         auto *end = button(m_sources, "cmdend", QStringLiteral("終了"));
+        end->setMinimumSize(180, 48);
         connect(end, &QPushButton::clicked, this, [&c] { c.endClicked(); });
         g->addWidget(end, 2, 2);
     }
-    layout->addWidget(m_sources);
+    layout->addWidget(m_sources, 1);
 
     // The list with its buttons and search boxes.
     m_listPanel = new QWidget(central);
