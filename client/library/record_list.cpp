@@ -352,7 +352,9 @@ QList<RecordLine> RecordList::readIndex(const QString &folder, int *damaged) con
         RecordLine line = ReadRecordLine(shown);
         // The number must come from the index line itself.
         const std::optional<int> n = RecordNumberOfLine(*it);
-        if (!n) {
+        // An own record's number also names its thousand-folder: a line
+        // in another thousand's index is not one of this folder's records.
+        if (!n || (m_source == RecordSource::Own && m_context.files.path(GameRecordFolder(*n)) != folder)) {
             ++*damaged;
             continue;
         }

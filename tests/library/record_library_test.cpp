@@ -384,13 +384,14 @@ TEST_F(LibraryTest, DamagedIndexLineIsSkipped)
 {
     saveOwn(0);
     ASSERT_TRUE(files.appendLine(QStringLiteral("utikif/kiftl.txt"), QStringLiteral("(ab) こわれた行")));
+    ASSERT_TRUE(files.appendLine(QStringLiteral("utikif/kiftl.txt"), ownLine(2005))); // another thousand's number
     saveOwn(1);
     files.writeInt(files::SavedRecordCount, 2);
     const QString index = files.readAll(QStringLiteral("utikif/kiftl.txt")).value_or(QString());
     open();
     library->sourceClicked(RecordSource::Own);
     EXPECT_EQ(numbersShown(), (QList<int>{1, 0}));
-    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("棋譜一覧の読めない行を1行飛ばしました。")});
+    EXPECT_EQ(dialogs.shown, QStringList{QStringLiteral("棋譜一覧の読めない行を2行飛ばしました。")});
     EXPECT_EQ(files.readAll(QStringLiteral("utikif/kiftl.txt")).value_or(QString()), index);
 }
 
