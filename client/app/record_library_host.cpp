@@ -10,10 +10,8 @@ namespace {
 class RecordLibraryHost final : public RecordLibraryView {
 public:
     explicit RecordLibraryHost(std::unique_ptr<RecordLibrary> controller)
-        : RecordLibraryView(*controller)
-        , m_controller(std::move(controller))
-    {
-    }
+        : RecordLibraryView(*controller), m_controller(std::move(controller))
+    { }
 
 private:
     std::unique_ptr<RecordLibrary> m_controller;
@@ -25,8 +23,9 @@ std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &swit
     app.link.setCurrentWindow(Window::GameRecord);
     auto controller = std::make_unique<RecordLibrary>(
         RecordLibrary::Ports{app.files, app.dialogs, app.timers, app.clock, app.desktop}, app.settings.removableFolder);
-    QObject::connect(controller.get(), &RecordLibrary::closeRequested, &switcher, [&switcher] { switcher.openStart(); },
-                     Qt::QueuedConnection);
+    QObject::connect(
+        controller.get(), &RecordLibrary::closeRequested, &switcher, [&switcher] { switcher.openStart(); },
+        Qt::QueuedConnection);
     return std::make_unique<RecordLibraryHost>(std::move(controller));
 }
 

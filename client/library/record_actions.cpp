@@ -45,10 +45,7 @@ bool RenumberRecords(const QString &folderPath)
     return true;
 }
 
-RecordActions::RecordActions(Context context)
-    : m_context(std::move(context))
-{
-}
+RecordActions::RecordActions(Context context) : m_context(std::move(context)) { }
 
 QStringList RecordActions::resolve(const QList<int> &numbers)
 {
@@ -170,8 +167,8 @@ void RecordActions::deleteAll()
     }
     if (source == RecordSource::Own) {
         const QString question = k == 0 ? QStringLiteral("1000番以下") : QString::number(k) + QStringLiteral("000番代");
-        if (!m_context.dialogs.askYesNo(question +
-                                         QStringLiteral("の棋譜を全部削除してよろしいですか？。出来れば削除しないことをお勧めします。")))
+        if (!m_context.dialogs.askYesNo(question
+                + QStringLiteral("の棋譜を全部削除してよろしいですか？。出来れば削除しないことをお勧めします。")))
             return;
     } else if (!m_context.dialogs.askYesNo(QStringLiteral("全部の棋譜を削除してよろしいですか？"))) {
         return;

@@ -7,13 +7,10 @@
 namespace kobanza {
 
 RecordLibrary::RecordLibrary(Ports ports, QString removableFolder, QObject *parent)
-    : QObject(parent)
-    , m_ports(ports)
-    , m_list({ports.files, ports.dialogs, removableFolder})
-    , m_actions({ports.files, ports.dialogs, ports.desktop, m_list, removableFolder})
-    , m_appearance(LoadBoardAppearance(ports.files))
-{
-}
+    : QObject(parent), m_ports(ports), m_list({ports.files, ports.dialogs, removableFolder}),
+      m_actions({ports.files, ports.dialogs, ports.desktop, m_list, removableFolder}),
+      m_appearance(LoadBoardAppearance(ports.files))
+{ }
 
 bool RecordLibrary::deleteAllAvailable() const
 {

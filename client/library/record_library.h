@@ -46,11 +46,11 @@ public:
 
     // The menu items of "棋譜選択" the list offers now.
     struct Menu {
-        bool show = true;     // 表示
-        bool remove = true;   // 削除
-        bool mail = true;     // メール
+        bool show = true; // 表示
+        bool remove = true; // 削除
+        bool mail = true; // メール
         bool toRemovable = true; // FMに保存
-        bool toHardDisk = true;  // HDに保存
+        bool toHardDisk = true; // HDに保存
         bool opponent = true; // 対戦棋譜
     };
 
@@ -70,19 +70,19 @@ public:
 
     // The source buttons of the selection panel.
     void sourceClicked(RecordSource source);
-    void previousThousandClicked();   // 前千局
-    void backClicked();               // 戻る: back to the selection panel
-    void endClicked();                // 終了
+    void previousThousandClicked(); // 前千局
+    void backClicked(); // 戻る: back to the selection panel
+    void endClicked(); // 終了
     // The list's selection changed by a click: the menu opens.
     void linesSelected(const QList<int> &rows);
-    void showChosen();                // 表示
-    void deleteChosen();              // 削除
-    void mailChosen();                // メール
-    void copyToRemovableChosen();     // FMに保存
-    void copyToHardDiskChosen();      // HDに保存
-    void opponentChosen();            // 対戦棋譜
-    void menuClosed();                // 閉じる
-    void deleteAllClicked();          // 全削除
+    void showChosen(); // 表示
+    void deleteChosen(); // 削除
+    void mailChosen(); // メール
+    void copyToRemovableChosen(); // FMに保存
+    void copyToHardDiskChosen(); // HDに保存
+    void opponentChosen(); // 対戦棋譜
+    void menuClosed(); // 閉じる
+    void deleteAllClicked(); // 全削除
     void searchRequested(const RecordQuery &query); // 検索
     void sortChosen(RecordSort sort); // cmdsort
 

@@ -35,9 +35,7 @@ QAction *item(QMenu *menu, const char *name, const QString &text)
 }
 } // namespace
 
-RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
-    : QMainWindow(parent)
-    , m_controller(c)
+RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent) : QMainWindow(parent), m_controller(c)
 {
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(RecordLibrary::kTitle);
@@ -64,11 +62,11 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
             QString text;
             RecordSource source;
         } sources[] = {{"cmdutikif", QStringLiteral("対戦棋譜"), RecordSource::Own},
-                       {"cmdkankif", QStringLiteral("観戦棋譜"), RecordSource::Watched},
-                       {"cmdsakkif", QStringLiteral("作成棋譜"), RecordSource::Created},
-                       {"cmdtaikaikif", QStringLiteral("大会棋譜"), RecordSource::Tournament},
-                       {"cmdextkif", QStringLiteral("HD保存棋譜"), RecordSource::HardDisk},
-                       {"cmdfmkif", QStringLiteral("FM保存棋譜"), RecordSource::Removable}};
+            {"cmdkankif", QStringLiteral("観戦棋譜"), RecordSource::Watched},
+            {"cmdsakkif", QStringLiteral("作成棋譜"), RecordSource::Created},
+            {"cmdtaikaikif", QStringLiteral("大会棋譜"), RecordSource::Tournament},
+            {"cmdextkif", QStringLiteral("HD保存棋譜"), RecordSource::HardDisk},
+            {"cmdfmkif", QStringLiteral("FM保存棋譜"), RecordSource::Removable}};
         int i = 0;
         for (const auto &s : sources) {
             auto *b = button(m_sources, s.name, s.text);
@@ -106,11 +104,12 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent)
             QString text;
             RecordSort sort;
         } sorts[] = {{"mnusortnew", QStringLiteral("新しい順"), RecordSort::Newest},
-                     {"mnusortdate", QStringLiteral("日付順"), RecordSort::Date},
-                     {"mnusortaite", QStringLiteral("相手順"), RecordSort::Opponent},
-                     {"mnusortkekka", QStringLiteral("勝敗順"), RecordSort::Result}};
+            {"mnusortdate", QStringLiteral("日付順"), RecordSort::Date},
+            {"mnusortaite", QStringLiteral("相手順"), RecordSort::Opponent},
+            {"mnusortkekka", QStringLiteral("勝敗順"), RecordSort::Result}};
         for (const auto &s : sorts)
-            connect(item(sortMenu, s.name, s.text), &QAction::triggered, this, [&c, order = s.sort] { c.sortChosen(order); });
+            connect(item(sortMenu, s.name, s.text), &QAction::triggered, this,
+                [&c, order = s.sort] { c.sortChosen(order); });
         sort->setMenu(sortMenu);
         connect(m_previous, &QPushButton::clicked, this, [&c] { c.previousThousandClicked(); });
         connect(m_deleteAll, &QPushButton::clicked, this, [&c] { c.deleteAllClicked(); });

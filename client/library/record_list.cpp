@@ -32,7 +32,8 @@ QString damagedLines(int count)
 // The grade mark that ends the head of an own-record line.
 int headEnd(const QString &line)
 {
-    for (const QString &mark : {QStringLiteral("位"), QStringLiteral("段"), QStringLiteral("級"), QStringLiteral("師範")}) {
+    for (const QString &mark :
+        {QStringLiteral("位"), QStringLiteral("段"), QStringLiteral("級"), QStringLiteral("師範")}) {
         const int at = int(line.indexOf(mark));
         if (at >= 0)
             return at + int(mark.size());
@@ -79,8 +80,8 @@ QString recordFileLine(int number, const QString &path)
     QString first = r.firstLine.trimmed();
     if (first.endsWith(u'<') || first.endsWith(u'>'))
         first.chop(1);
-    return head + first + u' ' + r.secondLine.trimmed() + u' ' + r.thirdLine.trimmed() + u' ' + r.handicapText.trimmed() +
-           BoardSizeSuffix(RecordBoardSize(r));
+    return head + first + u' ' + r.secondLine.trimmed() + u' ' + r.thirdLine.trimmed() + u' ' + r.handicapText.trimmed()
+        + BoardSizeSuffix(RecordBoardSize(r));
 }
 
 } // namespace
@@ -199,21 +200,25 @@ bool Matches(const RecordLine &line, const RecordQuery &query)
 
 void SortLines(QList<RecordLine> &lines, RecordSort sort)
 {
-    auto markRank = [](const QString &mark) { return mark == QStringLiteral("○") ? 0 : mark == QStringLiteral("×") ? 1 : 2; };
+    auto markRank = [](const QString &mark) {
+        return mark == QStringLiteral("○") ? 0 : mark == QStringLiteral("×") ? 1 : 2;
+    };
     switch (sort) {
     case RecordSort::Newest:
-        std::stable_sort(lines.begin(), lines.end(), [](const RecordLine &a, const RecordLine &b) { return a.number > b.number; });
+        std::stable_sort(
+            lines.begin(), lines.end(), [](const RecordLine &a, const RecordLine &b) { return a.number > b.number; });
         break;
     case RecordSort::Date:
-        std::stable_sort(lines.begin(), lines.end(), [](const RecordLine &a, const RecordLine &b) { return a.date > b.date; });
+        std::stable_sort(
+            lines.begin(), lines.end(), [](const RecordLine &a, const RecordLine &b) { return a.date > b.date; });
         break;
     case RecordSort::Opponent:
         std::stable_sort(lines.begin(), lines.end(),
-                         [](const RecordLine &a, const RecordLine &b) { return a.opponent < b.opponent; });
+            [](const RecordLine &a, const RecordLine &b) { return a.opponent < b.opponent; });
         break;
     case RecordSort::Result:
         std::stable_sort(lines.begin(), lines.end(),
-                         [&](const RecordLine &a, const RecordLine &b) { return markRank(a.mark) < markRank(b.mark); });
+            [&](const RecordLine &a, const RecordLine &b) { return markRank(a.mark) < markRank(b.mark); });
         break;
     }
 }
@@ -232,10 +237,7 @@ QList<int> RecordNumbersIn(const QString &folderPath)
     return out;
 }
 
-RecordList::RecordList(Context context)
-    : m_context(std::move(context))
-{
-}
+RecordList::RecordList(Context context) : m_context(std::move(context)) { }
 
 QStringList RecordList::shownLines() const
 {
@@ -506,7 +508,8 @@ QString RecordList::recordPath(int number, QString *error) const
         return refuse(QStringLiteral("棋譜ファイルがありません。"));
     // Only a plain file that lies in the folder itself: a link, or anything
     // that resolves elsewhere, is not the library's to touch.
-    if (fi.isSymLink() || !fi.isFile() || QFileInfo(fi.canonicalFilePath()).absolutePath() != QDir(folder).canonicalPath())
+    if (fi.isSymLink() || !fi.isFile()
+        || QFileInfo(fi.canonicalFilePath()).absolutePath() != QDir(folder).canonicalPath())
         return refuse(QStringLiteral("棋譜ファイルが棋譜のフォルダの外にあります。"));
     return path;
 }

@@ -19,12 +19,12 @@ inline const QString kHardDiskRecordsFolder = QStringLiteral("extkif");
 
 // One line of the record list and what the library reads from it.
 struct RecordLine {
-    QString shown;          // as the list shows it
-    int number = -1;        // the record's number, between "(" and ")"
-    int boardSize = 19;     // from the line's size mark
-    QDate date;             // invalid when the line has no date
-    QString opponent;       // own records: the opponent's name; others: the players
-    QString mark;           // "○", "×" or empty
+    QString shown; // as the list shows it
+    int number = -1; // the record's number, between "(" and ")"
+    int boardSize = 19; // from the line's size mark
+    QDate date; // invalid when the line has no date
+    QString opponent; // own records: the opponent's name; others: the players
+    QString mark; // "○", "×" or empty
 };
 
 // The display forms of index lines.
@@ -49,8 +49,8 @@ QString PadToBytes(const QString &text, int bytes);
 // Search and sorting of the list.
 struct RecordQuery {
     QString opponent; // part of the opponent's name
-    QString date;     // part of the date, blanks ignored ("2004年3月")
-    QString mark;     // "○", "×" or empty for both
+    QString date; // part of the date, blanks ignored ("2004年3月")
+    QString mark; // "○", "×" or empty for both
     bool isEmpty() const { return opponent.trimmed().isEmpty() && date.trimmed().isEmpty() && mark.isEmpty(); }
 };
 bool Matches(const RecordLine &line, const RecordQuery &query);
@@ -116,7 +116,7 @@ private:
     Context m_context;
     RecordSource m_source = RecordSource::None;
     int m_thousand = 0;
-    QList<RecordLine> m_all;   // the folder's lines, newest first
+    QList<RecordLine> m_all; // the folder's lines, newest first
     QList<RecordLine> m_lines; // as shown: searched and sorted
     RecordQuery m_query;
     RecordSort m_sort = RecordSort::Newest;

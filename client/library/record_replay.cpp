@@ -5,10 +5,9 @@
 namespace kobanza {
 
 RecordReplay::RecordReplay(OwnRecord record, int boardSize, QObject *parent)
-    : QObject(parent)
-    , m_record(std::move(record))
-    , m_handicap(HandicapFromText(m_record.handicapText).value_or(Handicap{}))
-    , m_board(boardSize == 9 || boardSize == 13 || boardSize == 21 ? boardSize : 19)
+    : QObject(parent), m_record(std::move(record)),
+      m_handicap(HandicapFromText(m_record.handicapText).value_or(Handicap{})),
+      m_board(boardSize == 9 || boardSize == 13 || boardSize == 21 ? boardSize : 19)
 {
     go(0);
 }
@@ -25,9 +24,21 @@ void RecordReplay::go(int position)
     emit changed();
 }
 
-void RecordReplay::first() { go(0); }
-void RecordReplay::back() { go(m_position - 1); }
-void RecordReplay::forward() { go(m_position + 1); }
-void RecordReplay::last() { go(moveCount()); }
+void RecordReplay::first()
+{
+    go(0);
+}
+void RecordReplay::back()
+{
+    go(m_position - 1);
+}
+void RecordReplay::forward()
+{
+    go(m_position + 1);
+}
+void RecordReplay::last()
+{
+    go(moveCount());
+}
 
 } // namespace kobanza

@@ -12,16 +12,15 @@
 namespace kobanza {
 
 RecordReplayView::RecordReplayView(RecordReplay &replay, const BoardAppearance &appearance, QWidget *parent)
-    : QDialog(parent)
-    , m_replay(replay)
+    : QDialog(parent), m_replay(replay)
 {
     setObjectName(QStringLiteral("frmsaigen"));
     setWindowTitle(QStringLiteral("棋譜再現"));
     auto *layout = new QVBoxLayout(this);
     const OwnRecord &r = replay.record();
-    auto *players = new QLabel(r.firstLine + u'\n' + r.secondLine + QStringLiteral("　") + r.thirdLine + QStringLiteral("　") +
-                                   r.handicapText + u'\n' + r.result,
-                               this);
+    auto *players = new QLabel(r.firstLine + u'\n' + r.secondLine + QStringLiteral("　") + r.thirdLine
+            + QStringLiteral("　") + r.handicapText + u'\n' + r.result,
+        this);
     players->setObjectName(QStringLiteral("lbltaikyokusha"));
     layout->addWidget(players);
     m_board = new BoardWidget(this);
@@ -36,9 +35,9 @@ RecordReplayView::RecordReplayView(RecordReplay &replay, const BoardAppearance &
         QString text;
         void (RecordReplay::*step)();
     } steps[] = {{"cmdsaisho", QStringLiteral("最初"), &RecordReplay::first},
-                 {"cmdmodosu", QStringLiteral("戻す"), &RecordReplay::back},
-                 {"cmdsusumu", QStringLiteral("進む"), &RecordReplay::forward},
-                 {"cmdsaigo", QStringLiteral("最後"), &RecordReplay::last}};
+        {"cmdmodosu", QStringLiteral("戻す"), &RecordReplay::back},
+        {"cmdsusumu", QStringLiteral("進む"), &RecordReplay::forward},
+        {"cmdsaigo", QStringLiteral("最後"), &RecordReplay::last}};
     for (const auto &s : steps) {
         auto *b = new QPushButton(s.text, this);
         b->setObjectName(QString::fromLatin1(s.name));

@@ -23,7 +23,9 @@ OwnRecord sample()
     r.secondLine = QStringLiteral("白：山田 三段");
     r.thirdLine = QStringLiteral("黒：鈴木 二段");
     for (int i = 0; i < 200; ++i)
-        r.entries.append(QStringLiteral("%1%2").arg(i % 2 ? u'S' : u'K').arg((i % 19 + 1) * 100 + i / 19 + 1, 4, 10, QLatin1Char('0')));
+        r.entries.append(QStringLiteral("%1%2")
+                             .arg(i % 2 ? u'S' : u'K')
+                             .arg((i % 19 + 1) * 100 + i / 19 + 1, 4, 10, QLatin1Char('0')));
     r.result = QStringLiteral("黒の中押し勝ち");
     return r;
 }
@@ -33,8 +35,10 @@ void OwnThousand(benchmark::State &state)
     testing::PortsOnFakes f;
     QString index;
     for (int n = 0; n < 1000; ++n)
-        index += GameIndexLine(n, {QStringLiteral("2004年 3月 5日(金)"), QStringLiteral("白：山田 三段"), QStringLiteral("互先"),
-                                   QStringLiteral("○"), QStringLiteral("中押し"), 19}) + QStringLiteral("\r\n");
+        index += GameIndexLine(n,
+                     {QStringLiteral("2004年 3月 5日(金)"), QStringLiteral("白：山田 三段"), QStringLiteral("互先"),
+                         QStringLiteral("○"), QStringLiteral("中押し"), 19})
+            + QStringLiteral("\r\n");
     f.files.makeFolder(QStringLiteral("utikif"));
     f.files.writeAll(QStringLiteral("utikif/kiftl.txt"), index);
     f.files.writeInt(QStringLiteral("hozonkifsuu.txt"), 1000);

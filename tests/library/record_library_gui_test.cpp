@@ -61,22 +61,27 @@ struct LibraryGuiTest : ::testing::Test, testing::PortsOnFakes {
             QStringLiteral("(    2) 2004年 3月 7日(日) 白：森 ５級 互先 ○時間切れ ９路盤"),
         };
         for (int n = 0; n < 3; ++n) {
-            ASSERT_TRUE(files.writeNew(GameRecordFileName(n), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 5日(金)")))));
+            ASSERT_TRUE(files.writeNew(
+                GameRecordFileName(n), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 5日(金)")))));
             ASSERT_TRUE(files.appendLine(QStringLiteral("utikif/kiftl.txt"), lines[n]));
         }
         files.writeInt(files::SavedRecordCount, 3);
-        ASSERT_TRUE(files.writeNew(QStringLiteral("kankif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 8日(月)")))));
-        ASSERT_TRUE(files.appendLine(QStringLiteral("kankif/kiftl.txt"),
-                                     QStringLiteral("(   1) 2004年 3月 8日(月) 山田 三段 対 鈴木 二段")));
-        ASSERT_TRUE(files.writeNew(QStringLiteral("sakkif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("定石")))));
+        ASSERT_TRUE(files.writeNew(
+            QStringLiteral("kankif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 8日(月)")))));
+        ASSERT_TRUE(files.appendLine(
+            QStringLiteral("kankif/kiftl.txt"), QStringLiteral("(   1) 2004年 3月 8日(月) 山田 三段 対 鈴木 二段")));
+        ASSERT_TRUE(
+            files.writeNew(QStringLiteral("sakkif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("定石")))));
         ASSERT_TRUE(files.appendLine(QStringLiteral("sakkif/kiftl.txt"), QStringLiteral("(   1) 定石 黒：対白：")));
-        ASSERT_TRUE(files.writeNew(QStringLiteral("extkif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 9日(火)")))));
+        ASSERT_TRUE(files.writeNew(
+            QStringLiteral("extkif/kif1.kbf"), FormatOwnRecord(sampleRecord(QStringLiteral("2004年 3月 9日(火)")))));
         QFile fm(QDir(removable.path()).filePath(QStringLiteral("kif2.kbf")));
         ASSERT_TRUE(fm.open(QIODevice::WriteOnly));
         fm.write(EncodeOwnRecord(sampleRecord(QStringLiteral("2004年 3月10日(水)<"))));
         fm.close();
 
-        library = std::make_unique<RecordLibrary>(RecordLibrary::Ports{files, dialogs, timers, clock, desktop}, removable.path());
+        library = std::make_unique<RecordLibrary>(
+            RecordLibrary::Ports{files, dialogs, timers, clock, desktop}, removable.path());
         view = std::make_unique<RecordLibraryView>(*library);
         view->resize(1000, 700);
         view->show();
@@ -100,9 +105,18 @@ TEST_F(LibraryGuiTest, NamedControlsInJapanese)
         const char *name;
         const char *text;
     } buttons[] = {
-        {"cmdutikif", "対戦棋譜"}, {"cmdkankif", "観戦棋譜"}, {"cmdsakkif", "作成棋譜"}, {"cmdtaikaikif", "大会棋譜"},
-        {"cmdextkif", "HD保存棋譜"}, {"cmdfmkif", "FM保存棋譜"}, {"cmdend", "終了"}, {"cmdzensenkyoku", "前千局"},
-        {"cmdzensakujo", "全削除"}, {"cmdkensaku", "検索"}, {"cmdsort", "並べ替え"}, {"cmdmodoru", "戻る"},
+        {"cmdutikif", "対戦棋譜"},
+        {"cmdkankif", "観戦棋譜"},
+        {"cmdsakkif", "作成棋譜"},
+        {"cmdtaikaikif", "大会棋譜"},
+        {"cmdextkif", "HD保存棋譜"},
+        {"cmdfmkif", "FM保存棋譜"},
+        {"cmdend", "終了"},
+        {"cmdzensenkyoku", "前千局"},
+        {"cmdzensakujo", "全削除"},
+        {"cmdkensaku", "検索"},
+        {"cmdsort", "並べ替え"},
+        {"cmdmodoru", "戻る"},
     };
     for (const auto &b : buttons) {
         auto *w = control<QPushButton>(*view, QString::fromLatin1(b.name));
@@ -122,8 +136,10 @@ TEST_F(LibraryGuiTest, NamedControlsInJapanese)
     QStringList items;
     for (QAction *a : menu->actions())
         items.append(a->text());
-    EXPECT_EQ(items, (QStringList{QStringLiteral("表示"), QStringLiteral("削除"), QStringLiteral("メール"), QStringLiteral("FMに保存"),
-                                  QStringLiteral("HDに保存"), QStringLiteral("対戦棋譜"), QStringLiteral("閉じる")}));
+    EXPECT_EQ(items,
+        (QStringList{QStringLiteral("表示"), QStringLiteral("削除"), QStringLiteral("メール"),
+            QStringLiteral("FMに保存"), QStringLiteral("HDに保存"), QStringLiteral("対戦棋譜"),
+            QStringLiteral("閉じる")}));
     testing::screenshot(*view, QStringLiteral("library_sources"));
 }
 
@@ -134,8 +150,11 @@ TEST_F(LibraryGuiTest, EachSourceListed)
         int lines;
         const char *shot;
     } sources[] = {
-        {"cmdutikif", 3, "library_own"},     {"cmdkankif", 1, "library_watched"},    {"cmdsakkif", 1, "library_created"},
-        {"cmdextkif", 1, "library_harddisk"}, {"cmdfmkif", 1, "library_removable"},
+        {"cmdutikif", 3, "library_own"},
+        {"cmdkankif", 1, "library_watched"},
+        {"cmdsakkif", 1, "library_created"},
+        {"cmdextkif", 1, "library_harddisk"},
+        {"cmdfmkif", 1, "library_removable"},
     };
     auto *list = control<QListWidget>(*view, QStringLiteral("lstkif"));
     for (const auto &s : sources) {
@@ -191,7 +210,8 @@ TEST(LibraryFromStart, OpensFromTheStartWindowAndReturns)
     files.writeText(files::WebBase, QStringLiteral("http://club.example/"));
     files.writeText(files::StartGuideSeen, QStringLiteral("1"));
     files.writeText(files::RecordFormat, QStringLiteral("kbf"));
-    AppContext app{files, link, web, timers, dialogs, clock, desktop, credentials, nullptr, ClientSettings{}, {}, {}, {}};
+    AppContext app{
+        files, link, web, timers, dialogs, clock, desktop, credentials, nullptr, ClientSettings{}, {}, {}, {}};
     WindowSwitcher switcher(app);
     switcher.openStart();
     ASSERT_EQ(switcher.current()->objectName(), QStringLiteral("frmkaisi"));

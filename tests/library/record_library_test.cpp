@@ -33,8 +33,8 @@ OwnRecord recordWith(const QString &result, const QString &firstLine = QStringLi
     return r;
 }
 
-QString ownLine(int n, const QString &opponent = QStringLiteral("白：山田 三段"), const QString &tail = QStringLiteral("互先 ○中押し"),
-                const QString &date = QStringLiteral("2004年 3月 5日(金)"))
+QString ownLine(int n, const QString &opponent = QStringLiteral("白：山田 三段"),
+    const QString &tail = QStringLiteral("互先 ○中押し"), const QString &date = QStringLiteral("2004年 3月 5日(金)"))
 {
     return u'(' + QStringLiteral("%1").arg(n, 5) + QStringLiteral(") ") + date + u' ' + opponent + u' ' + tail;
 }
@@ -46,14 +46,15 @@ struct LibraryTest : ::testing::Test, PortsOnFakes {
     void open(const QString &removableFolder = {})
     {
         library = std::make_unique<RecordLibrary>(RecordLibrary::Ports{files, dialogs, timers, clock, desktop},
-                                                  removableFolder.isNull() ? removable.path() : removableFolder);
+            removableFolder.isNull() ? removable.path() : removableFolder);
     }
 
     // A saved game record: its file and its index line.
     void saveOwn(int n, const QString &line = {}, const QString &result = QStringLiteral("白の中押し勝ち"))
     {
         ASSERT_TRUE(files.writeNew(GameRecordFileName(n), FormatOwnRecord(recordWith(result))));
-        ASSERT_TRUE(files.appendLine(GameRecordFolder(n) + QStringLiteral("/kiftl.txt"), line.isEmpty() ? ownLine(n) : line));
+        ASSERT_TRUE(
+            files.appendLine(GameRecordFolder(n) + QStringLiteral("/kiftl.txt"), line.isEmpty() ? ownLine(n) : line));
     }
     void writeRecord(const QString &folderPath, int n, const QString &result)
     {
@@ -112,7 +113,7 @@ TEST_F(LibraryTest, MissingOrDamagedCountersAndIndexes)
     const struct {
         const char *counter; // nullptr: no counter file
         bool index;
-        int previous;        // "前千局" clicks
+        int previous; // "前千局" clicks
         const char *message;
     } cases[] = {
         {nullptr, true, 0, "保存棋譜がありません。"},
@@ -145,10 +146,10 @@ TEST_F(LibraryTest, OwnDisplayForm)
         {ownLine(5), QStringLiteral("(    5) 2004年 3月 5日(金) 白：山田 三段"), QStringLiteral("互　先 ○中押し")},
         // An unpadded four-digit number is widened.
         {QStringLiteral("(1234) 2004年 3月 5日(金) 白：林 初段 ２子局 ×3目半 13路盤"),
-         QStringLiteral("( 1234) 2004年 3月 5日(金) 白：林 初段"), QStringLiteral("２子局 ×3目半 13路盤")},
+            QStringLiteral("( 1234) 2004年 3月 5日(金) 白：林 初段"), QStringLiteral("２子局 ×3目半 13路盤")},
         // "位" is looked for before "段".
         {QStringLiteral("(    7) 2004年 3月 5日(金) 黒：本因坊 名人位 互先 ○1目半"),
-         QStringLiteral("(    7) 2004年 3月 5日(金) 黒：本因坊 名人位"), QStringLiteral("互　先 ○1目半")},
+            QStringLiteral("(    7) 2004年 3月 5日(金) 黒：本因坊 名人位"), QStringLiteral("互　先 ○1目半")},
     };
     for (const auto &c : cases) {
         const QString shown = OwnDisplayLine(c.index);
@@ -156,7 +157,8 @@ TEST_F(LibraryTest, OwnDisplayForm)
         EXPECT_EQ(cp932::byteLength(shown.left(shown.size() - c.tail.size())), 60);
     }
     // A head longer than 60 bytes loses what stands before its "(".
-    const QString longHead = QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵ(    9) 2004年 3月 5日(金) 白：山田 三段 互先 ○中押し");
+    const QString longHead = QStringLiteral(
+        "ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱＲＳＴＵ(    9) 2004年 3月 5日(金) 白：山田 三段 互先 ○中押し");
     EXPECT_TRUE(OwnDisplayLine(longHead).startsWith(QStringLiteral("(    9)")));
 }
 
@@ -164,10 +166,12 @@ TEST_F(LibraryTest, WatchedAndCreatedDisplayForms)
 {
     const QString watched = QStringLiteral("(   3) 2004年 3月 5日(金) 山田 三段 対 鈴木 二段 ９路盤");
     EXPECT_EQ(WatchedDisplayLine(watched),
-              PadToBytes(QStringLiteral("(   3) 2004年 3月 5日(金) 山田 三段 "), 50) + QStringLiteral("対　鈴木 二段 ９路盤"));
+        PadToBytes(QStringLiteral("(   3) 2004年 3月 5日(金) 山田 三段 "), 50)
+            + QStringLiteral("対　鈴木 二段 ９路盤"));
     EXPECT_EQ(WatchedDisplayLine(QStringLiteral("(   4) 2004年 3月 5日(金) 山田 三段")), QString());
     EXPECT_EQ(CreatedDisplayLine(QStringLiteral("(   2) 定石 黒：対白： 13路盤")), QStringLiteral("(   2) 定石 "));
-    EXPECT_EQ(CreatedDisplayLine(QStringLiteral("(   2) 定石 黒：林対白：森")), QStringLiteral("(   2) 定石 黒：林対白：森"));
+    EXPECT_EQ(
+        CreatedDisplayLine(QStringLiteral("(   2) 定石 黒：林対白：森")), QStringLiteral("(   2) 定石 黒：林対白：森"));
 }
 
 // "表示" opens the record on the board size its list line names.
@@ -176,7 +180,8 @@ TEST_F(LibraryTest, ReplaySizeComesFromTheListLine)
     const struct {
         QString suffix;
         int size;
-    } cases[] = {{QStringLiteral(" ９路盤"), 9}, {QStringLiteral(" 13路盤"), 13}, {QStringLiteral(" 21路盤"), 21}, {QString(), 19}};
+    } cases[] = {{QStringLiteral(" ９路盤"), 9}, {QStringLiteral(" 13路盤"), 13}, {QStringLiteral(" 21路盤"), 21},
+        {QString(), 19}};
     int n = 0;
     for (const auto &c : cases) {
         saveOwn(n, ownLine(n) + c.suffix);
@@ -214,9 +219,11 @@ TEST_F(LibraryTest, DeleteOnTheHardDiskRenumbers)
     EXPECT_EQ(RecordNumbersIn(extkif), (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
     const int kept[] = {1, 2, 4, 6, 7, 8, 9, 10};
     for (int i = 0; i < 8; ++i)
-        EXPECT_EQ(resultOf(QDir(extkif).filePath(QStringLiteral("kif%1.kbf").arg(i + 1))), QStringLiteral("第%1局").arg(kept[i]));
+        EXPECT_EQ(resultOf(QDir(extkif).filePath(QStringLiteral("kif%1.kbf").arg(i + 1))),
+            QStringLiteral("第%1局").arg(kept[i]));
     EXPECT_EQ(numbersShown(), (QList<int>{8, 7, 6, 5, 4, 3, 2, 1}));
-    EXPECT_EQ(dialogs.shown, (QStringList{QStringLiteral("これらの棋譜を削除してよろしいですか？"), QStringLiteral("削除しました。")}));
+    EXPECT_EQ(dialogs.shown,
+        (QStringList{QStringLiteral("これらの棋譜を削除してよろしいですか？"), QStringLiteral("削除しました。")}));
 }
 
 TEST_F(LibraryTest, DeleteNeedsTheMembersYes)
@@ -247,7 +254,7 @@ TEST_F(LibraryTest, RenumberingNeverMeetsAFileStillToMove)
         EXPECT_EQ(RecordNumbersIn(dir.path()), expected);
         for (int i = 0; i < c.before.size(); ++i)
             EXPECT_EQ(resultOf(QDir(dir.path()).filePath(QStringLiteral("kif%1.kbf").arg(i + 1))),
-                      QStringLiteral("第%1局").arg(c.before[i]));
+                QStringLiteral("第%1局").arg(c.before[i]));
     }
 }
 
@@ -257,7 +264,7 @@ TEST_F(LibraryTest, DeleteAllCounterRule)
 {
     const struct {
         int count;
-        int previous;     // "前千局" clicks before "全削除"
+        int previous; // "前千局" clicks before "全削除"
         int countAfter;
         QString folder;
         QString question;
@@ -282,10 +289,12 @@ TEST_F(LibraryTest, DeleteAllCounterRule)
         lib.deleteAllClicked();
         EXPECT_EQ(f.files.readInt(files::SavedRecordCount), c.countAfter) << c.folder.toStdString();
         EXPECT_EQ(f.dialogs.shown.value(0),
-                  c.question + QStringLiteral("の棋譜を全部削除してよろしいですか？。出来れば削除しないことをお勧めします。"));
+            c.question
+                + QStringLiteral("の棋譜を全部削除してよろしいですか？。出来れば削除しないことをお勧めします。"));
         EXPECT_EQ(f.dialogs.shown.value(1), QStringLiteral("全棋譜削除しました。"));
         EXPECT_TRUE(RecordNumbersIn(f.files.path(c.folder)).isEmpty());
-        EXPECT_EQ(QFileInfo::exists(f.files.path(c.folder)), c.folder == QStringLiteral("utikif")) << c.folder.toStdString();
+        EXPECT_EQ(QFileInfo::exists(f.files.path(c.folder)), c.folder == QStringLiteral("utikif"))
+            << c.folder.toStdString();
         EXPECT_TRUE(lib.lines().isEmpty());
         // The other folders keep their records.
         for (const QString &other : {QStringLiteral("utikif"), QStringLiteral("utikif1"), QStringLiteral("utikif2")})
@@ -296,7 +305,8 @@ TEST_F(LibraryTest, DeleteAllCounterRule)
 
 TEST_F(LibraryTest, DeleteAllOfWatchedRemovesTheFolder)
 {
-    ASSERT_TRUE(files.appendLine(QStringLiteral("kankif/kiftl.txt"), QStringLiteral("(   1) 2004年 3月 5日(金) 山田 対 鈴木")));
+    ASSERT_TRUE(
+        files.appendLine(QStringLiteral("kankif/kiftl.txt"), QStringLiteral("(   1) 2004年 3月 5日(金) 山田 対 鈴木")));
     writeRecord(files.path(QStringLiteral("kankif")), 1, QStringLiteral("x"));
     files.writeInt(QStringLiteral("kankif/kaisu.txt"), 2);
     open();
@@ -401,8 +411,14 @@ TEST_F(LibraryTest, RecordNumberOnlyFromDigits)
         const char *line;
         std::optional<int> number;
     } cases[] = {
-        {"(    5) 2004年", 5}, {"( 1234)", 1234}, {"(../../gaswpw)", std::nullopt}, {"(-1)", std::nullopt},
-        {"(12345678)", std::nullopt}, {"()", std::nullopt}, {"no number", std::nullopt}, {"(5", std::nullopt},
+        {"(    5) 2004年", 5},
+        {"( 1234)", 1234},
+        {"(../../gaswpw)", std::nullopt},
+        {"(-1)", std::nullopt},
+        {"(12345678)", std::nullopt},
+        {"()", std::nullopt},
+        {"no number", std::nullopt},
+        {"(5", std::nullopt},
     };
     for (const auto &c : cases)
         EXPECT_EQ(RecordNumberOfLine(QString::fromUtf8(c.line)), c.number) << c.line;
@@ -419,7 +435,8 @@ TEST_F(LibraryTest, RecordOutsideTheFolderIsRefused)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(EncodeOwnRecord(recordWith(QStringLiteral("外"))));
     }
-    ASSERT_TRUE(files.appendLine(QStringLiteral("kankif/kiftl.txt"), QStringLiteral("(   3) 2004年 3月 5日(金) 山田 対 鈴木")));
+    ASSERT_TRUE(
+        files.appendLine(QStringLiteral("kankif/kiftl.txt"), QStringLiteral("(   3) 2004年 3月 5日(金) 山田 対 鈴木")));
     ASSERT_TRUE(QFile::link(secret, files.path(QStringLiteral("kankif/kif3.kbf"))));
     const QString extkif = files.path(kHardDiskRecordsFolder);
     QDir().mkpath(extkif);
@@ -498,10 +515,17 @@ TEST_F(LibraryTest, MailAttachesTheSelectedRecords)
 
 TEST_F(LibraryTest, SearchSortAndOpponent)
 {
-    saveOwn(0, ownLine(0, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ○中押し"), QStringLiteral("2004年 3月 5日(金)")));
-    saveOwn(1, ownLine(1, QStringLiteral("黒：林 初段"), QStringLiteral("互先 ×3目半"), QStringLiteral("2004年 4月 1日(木)")));
-    saveOwn(2, ownLine(2, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ×中押し"), QStringLiteral("2003年12月24日(水)")));
-    saveOwn(1000, ownLine(1000, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ○1目半"), QStringLiteral("2005年 1月 2日(日)")));
+    saveOwn(0,
+        ownLine(
+            0, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ○中押し"), QStringLiteral("2004年 3月 5日(金)")));
+    saveOwn(1,
+        ownLine(1, QStringLiteral("黒：林 初段"), QStringLiteral("互先 ×3目半"), QStringLiteral("2004年 4月 1日(木)")));
+    saveOwn(2,
+        ownLine(
+            2, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ×中押し"), QStringLiteral("2003年12月24日(水)")));
+    saveOwn(1000,
+        ownLine(1000, QStringLiteral("白：山田 三段"), QStringLiteral("互先 ○1目半"),
+            QStringLiteral("2005年 1月 2日(日)")));
     files.writeInt(files::SavedRecordCount, 1001);
     open();
     library->sourceClicked(RecordSource::Own);
