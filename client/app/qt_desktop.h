@@ -9,6 +9,7 @@ class QtDesktop final : public Desktop {
 public:
     void openUrl(const QString &url) override;
     bool startProgram(const QString &path) override;
+    bool composeMail(const QStringList &attachments) override;
 };
 
 } // namespace kobanza

@@ -13,6 +13,7 @@ namespace {
 const QString kOk = QStringLiteral("ＯＫ");
 const QString kYes = QStringLiteral("はい");
 const QString kNo = QStringLiteral("いいえ");
+const QString kCancel = QStringLiteral("キャンセル");
 } // namespace
 
 bool InstallQtJapanese(QCoreApplication &app)
@@ -43,9 +44,23 @@ bool QtDialogs::askYesNo(const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool QtDialogs::askOkCancel(const QString &text)
+{
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok | QMessageBox::Cancel, QApplication::activeWindow());
+    box.button(QMessageBox::Ok)->setText(kOk);
+    box.button(QMessageBox::Cancel)->setText(kCancel);
+    return box.exec() == QMessageBox::Ok;
+}
+
 QString QtDialogs::askSaveFileName(const QString &title, const QString &suggested, const QString &filter)
 {
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
+}
+
+QString QtDialogs::askOpenFileName(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
 }
 
 } // namespace kobanza

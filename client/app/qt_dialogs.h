@@ -16,7 +16,9 @@ class QtDialogs final : public Dialogs {
 public:
     void inform(const QString &text) override;
     bool askYesNo(const QString &text) override;
+    bool askOkCancel(const QString &text) override;
     QString askSaveFileName(const QString &title, const QString &suggested, const QString &filter) override;
+    QString askOpenFileName(const QString &title, const QString &filter) override;
 };
 
 class SystemClock final : public Clock {

@@ -1,5 +1,6 @@
 #include "app/window_switcher.h"
 
+#include "app/record_library_host.h"
 #include "app/settings_host.h"
 #include "board/window_background.h"
 #include "game/match_conditions.h"
@@ -81,6 +82,7 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
             Qt::QueuedConnection);
     connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
     connect(c, &StartWindow::settingsRequested, this, &WindowSwitcher::openSettings, Qt::QueuedConnection);
+    connect(c, &StartWindow::recordWindowRequested, this, &WindowSwitcher::openRecordLibrary, Qt::QueuedConnection);
     connect(c, &StartWindow::gameContinued, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
         if (wire::IsChatRoom(code))
@@ -98,6 +100,11 @@ void WindowSwitcher::openEditor()
     controller->load();
     connect(controller.get(), &StoneEditor::closeRequested, this, [this] { openStart(); }, Qt::QueuedConnection);
     show(std::make_unique<StoneEditorHost>(std::move(controller)), false);
+}
+
+void WindowSwitcher::openRecordLibrary()
+{
+    show(OpenRecordLibrary(m_app, *this));
 }
 
 void WindowSwitcher::openSettings()

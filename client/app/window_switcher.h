@@ -92,6 +92,8 @@ public:
     void openEditor();
     // The settings window ("設　　定"); its "戻  る" reloads the start window.
     void openSettings();
+    // The record library ("棋譜検討"); its "終了" reloads the start window.
+    void openRecordLibrary();
     // Ends the program.
     void quit();
 

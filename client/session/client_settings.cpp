@@ -2,9 +2,19 @@
 
 #include "wire/notice_file.h"
 
+#include <QDir>
 #include <QSettings>
 
 namespace kobanza {
+
+QString ClientSettings::DefaultRemovableFolder()
+{
+    const QString user = qEnvironmentVariable("USER");
+    const QString runMedia = QStringLiteral("/run/media/") + user;
+    if (!user.isEmpty() && QDir(runMedia).exists())
+        return runMedia;
+    return QStringLiteral("/media/") + user;
+}
 
 ClientSettings ClientSettings::load(const QString &iniPath)
 {
@@ -20,6 +30,9 @@ ClientSettings ClientSettings::load(const QString &iniPath)
     s.webCredentials.user = ini.value(QStringLiteral("web/user"), WebCredentials::kDefaultUser).toString();
     s.webCredentials.password = ini.value(QStringLiteral("web/password"), WebCredentials::kDefaultPassword).toString();
     s.exemptStaffId = ini.value(QStringLiteral("lobby/exemptStaffId")).toString();
+    const QString removable = ini.value(QStringLiteral("library/removableFolder")).toString().trimmed();
+    if (!removable.isEmpty())
+        s.removableFolder = removable;
     return s;
 }
 

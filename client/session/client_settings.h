@@ -28,7 +28,13 @@ struct ClientSettings {
     // The staff ID that is not shown the duplicate-login notice
     // (lobby/exemptStaffId); none by default.
     QString exemptStaffId;
+    // The folder that stands for removable media in the record library
+    // ("FM保存棋譜", library/removableFolder): by default the desktop's
+    // mount point of removable media, /run/media/$USER when it exists,
+    // else /media/$USER.
+    QString removableFolder = DefaultRemovableFolder();
 
+    static QString DefaultRemovableFolder();
     static ClientSettings load(const QString &iniPath);
 };
 

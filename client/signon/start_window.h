@@ -97,7 +97,7 @@ public:
         // Windows of this build behind the start window's buttons: a button
         // whose window is not built yet is disabled, with kNotBuiltYet.
         bool settingsBuilt = true;
-        bool recordsBuilt = false;
+        bool recordsBuilt = true;
         bool chatRoomBuilt = true;
         int background[3] = {230, 210, 190}; // the background colour file
     };

@@ -97,17 +97,16 @@ TEST_F(GuiFixture, EveryControlCarriesItsName)
     EXPECT_EQ(view->windowTitle(), u"開始画面"_qs);
 }
 
-// Buttons whose windows this build does not have yet are disabled and say so.
-TEST_F(GuiFixture, ButtonsOfWindowsNotBuiltYetAreDisabled)
+// Every window behind the start window's buttons is built: none is disabled.
+TEST_F(GuiFixture, ButtonsOfBuiltWindowsAreEnabled)
 {
-    for (const char *name : {"cmdkifkentou"}) {
+    for (const char *name : {"cmdkaisi", "cmdsettei", "cmdkifkentou", "cmdranking", "cmdippan", "cmdtaikai",
+                             "cmddoukoukai", "cmdchatroom"}) {
         auto *b = control<QPushButton>(QString::fromUtf8(name));
         ASSERT_NE(b, nullptr) << name;
-        EXPECT_FALSE(b->isEnabled()) << name;
-        EXPECT_EQ(b->toolTip(), StartWindow::kNotBuiltYet) << name;
+        EXPECT_TRUE(b->isEnabled()) << name;
+        EXPECT_TRUE(b->toolTip().isEmpty()) << name;
     }
-    for (const char *name : {"cmdkaisi", "cmdsettei", "cmdranking", "cmdippan", "cmdtaikai", "cmddoukoukai", "cmdchatroom"})
-        EXPECT_TRUE(control<QPushButton>(QString::fromUtf8(name))->isEnabled()) << name;
 }
 
 TEST_F(GuiFixture, PanelsOpenAndAreCaptured)

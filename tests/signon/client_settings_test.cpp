@@ -41,6 +41,7 @@ TEST_P(SettingsFile, EveryKeyIsReadOnceWithItsDefault)
     EXPECT_EQ(s.webCredentials.user, e.webCredentials.user);
     EXPECT_EQ(s.webCredentials.password, e.webCredentials.password);
     EXPECT_EQ(s.exemptStaffId, e.exemptStaffId);
+    EXPECT_EQ(s.removableFolder, e.removableFolder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, ::testing::Values(
@@ -50,18 +51,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, SettingsFile, ::testing::Values(
                  "[web]\nhome=http://127.0.0.1:8080/\nuser=abc\npassword=12345\n"
                  "[signon]\nnonMemberPassword=pass9999\n"
                  "[upgrade]\npublicKey=/etc/club.pem\n"
-                 "[lobby]\nexemptStaffId=abc00001\n",
+                 "[lobby]\nexemptStaffId=abc00001\n"
+                 "[library]\nremovableFolder=/mnt/usb\n",
                  With([](ClientSettings &s) {
                      s.webHome = QStringLiteral("http://127.0.0.1:8080/");
                      s.webCredentials = {QStringLiteral("abc"), QStringLiteral("12345")};
                      s.nonMemberPassword = QStringLiteral("pass9999");
                      s.upgradePublicKey = QStringLiteral("/etc/club.pem");
                      s.exemptStaffId = QStringLiteral("abc00001");
+                     s.removableFolder = QStringLiteral("/mnt/usb");
                  })},
     SettingsCase{"web_home_that_is_no_web_address_keeps_the_default",
                  "[web]\nhome=file:///etc/passwd\n", ClientSettings{}},
     SettingsCase{"non_member_password_under_four_characters_keeps_the_default",
-                 "[signon]\nnonMemberPassword=abc\n", ClientSettings{}}),
+                 "[signon]\nnonMemberPassword=abc\n", ClientSettings{}},
+    SettingsCase{"blank_removable_folder_keeps_the_mount_point",
+                 "[library]\nremovableFolder=  \n", ClientSettings{}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

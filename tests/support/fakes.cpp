@@ -143,6 +143,11 @@ bool FakeDialogs::askYesNo(const QString &text)
     return a;
 }
 
+QString FakeDialogs::askOpenFileName(const QString &title, const QString &filter)
+{
+    return askSaveFileName(title, QString(), filter); // the same scripted names
+}
+
 QString FakeDialogs::askSaveFileName(const QString &title, const QString &, const QString &)
 {
     shown.append(title);

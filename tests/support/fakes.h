@@ -82,6 +82,7 @@ public:
     void inform(const QString &text) override { shown.append(text); }
     bool askYesNo(const QString &text) override;
     QString askSaveFileName(const QString &title, const QString &suggested, const QString &filter) override;
+    QString askOpenFileName(const QString &title, const QString &filter) override;
 
     QStringList shown;      // informs and questions, in order
     std::deque<bool> answers; // unscripted questions are answered no
@@ -93,8 +94,15 @@ class FakeDesktop final : public Desktop {
 public:
     void openUrl(const QString &url) override { urls.append(url); }
     bool startProgram(const QString &path) override;
+    bool composeMail(const QStringList &attachments) override
+    {
+        mails.append(attachments);
+        return mailAvailable;
+    }
 
     QStringList urls;
+    QList<QStringList> mails; // the attachments of each message composed
+    bool mailAvailable = true;
     QStringList programs;
     qint64 programBytes = -1; // size of the last program file when it was started
 };
