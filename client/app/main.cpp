@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace kobanza;
 
@@ -72,6 +73,12 @@ int main(int argc, char *argv[])
 
     switcher.setLobbyFactory(OpenLobbyWindow);
     switcher.setGameFactory(OpenGameWindow);
-    switcher.openStart();
+    // A game record given on the command line ("kobanza game.sgf") opens in
+    // the record library; otherwise the program starts as always.
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() > 1 && QFileInfo(arguments.at(1)).isFile())
+        switcher.openRecordLibrary(arguments.at(1));
+    else
+        switcher.openStart();
     return QApplication::exec();
 }

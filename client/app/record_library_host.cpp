@@ -18,7 +18,7 @@ private:
 };
 } // namespace
 
-std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &switcher)
+std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &switcher, const QString &sgfPath)
 {
     app.link.setCurrentWindow(Window::GameRecord);
     auto controller = std::make_unique<RecordLibrary>(
@@ -26,6 +26,11 @@ std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &swit
     QObject::connect(
         controller.get(), &RecordLibrary::closeRequested, &switcher, [&switcher] { switcher.openStart(); },
         Qt::QueuedConnection);
+    if (!sgfPath.isEmpty()) {
+        // Once the window stands, the file opens over it.
+        QMetaObject::invokeMethod(
+            controller.get(), [c = controller.get(), sgfPath] { c->openSgfFile(sgfPath); }, Qt::QueuedConnection);
+    }
     return std::make_unique<RecordLibraryHost>(std::move(controller));
 }
 

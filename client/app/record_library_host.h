@@ -11,6 +11,6 @@
 
 namespace kobanza {
 
-std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &switcher);
+std::unique_ptr<QWidget> OpenRecordLibrary(AppContext &app, WindowSwitcher &switcher, const QString &sgfPath = {});
 
 } // namespace kobanza

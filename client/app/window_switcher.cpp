@@ -82,7 +82,7 @@ void WindowSwitcher::openStart(bool reloadedByRoomPanel)
             Qt::QueuedConnection);
     connect(c, &StartWindow::editorRequested, this, &WindowSwitcher::openEditor, Qt::QueuedConnection);
     connect(c, &StartWindow::settingsRequested, this, &WindowSwitcher::openSettings, Qt::QueuedConnection);
-    connect(c, &StartWindow::recordWindowRequested, this, &WindowSwitcher::openRecordLibrary, Qt::QueuedConnection);
+    connect(c, &StartWindow::recordWindowRequested, this, [this] { openRecordLibrary(); }, Qt::QueuedConnection);
     connect(c, &StartWindow::gameContinued, this, &WindowSwitcher::openGame, Qt::QueuedConnection);
     connect(c, &StartWindow::roomEntered, this, [this](const QString &code) {
         if (wire::IsChatRoom(code))
@@ -102,9 +102,9 @@ void WindowSwitcher::openEditor()
     show(std::make_unique<StoneEditorHost>(std::move(controller)), false);
 }
 
-void WindowSwitcher::openRecordLibrary()
+void WindowSwitcher::openRecordLibrary(const QString &sgfPath)
 {
-    show(OpenRecordLibrary(m_app, *this));
+    show(OpenRecordLibrary(m_app, *this, sgfPath));
 }
 
 void WindowSwitcher::openSettings()

@@ -93,7 +93,9 @@ public:
     // The settings window ("設　　定"); its "戻  る" reloads the start window.
     void openSettings();
     // The record library ("棋譜検討"); its "終了" reloads the start window.
-    void openRecordLibrary();
+    // With `sgfPath` (a file given on the command line) that game record
+    // opens for replay at once.
+    void openRecordLibrary(const QString &sgfPath = {});
     // Ends the program.
     void quit();
 

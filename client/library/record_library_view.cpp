@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -13,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kobanza {
@@ -197,6 +201,7 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent) : QMainW
 
     connect(&c, &RecordLibrary::changed, this, &RecordLibraryView::sync);
     connect(&c, &RecordLibrary::replayRequested, this, &RecordLibraryView::openReplay);
+    setAcceptDrops(true);
     sync();
 }
 
@@ -227,6 +232,20 @@ void RecordLibraryView::sync()
         m_menu->popup(QCursor::pos());
     else if (!c.menuVisible() && m_menu->isVisible())
         m_menu->hide();
+}
+
+void RecordLibraryView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void RecordLibraryView::dropEvent(QDropEvent *event)
+{
+    for (const QUrl &url : event->mimeData()->urls())
+        if (url.isLocalFile())
+            m_controller.openSgfFile(url.toLocalFile());
+    event->acceptProposedAction();
 }
 
 void RecordLibraryView::openReplay(const RecordReplaySetup &setup)

@@ -24,6 +24,11 @@ public:
 
     QMenu *selectionMenu() const { return m_menu; }
 
+protected:
+    // Game record files dropped on the window open for replay.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
 private:
     void sync();
     void openReplay(const RecordReplaySetup &setup);

@@ -19,6 +19,10 @@
 #include "session/credentials.h"
 #include "widgets.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -206,6 +210,21 @@ TEST_F(LibraryGuiTest, AnSgfFileFromElsewhereIsReplayed)
     QTest::mouseClick(replay->findChild<QPushButton *>(QStringLiteral("cmdsaigo")), Qt::LeftButton);
     EXPECT_EQ(position->text(), QStringLiteral("9手目 / 9手"));
     testing::screenshot(*replay, QStringLiteral("library_sgf_from_elsewhere"));
+}
+
+// A file dropped on the window opens the same way.
+TEST_F(LibraryGuiTest, AnSgfFileDroppedOnTheWindowIsReplayed)
+{
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QStringLiteral(KOBANZA_SOURCE_DIR "/tests/records/sgf_files/variations.sgf"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view.get(), &drop);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->findChild<RecordReplayView *>());
+    EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
 }
 
 TEST(LibraryFromStart, OpensFromTheStartWindowAndReturns)
