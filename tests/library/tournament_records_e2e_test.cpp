@@ -1,6 +1,8 @@
 // The record window's tournament records against the real club over
 // loopback TCP: a tournament game and a league game stored by the club,
 // the list fetched without entering a room, and one record with its moves.
+#include "library/record_library.h"
+#include "library/record_replay.h"
 #include "library/tournament_records.h"
 
 #include "app/qt_transport.h"
@@ -15,6 +17,7 @@
 #include "wire/point_code.h"
 #include "wire/scramble.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -160,16 +163,30 @@ TEST(TournamentRecordsEndToEnd, APlayedLeagueGameIsReplayedFromBlacksSide)
     a.send(wire::ResignConfirmedLine(u"abc12345"_qs));
     ASSERT_TRUE(b.waitFor(u"/END/CHUOSIKATI"_qs));
 
+    // The record library ("棋譜検討") lists the club's records and shows the game.
     RecordWindow window;
     window.localFiles.writeText(files::GeneralAddress, *scramble::scramble(u"127.0.0.1"_qs));
     window.localFiles.writeInt(files::ServerPort, club.gamePort);
-    window.records.open();
-    ASSERT_TRUE(window.until([&] { return !window.records.lines().isEmpty(); }));
-    ASSERT_EQ(window.records.lines().size(), 1);
-    window.records.request(1);
-    ASSERT_TRUE(window.until([&] { return window.records.hasRecord(); }));
+    FakeClock clock;
+    FakeDesktop desktop;
+    RecordLibrary library({window.localFiles, window.fakeDialogs, window.fakeTimers, clock, desktop, window.serverLink},
+                          window.dir.filePath(u"media"_qs));
+    QSignalSpy shown(&library, &RecordLibrary::replayRequested);
+    library.sourceClicked(RecordSource::Tournament);
+    ASSERT_TRUE(window.until([&] { return !library.lines().isEmpty(); }));
+    ASSERT_EQ(library.lines().size(), 1);
+    library.linesSelected({0});
+    library.showChosen();
+    ASSERT_TRUE(window.until([&] { return !shown.isEmpty(); }));
+    const auto setup = shown.at(0).at(0).value<RecordReplaySetup>();
     // The club names each player by his handle and the grade of his points.
-    EXPECT_EQ(window.records.record().black, u"黒：山田 "_qs + GradeOfPoints(kYamada.points));
-    EXPECT_EQ(window.records.record().white, u"白：佐藤 "_qs + GradeOfPoints(kSato.points));
-    EXPECT_EQ(window.records.record().moves, played);
+    EXPECT_EQ(setup.record.secondLine, u"黒：山田 "_qs + GradeOfPoints(kYamada.points));
+    EXPECT_EQ(setup.record.thirdLine, u"白：佐藤 "_qs + GradeOfPoints(kSato.points));
+    // The replay shows the stones where black saw them.
+    RecordReplay replay(setup.record, setup.boardSize);
+    replay.last();
+    EXPECT_EQ(replay.moveCount(), played.size());
+    for (const Move &m : played)
+        EXPECT_EQ(replay.board().stoneAt(m.point), m.colour);
+    EXPECT_TRUE(window.fakeDialogs.shown.isEmpty()) << window.fakeDialogs.shown.join(u'|').toStdString();
 }
