@@ -69,6 +69,8 @@ public:
     const RecordList &list() const { return m_list; }
     bool previousThousandVisible() const { return m_list.previousThousandVisible(); }
     bool deleteAllAvailable() const;
+    // Search and sorting work on the records kept here, not on the club's list.
+    bool searchAvailable() const { return source() != RecordSource::Tournament; }
     const TournamentRecords &tournament() const { return m_tournament; }
     QList<int> selectedRows() const { return m_selected; }
     // The member's board colour and stones, for the replay.

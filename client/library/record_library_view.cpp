@@ -101,6 +101,7 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent) : QMainW
         m_previous = button(m_listPanel, "cmdzensenkyoku", QStringLiteral("前千局"));
         m_deleteAll = button(m_listPanel, "cmdzensakujo", QStringLiteral("全削除"));
         auto *sort = button(m_listPanel, "cmdsort", QStringLiteral("並べ替え"));
+        m_sort = sort;
         auto *back = button(m_listPanel, "cmdmodoru", QStringLiteral("戻る"));
         auto *sortMenu = new QMenu(sort);
         sortMenu->setObjectName(QStringLiteral("mnusort"));
@@ -126,26 +127,29 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent) : QMainW
         row->addWidget(back);
         v->addLayout(row);
 
-        auto *search = new QHBoxLayout;
+        m_search = new QWidget(m_listPanel);
+        m_search->setObjectName(QStringLiteral("picsearch"));
+        auto *search = new QHBoxLayout(m_search);
+        search->setContentsMargins(0, 0, 0, 0);
         auto labelled = [&](const QString &text, QWidget *w) {
-            auto *l = new QLabel(text, m_listPanel);
+            auto *l = new QLabel(text, m_search);
             l->setBuddy(w);
             w->setAccessibleName(text);
             search->addWidget(l);
             search->addWidget(w);
         };
-        m_opponent = new QLineEdit(m_listPanel);
+        m_opponent = new QLineEdit(m_search);
         m_opponent->setObjectName(QStringLiteral("txtaite"));
         labelled(QStringLiteral("相手"), m_opponent);
-        m_date = new QLineEdit(m_listPanel);
+        m_date = new QLineEdit(m_search);
         m_date->setObjectName(QStringLiteral("txthiduke"));
         m_date->setPlaceholderText(QStringLiteral("2004年3月"));
         labelled(QStringLiteral("日付"), m_date);
-        m_mark = new QComboBox(m_listPanel);
+        m_mark = new QComboBox(m_search);
         m_mark->setObjectName(QStringLiteral("cmbkekka"));
         m_mark->addItems({QStringLiteral("全部"), QStringLiteral("○"), QStringLiteral("×")});
         labelled(QStringLiteral("勝敗"), m_mark);
-        auto *find = button(m_listPanel, "cmdkensaku", QStringLiteral("検索"));
+        auto *find = button(m_search, "cmdkensaku", QStringLiteral("検索"));
         connect(find, &QPushButton::clicked, this, [this] {
             RecordQuery q;
             q.opponent = m_opponent->text();
@@ -155,7 +159,7 @@ RecordLibraryView::RecordLibraryView(RecordLibrary &c, QWidget *parent) : QMainW
         });
         search->addWidget(find);
         search->addStretch();
-        v->addLayout(search);
+        v->addWidget(m_search);
 
         m_list = new QListWidget(m_listPanel);
         m_list->setObjectName(QStringLiteral("lstkif"));
@@ -212,6 +216,8 @@ void RecordLibraryView::sync()
     m_listPanel->setVisible(!c.selectionPanelVisible());
     m_previous->setVisible(c.previousThousandVisible());
     m_deleteAll->setVisible(c.deleteAllAvailable());
+    m_sort->setVisible(c.searchAvailable());
+    m_search->setVisible(c.searchAvailable());
     const QStringList lines = c.lines();
     QStringList now;
     for (int i = 0; i < m_list->count(); ++i)

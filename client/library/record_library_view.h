@@ -39,6 +39,8 @@ private:
     QListWidget *m_list = nullptr;
     QPushButton *m_previous = nullptr;
     QPushButton *m_deleteAll = nullptr;
+    QPushButton *m_sort = nullptr;
+    QWidget *m_search = nullptr; // the search boxes and "検索"
     QLineEdit *m_opponent = nullptr;
     QLineEdit *m_date = nullptr;
     QComboBox *m_mark = nullptr;

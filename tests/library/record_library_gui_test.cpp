@@ -11,6 +11,7 @@
 #include "library/record_library.h"
 #include "library/record_library_view.h"
 #include "library/record_replay_view.h"
+#include "library/tournament_records.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
 #include "ports_on_fakes.h"
@@ -18,6 +19,7 @@
 #include "records/record_file.h"
 #include "session/credentials.h"
 #include "widgets.h"
+#include "wire/scramble.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -169,6 +171,28 @@ TEST_F(LibraryGuiTest, EachSourceListed)
         click("cmdmodoru");
     }
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
+}
+
+// "大会棋譜": the club's list in the window.
+TEST_F(LibraryGuiTest, TheClubsTournamentRecordsListed)
+{
+    files.writeText(files::GeneralAddress, *scramble::scramble(QStringLiteral("10.0.0.7")));
+    files.writeInt(files::ServerPort, 7000);
+    click("cmdtaikaikif");
+    receive(QStringLiteral("SelectCorner"));
+    ticks(1, TournamentRecords::kTickMs);
+    receive(QStringLiteral("/TAIKIF25/12/13 Ａ級リーグ 黒：山田 三段 対 白：佐藤 ２級 互先 黒中押し勝ち@"
+                           "25/12/12 Ａ級リーグ 黒：林 初段 対 白：森 二段 互先 白時間切れ勝ち@"));
+    ticks(1, TournamentRecords::kTickMs);
+    QApplication::processEvents();
+    auto *list = control<QListWidget>(*view, QStringLiteral("lstkif"));
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("(  1) 25/12/13")));
+    EXPECT_FALSE(control<QWidget>(*view, QStringLiteral("picsearch"))->isVisible());
+    EXPECT_FALSE(control<QWidget>(*view, QStringLiteral("cmdsort"))->isVisible());
+    testing::screenshot(*view, QStringLiteral("library_tournament"));
+    click("cmdmodoru");
+    EXPECT_EQ(library->tournament().phase(), TournamentRecords::Phase::Closed);
 }
 
 // A click on a line opens "棋譜選択"; "表示" replays the record on the
