@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace kobanza {
 
@@ -30,18 +31,20 @@ RecordReplayView::RecordReplayView(RecordReplay &replay, const BoardAppearance &
     m_board->setMinimumSize(420, 420);
     layout->addWidget(m_board, 1);
     auto *row = new QHBoxLayout;
+    // The steps by name (a pointer to a member function captured in the
+    // slot was misread under AddressSanitizer).
     const struct {
         const char *name;
         QString text;
-        void (RecordReplay::*step)();
-    } steps[] = {{"cmdsaisho", QStringLiteral("最初"), &RecordReplay::first},
-        {"cmdmodosu", QStringLiteral("戻す"), &RecordReplay::back},
-        {"cmdsusumu", QStringLiteral("進む"), &RecordReplay::forward},
-        {"cmdsaigo", QStringLiteral("最後"), &RecordReplay::last}};
+        std::function<void()> step;
+    } steps[] = {{"cmdsaisho", QStringLiteral("最初"), [this] { m_replay.first(); }},
+        {"cmdmodosu", QStringLiteral("戻す"), [this] { m_replay.back(); }},
+        {"cmdsusumu", QStringLiteral("進む"), [this] { m_replay.forward(); }},
+        {"cmdsaigo", QStringLiteral("最後"), [this] { m_replay.last(); }}};
     for (const auto &s : steps) {
         auto *b = new QPushButton(s.text, this);
         b->setObjectName(QString::fromLatin1(s.name));
-        connect(b, &QPushButton::clicked, this, [this, step = s.step] { (m_replay.*step)(); });
+        connect(b, &QPushButton::clicked, this, s.step);
         row->addWidget(b);
     }
     m_position = new QLabel(this);
