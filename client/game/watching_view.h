@@ -36,6 +36,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void render();
@@ -66,6 +67,8 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_forward = nullptr;
     QPushButton *m_numbers = nullptr;
+    QPushButton *m_verdict = nullptr;
+    QLabel *m_verdictText = nullptr;
     QRadioButton *m_blackSide = nullptr;
     QRadioButton *m_whiteSide = nullptr;
     QFrame *m_talkPanel = nullptr;
