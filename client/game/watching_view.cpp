@@ -60,7 +60,9 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     // The board takes the keys that step through the game.
     m_board->setFocusPolicy(Qt::StrongFocus);
     boardColumn->addWidget(m_board, 1);
+    // Kept in the layout when empty, so that the board does not move.
     m_verdictText = named(new QLabel(this), "lblkeisei");
+    m_verdictText->setMinimumHeight(m_verdictText->fontMetrics().height());
     boardColumn->addWidget(m_verdictText);
 
     auto *controls = new QHBoxLayout;
@@ -252,7 +254,6 @@ void WatchingView::render()
     m_verdict->setChecked(c.verdict().has_value());
     m_verdictText->setText(c.verdictText());
     m_verdictText->setAccessibleName(c.verdictText());
-    m_verdictText->setVisible(c.verdict().has_value());
     m_board->setOverlay(c.verdictOverlay());
     m_result->setText(c.resultText());
     m_watcherCount->setText(c.watcherCountText());
