@@ -6,6 +6,7 @@
 #include "members/results_panel_view.h"
 #include "members/talk_box.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QComboBox>
@@ -204,6 +205,11 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     side->addWidget(m_results);
     connect(m_results, &ResultsPanelView::closeClicked, this, [&c] { c.closeResults(); });
 
+    // Buttons would move the focus with the arrows: here the arrows step
+    // through the game wherever the focus is, except in a text or a list.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(this);
+
     connect(&c, &Watching::changed, this, &WatchingView::render);
     connect(&c, &Watching::talkAdded, m_talk, &TalkBox::addLine);
     render();
@@ -283,17 +289,28 @@ void WatchingView::render()
     m_board->refresh();
 }
 
+bool WatchingView::stepKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier || !m_controller->pressKey(event->key()))
+        return false;
+    event->accept();
+    return true;
+}
+
 void WatchingView::keyPressEvent(QKeyEvent *event)
 {
     // Keys the focused control did not take (the talk input keeps its own
     // arrows and Home/End).
-    if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
-        if (m_controller->pressKey(event->key())) {
-            event->accept();
-            return;
-        }
-    }
-    QWidget::keyPressEvent(event);
+    if (!stepKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool WatchingView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && stepKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void WatchingView::closeEvent(QCloseEvent *event)

@@ -37,10 +37,12 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
     void playerMenu(bool black);
+    bool stepKey(QKeyEvent *event);
 
     std::unique_ptr<Watching> m_controller;
     BoardWidget *m_board = nullptr;

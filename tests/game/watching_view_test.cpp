@@ -300,6 +300,12 @@ TEST_F(WatchingViewTest, KeysStepAndTheBoardSaysTheMove)
     EXPECT_EQ(number->text(), u"<11>"_qs);
     QTest::keyClick(board, Qt::Key_End);
     EXPECT_EQ(number->text(), u"<24>"_qs);
+    // A button with the focus does not take the arrows for itself.
+    QPushButton *numbers = child<QPushButton>("cmdbangou");
+    numbers->setFocus();
+    QTest::keyClick(numbers, Qt::Key_Left);
+    EXPECT_EQ(number->text(), u"<23>"_qs);
+    QTest::keyClick(numbers, Qt::Key_End);
 
     // Esc closes the talk panel; the talk input keeps its own arrows.
     child<QPushButton>("cmdchat")->click();
