@@ -36,7 +36,7 @@ void PositionVerdict::fillOverlay(BoardOverlay &overlay) const
 }
 
 PositionVerdict JudgePosition(PositionEngine *engine, int size, const QVector<int> &cells, int blackPrisoners,
-                              int whitePrisoners, QStringView komiCode)
+    int whitePrisoners, QStringView komiCode)
 {
     using State = PositionVerdict::State;
     if (size < 1 || cells.size() != size * size)
@@ -84,8 +84,8 @@ PositionVerdict JudgePosition(PositionEngine *engine, const GoBoard &board, QStr
     for (int y = 1; y <= n; ++y)
         for (int x = 1; x <= n; ++x)
             cells[(y - 1) * n + (x - 1)] = board.cell({x, y});
-    return JudgePosition(engine, n, cells, board.captured(StoneColour::White), board.captured(StoneColour::Black),
-                         komiCode);
+    return JudgePosition(
+        engine, n, cells, board.captured(StoneColour::White), board.captured(StoneColour::Black), komiCode);
 }
 
 } // namespace kobanza

@@ -23,10 +23,10 @@ class PositionEngine;
 // through JudgePosition.
 struct PositionVerdict {
     enum class State {
-        Decided,   // marks, tally and outcome hold
+        Decided, // marks, tally and outcome hold
         Undecided, // the engine left a region open
-        Failed,    // the engine failed, or the board is larger than it reads
-        Missing,   // no engine to ask
+        Failed, // the engine failed, or the board is larger than it reads
+        Missing, // no engine to ask
     };
     State state = State::Missing;
     int size = 19;
@@ -47,11 +47,9 @@ struct PositionVerdict {
 };
 
 // Texts shown when there is no verdict.
-inline const QString kVerdictUndecided =
-    QStringLiteral("形勢判断できません。地の決まらない所があります。");
+inline const QString kVerdictUndecided = QStringLiteral("形勢判断できません。地の決まらない所があります。");
 inline const QString kVerdictFailed = QStringLiteral("形勢判断できません。計算エラーが起きました。");
-inline const QString kVerdictMissing =
-    QStringLiteral("形勢判断できません。判定プログラムが見つかりません。");
+inline const QString kVerdictMissing = QStringLiteral("形勢判断できません。判定プログラムが見つかりません。");
 inline const QString kVerdictTooLarge = QStringLiteral("形勢判断は19路盤までです。");
 
 // Asks the engine about a position of cell codes (0 empty, 9 black, 8 white;
@@ -59,7 +57,7 @@ inline const QString kVerdictTooLarge = QStringLiteral("形勢判断は19路盤�
 // white stones. `engine` may be null (no engine). A board larger than the
 // engine's 19 lines is not passed to it.
 PositionVerdict JudgePosition(PositionEngine *engine, int size, const QVector<int> &cells, int blackPrisoners,
-                              int whitePrisoners, QStringView komiCode);
+    int whitePrisoners, QStringView komiCode);
 // The same for a board as shown, with its prisoners.
 PositionVerdict JudgePosition(PositionEngine *engine, const GoBoard &board, QStringView komiCode);
 

@@ -8,11 +8,11 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -78,8 +78,8 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     auto *chat = named(new QPushButton(QStringLiteral("チャット"), this), "cmdchat");
     auto *help = named(new QPushButton(QStringLiteral("説明"), this), "cmdsetumei");
     auto *end = named(new QPushButton(QStringLiteral("終了"), this), "cmdend");
-    for (QWidget *w : std::initializer_list<QWidget *>{m_back, m_moveNumber, m_forward, m_numbers, m_verdict, m_blackSide,
-                                                       m_whiteSide, chat, help, end})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_back, m_moveNumber, m_forward, m_numbers, m_verdict,
+                                                       m_blackSide, m_whiteSide, chat, help, end})
         controls->addWidget(w);
     boardColumn->addLayout(controls);
     connect(m_back, &QPushButton::pressed, this, [&c] { c.pressBack(); });

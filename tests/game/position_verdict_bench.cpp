@@ -93,12 +93,18 @@ void verdictOf(benchmark::State &state, double fraction)
         v = JudgePosition(&engine, pos->size, pos->cells, pos->blackPrisoners, pos->whitePrisoners, u"K65");
         benchmark::DoNotOptimize(v);
     }
-    state.SetLabel(v.text.toStdString() + " dead " + std::to_string(v.dead.size()) + " territory " +
-                   std::to_string(v.blackTerritory.size()) + "/" + std::to_string(v.whiteTerritory.size()));
+    state.SetLabel(v.text.toStdString() + " dead " + std::to_string(v.dead.size()) + " territory "
+        + std::to_string(v.blackTerritory.size()) + "/" + std::to_string(v.whiteTerritory.size()));
 }
 
-void BM_VerdictFinishedGame(benchmark::State &state) { verdictOf(state, 1.0); }
-void BM_VerdictGameInProgress(benchmark::State &state) { verdictOf(state, 0.5); }
+void BM_VerdictFinishedGame(benchmark::State &state)
+{
+    verdictOf(state, 1.0);
+}
+void BM_VerdictGameInProgress(benchmark::State &state)
+{
+    verdictOf(state, 0.5);
+}
 
 BENCHMARK(BM_VerdictFinishedGame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VerdictGameInProgress)->Unit(benchmark::kMillisecond);

@@ -60,7 +60,7 @@ struct Case {
     QString text;
 };
 
-class VerdictCases : public ::testing::TestWithParam<Case> {};
+class VerdictCases : public ::testing::TestWithParam<Case> { };
 
 TEST_P(VerdictCases, AsksTheEngineAndLeavesThePositionAlone)
 {
@@ -113,15 +113,13 @@ EngineJudgement stoneVerdictOnEmptyPoint()
 
 // Black: 17 points + the dead stone's point + its prisoner = 19; white: 18
 // points + 6 whole points of komi = 24.
-INSTANTIATE_TEST_SUITE_P(
-    Table, VerdictCases,
+INSTANTIATE_TEST_SUITE_P(Table, VerdictCases,
     ::testing::Values(Case{"Decided", decided(), false, PositionVerdict::State::Decided, u"白5目半勝ち"_qs},
-                      Case{"Undecided", withResult(1), false, PositionVerdict::State::Undecided, kVerdictUndecided},
-                      Case{"EngineFailed", withResult(-2), false, PositionVerdict::State::Failed, kVerdictFailed},
-                      Case{"NotRun", withResult(-1), false, PositionVerdict::State::Failed, kVerdictFailed},
-                      Case{"AnswerDoesNotFit", stoneVerdictOnEmptyPoint(), false, PositionVerdict::State::Failed,
-                           kVerdictFailed},
-                      Case{"NoEngine", decided(), true, PositionVerdict::State::Missing, kVerdictMissing}),
+        Case{"Undecided", withResult(1), false, PositionVerdict::State::Undecided, kVerdictUndecided},
+        Case{"EngineFailed", withResult(-2), false, PositionVerdict::State::Failed, kVerdictFailed},
+        Case{"NotRun", withResult(-1), false, PositionVerdict::State::Failed, kVerdictFailed},
+        Case{"AnswerDoesNotFit", stoneVerdictOnEmptyPoint(), false, PositionVerdict::State::Failed, kVerdictFailed},
+        Case{"NoEngine", decided(), true, PositionVerdict::State::Missing, kVerdictMissing}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
 TEST(PositionVerdict, TalliesAsTheCountDoes)
