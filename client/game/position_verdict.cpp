@@ -6,8 +6,6 @@
 namespace kobanza {
 
 namespace {
-constexpr int kEngineLines = 19;
-
 int engineColour(int cellCode)
 {
     return cellCode == cell::Black ? 1 : cellCode == cell::White ? 2 : 0;
@@ -41,8 +39,6 @@ PositionVerdict JudgePosition(PositionEngine *engine, int size, const QVector<in
     using State = PositionVerdict::State;
     if (size < 1 || cells.size() != size * size)
         return without(State::Failed, size, kVerdictFailed);
-    if (size > kEngineLines)
-        return without(State::Failed, size, kVerdictTooLarge);
     if (!engine)
         return without(State::Missing, size, kVerdictMissing);
 

@@ -50,12 +50,10 @@ struct PositionVerdict {
 inline const QString kVerdictUndecided = QStringLiteral("形勢判断できません。地の決まらない所があります。");
 inline const QString kVerdictFailed = QStringLiteral("形勢判断できません。計算エラーが起きました。");
 inline const QString kVerdictMissing = QStringLiteral("形勢判断できません。判定プログラムが見つかりません。");
-inline const QString kVerdictTooLarge = QStringLiteral("形勢判断は19路盤までです。");
 
 // Asks the engine about a position of cell codes (0 empty, 9 black, 8 white;
 // row by row from the top). Prisoners are those taken in play: black's are
-// white stones. `engine` may be null (no engine). A board larger than the
-// engine's 19 lines is not passed to it.
+// white stones. `engine` may be null (no engine).
 PositionVerdict JudgePosition(PositionEngine *engine, int size, const QVector<int> &cells, int blackPrisoners,
     int whitePrisoners, QStringView komiCode);
 // The same for a board as shown, with its prisoners.

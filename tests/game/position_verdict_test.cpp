@@ -145,17 +145,39 @@ TEST(PositionVerdict, TalliesAsTheCountDoes)
     EXPECT_EQ(JudgePosition(&engine, 9, cells, 2, 0, u"K00").text, u"黒3目勝ち"_qs);
 }
 
-TEST(PositionVerdict, BoardsBeyondTheEnginesLinesAreNotPassedToIt)
+TEST(PositionVerdict, CellsThatDoNotFillTheBoardAreNoPosition)
 {
     ScriptedEngine engine;
     engine.answer = decided();
-    const PositionVerdict v = JudgePosition(&engine, GoBoard(21), u"K65");
-    EXPECT_EQ(v.state, PositionVerdict::State::Failed);
-    EXPECT_EQ(v.text, kVerdictTooLarge);
-    EXPECT_EQ(engine.calls, 0);
-    // Cells that do not fill the board are no position.
     EXPECT_EQ(JudgePosition(&engine, 9, QVector<int>(7), 0, 0, u"K65").state, PositionVerdict::State::Failed);
+    EXPECT_EQ(JudgePosition(&engine, 0, {}, 0, 0, u"K65").state, PositionVerdict::State::Failed);
     EXPECT_EQ(engine.calls, 0);
+}
+
+// The real engine through its library: black's wall on column 4, white's
+// on column 6, the column between them dame.
+TEST(PositionVerdict, QuorbanDecidesAClearPosition)
+{
+    QuorbanLibrary engine(QStringLiteral(KOBANZA_QUORBAN_LIBRARY));
+    ASSERT_TRUE(engine.loaded()) << engine.errorString().toStdString();
+    const struct {
+        int size;
+        QString text;
+    } cases[] = {{9, u"ジゴ白勝ち"_qs}, {19, u"白190目勝ち"_qs}};
+    for (const auto &c : cases) {
+        GoBoard board(c.size);
+        for (int y = 1; y <= c.size; ++y) {
+            board.setStone({4, y}, StoneColour::Black);
+            board.setStone({6, y}, StoneColour::White);
+        }
+        const PositionVerdict v = JudgePosition(&engine, board, u"K00");
+        ASSERT_EQ(v.state, PositionVerdict::State::Decided) << c.size << v.text.toStdString();
+        EXPECT_EQ(v.blackTerritory.size(), 3 * c.size);
+        EXPECT_EQ(v.whiteTerritory.size(), (c.size - 6) * c.size);
+        EXPECT_TRUE(v.dead.isEmpty());
+        EXPECT_EQ(v.text, c.text);
+        EXPECT_EQ(board.cell({1, 1}), cell::Empty);
+    }
 }
 
 } // namespace
