@@ -1,8 +1,10 @@
 #include "game/watching.h"
 
 #include "board/handicap.h"
+#include "board/move_speech.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/position_engine.h"
 #include "link/link.h"
 #include "members/phrases.h"
 #include "ports/clock.h"
@@ -296,6 +298,7 @@ bool Watching::addMove(StoneColour sender, const Move &received)
 
 void Watching::redraw()
 {
+    dropVerdict();
     const int count = m_shownCount >= 0 ? std::min<int>(m_shownCount, int(m_moves.size())) : int(m_moves.size());
     QList<Move> shown;
     shown.reserve(count);
@@ -370,6 +373,18 @@ QString Watching::moveNumberText() const
 {
     const int n = m_shownCount >= 0 ? m_shownCount : int(m_moves.size());
     return u'<' + QString::number(n) + u'>';
+}
+
+QString Watching::positionSpeech() const
+{
+    const int n = m_shownCount >= 0 ? std::min<int>(m_shownCount, int(m_moves.size())) : int(m_moves.size());
+    std::optional<Move> last;
+    if (n > 0) {
+        last = m_moves[n - 1];
+        if (!last->isPass())
+            last->point = toShown(last->point);
+    }
+    return PositionSpeech(n, last, m_setup.boardSize);
 }
 
 QStringList Watching::memberNames() const
@@ -796,6 +811,7 @@ void Watching::onReview(Who who, const GameLine &line)
         if (!m || m->isPass())
             return;
         // Review stones are written for the other player's board like moves.
+        dropVerdict();
         m_shown.placeReview(toShown(toBlackSide(m->point, colour)), m->colour);
         note(kReviewStone);
         return;
@@ -807,8 +823,10 @@ void Watching::onReview(Who who, const GameLine &line)
         if (code > 2000 && m_setup.boardSize <= 19)
             code -= 2000;
         const BoardPoint p{code / 100, code % 100};
-        if (p.isOn(m_setup.boardSize))
+        if (p.isOn(m_setup.boardSize)) {
+            dropVerdict();
             m_shown.erase(toShown(toBlackSide(p, colour)));
+        }
         return;
     }
     default:
@@ -902,14 +920,103 @@ void Watching::releaseBack()
     m_backHeld = false;
 }
 
-void Watching::stepBack()
+void Watching::stepBack(int count)
 {
     const int at = m_shownCount >= 0 ? m_shownCount : int(m_moves.size());
-    if (at <= 0)
+    if (at <= 0 || count <= 0)
         return;
-    m_shownCount = at - 1;
+    m_shownCount = std::max(at - count, 0);
     redraw();
     emit changed();
+}
+
+void Watching::stepForward(int count)
+{
+    if (m_shownCount < 0 || count <= 0)
+        return;
+    if (m_shownCount + count >= m_moves.size()) {
+        returnToLive();
+        return;
+    }
+    m_shownCount += count;
+    redraw();
+    emit changed();
+}
+
+void Watching::showStart()
+{
+    stepBack(m_shownCount >= 0 ? m_shownCount : int(m_moves.size()));
+}
+
+bool Watching::pressKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        stepBack();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        stepForward();
+        return true;
+    case Qt::Key_PageUp:
+        stepBack(10);
+        return true;
+    case Qt::Key_PageDown:
+        stepForward(10);
+        return true;
+    case Qt::Key_Home:
+        showStart();
+        return true;
+    case Qt::Key_End:
+        returnToLive();
+        return true;
+    case Qt::Key_Escape:
+        return closePanel();
+    default:
+        return false;
+    }
+}
+
+bool Watching::closePanel()
+{
+    if (m_profile.visible)
+        closeProfile();
+    else if (m_results.visible)
+        closeResults();
+    else if (m_talkShown)
+        closeTalk();
+    else if (m_verdict)
+        toggleVerdict();
+    else
+        return false;
+    return true;
+}
+
+PositionEngine *Watching::engine()
+{
+    if (m_ports.engine)
+        return m_ports.engine;
+    if (!m_ownEngine)
+        m_ownEngine = std::make_unique<QuorbanLibrary>();
+    return m_ownEngine->loaded() ? m_ownEngine.get() : nullptr;
+}
+
+void Watching::toggleVerdict()
+{
+    if (m_verdict) {
+        dropVerdict();
+    } else {
+        m_verdict = JudgePosition(engine(), m_shown, m_komi);
+        m_verdictOverlay.clear();
+        m_verdict->fillOverlay(m_verdictOverlay);
+    }
+    emit changed();
+}
+
+void Watching::dropVerdict()
+{
+    m_verdict.reset();
 }
 
 void Watching::returnToLive()

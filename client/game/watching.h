@@ -1,6 +1,8 @@
 #pragma once
 
+#include "board/board_appearance.h"
 #include "board/go_board.h"
+#include "game/position_verdict.h"
 #include "members/profile.h"
 #include "members/results_panel.h"
 #include "members/talk_history.h"
@@ -21,6 +23,8 @@ class Clock;
 class Dialogs;
 class Link;
 class LocalFiles;
+class PositionEngine;
+class QuorbanLibrary;
 class Sound;
 class Timer;
 class Timers;
@@ -66,6 +70,8 @@ public:
         LocalFiles &files;
         Clock &clock;
         Sound *sound = nullptr;
+        // None: Quorban is loaded at the first "形勢判断".
+        PositionEngine *engine = nullptr;
     };
 
     Watching(Ports ports, WatchSetup setup, QObject *parent = nullptr);
@@ -96,6 +102,9 @@ public:
     QString whiteConsideration() const;
     QStringList conditionLines() const; // "手合い：", "コ　ミ：", "持時間："
     QString moveNumberText() const;     // "<" + number + ">"
+    // What a screen reader says for the board and the move number:
+    // "12手目 黒 Q16" for the position shown.
+    QString positionSpeech() const;
     QStringList memberNames() const;
     QString memberCountText() const;    // "入室者：n人"
     QStringList waitingNames() const;
@@ -123,8 +132,28 @@ public:
     // --- what the watcher does ---
     void pressBack();      // "＜" pressed: one step back, more while held
     void releaseBack();    // "＜" released
-    void stepBack();       // one step back
+    void stepBack(int count = 1);    // steps back (not before the first move)
+    // Steps forward while stepped back; reaching the last move follows
+    // the game again, as "＞" does.
+    void stepForward(int count = 1);
+    void showStart();      // the position before the first move
     void returnToLive();   // "＞": the current position at once
+    // The window's keys: arrows one move, Page Up/Down ten, Home/End the
+    // start and the current position, Esc closes the panel in front.
+    // False for other keys (a Qt::Key).
+    bool pressKey(int key);
+    // Closes the profile, results or talk panel, or the verdict shown on
+    // the board, in that order; false when none was open.
+    bool closePanel();
+
+    // --- "形勢判断": the engine's view of the position shown ---
+    // Shows the verdict, or clears it when shown. Any step, move or change
+    // of side clears it too.
+    void toggleVerdict();
+    const std::optional<PositionVerdict> &verdict() const { return m_verdict; }
+    // The verdict's marks for the board picture; null when none is shown.
+    const BoardOverlay *verdictOverlay() const { return m_verdict ? &m_verdictOverlay : nullptr; }
+    QString verdictText() const { return m_verdict ? m_verdict->text : QString(); }
     void toggleNumbers();  // "番　号"
     void setSide(Side side); // "黒側観戦" / "白側観戦"
     void openTalk();       // "チャット"
@@ -182,6 +211,8 @@ private:
     // occupied, a repetition).
     bool addMove(StoneColour sender, const Move &m);
     void redraw();
+    void dropVerdict();
+    PositionEngine *engine();
     // What was said at the table, recognised once; true when acted on.
     bool onConditions(const wire::Conditions &conditions, const QString &line);
     bool onCountLine(const wire::count::CountLine &line);
@@ -249,6 +280,10 @@ private:
     ResultsPanel m_results;
     int m_blackPair = -1; // pair go: 0 when seats a and c play black, 1 for b and d
     QString m_resultsAsked; // the player whose results were asked for
+
+    std::unique_ptr<QuorbanLibrary> m_ownEngine;
+    std::optional<PositionVerdict> m_verdict;
+    BoardOverlay m_verdictOverlay;
 };
 
 } // namespace kobanza

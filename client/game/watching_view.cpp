@@ -6,11 +6,13 @@
 #include "members/results_panel_view.h"
 #include "members/talk_box.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -56,26 +58,35 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     layout->addLayout(boardColumn, 3);
     m_board = named(new BoardWidget(this), "picgoban");
     m_board->setBoard(&c.board());
+    // The board takes the keys that step through the game.
+    m_board->setFocusPolicy(Qt::StrongFocus);
     boardColumn->addWidget(m_board, 1);
+    // Kept in the layout when empty, so that the board does not move.
+    m_verdictText = named(new QLabel(this), "lblkeisei");
+    m_verdictText->setMinimumHeight(m_verdictText->fontMetrics().height());
+    boardColumn->addWidget(m_verdictText);
 
     auto *controls = new QHBoxLayout;
     m_back = named(new QPushButton(QStringLiteral("＜"), this), "cmdmodosu");
     m_forward = named(new QPushButton(QStringLiteral("＞"), this), "cmdsusumu");
     m_moveNumber = named(new QLabel(this), "lbltesuu");
     m_numbers = named(new QPushButton(QStringLiteral("番　号"), this), "cmdbangou");
+    m_verdict = named(new QPushButton(QStringLiteral("形勢判断"), this), "cmdkeisei");
+    m_verdict->setCheckable(true);
     m_blackSide = named(new QRadioButton(QStringLiteral("黒側観戦"), this), "optkurogawa");
     m_whiteSide = named(new QRadioButton(QStringLiteral("白側観戦"), this), "optsirogawa");
     auto *chat = named(new QPushButton(QStringLiteral("チャット"), this), "cmdchat");
     auto *help = named(new QPushButton(QStringLiteral("説明"), this), "cmdsetumei");
     auto *end = named(new QPushButton(QStringLiteral("終了"), this), "cmdend");
-    for (QWidget *w : std::initializer_list<QWidget *>{m_back, m_moveNumber, m_forward, m_numbers, m_blackSide,
-                                                       m_whiteSide, chat, help, end})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_back, m_moveNumber, m_forward, m_numbers, m_verdict,
+                                                       m_blackSide, m_whiteSide, chat, help, end})
         controls->addWidget(w);
     boardColumn->addLayout(controls);
     connect(m_back, &QPushButton::pressed, this, [&c] { c.pressBack(); });
     connect(m_back, &QPushButton::released, this, [&c] { c.releaseBack(); });
     connect(m_forward, &QPushButton::clicked, this, [&c] { c.returnToLive(); });
     connect(m_numbers, &QPushButton::clicked, this, [&c] { c.toggleNumbers(); });
+    connect(m_verdict, &QPushButton::clicked, this, [&c] { c.toggleVerdict(); });
     connect(m_blackSide, &QRadioButton::clicked, this, [&c] { c.setSide(Watching::Side::Black); });
     connect(m_whiteSide, &QRadioButton::clicked, this, [&c] { c.setSide(Watching::Side::White); });
     connect(chat, &QPushButton::clicked, this, [&c] { c.openTalk(); });
@@ -194,6 +205,11 @@ WatchingView::WatchingView(std::unique_ptr<Watching> controller, QWidget *parent
     side->addWidget(m_results);
     connect(m_results, &ResultsPanelView::closeClicked, this, [&c] { c.closeResults(); });
 
+    // Buttons would move the focus with the arrows: here the arrows step
+    // through the game wherever the focus is, except in a text or a list.
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        button->installEventFilter(this);
+
     connect(&c, &Watching::changed, this, &WatchingView::render);
     connect(&c, &Watching::talkAdded, m_talk, &TalkBox::addLine);
     render();
@@ -238,6 +254,13 @@ void WatchingView::render()
     m_komi->setText(conditions.value(1));
     m_time->setText(conditions.value(2));
     m_moveNumber->setText(c.moveNumberText());
+    const QString speech = c.positionSpeech();
+    m_moveNumber->setAccessibleName(speech);
+    m_board->setAccessibleName(QStringLiteral("碁盤 ") + speech);
+    m_verdict->setChecked(c.verdict().has_value());
+    m_verdictText->setText(c.verdictText());
+    m_verdictText->setAccessibleName(c.verdictText());
+    m_board->setOverlay(c.verdictOverlay());
     m_result->setText(c.resultText());
     m_watcherCount->setText(c.watcherCountText());
     fillList(m_watchers, c.watchers());
@@ -264,6 +287,30 @@ void WatchingView::render()
     m_results->show(c.resultsPanel());
     m_board->setShowNumbers(c.numbersShown());
     m_board->refresh();
+}
+
+bool WatchingView::stepKey(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (mods != Qt::NoModifier || !m_controller->pressKey(event->key()))
+        return false;
+    event->accept();
+    return true;
+}
+
+void WatchingView::keyPressEvent(QKeyEvent *event)
+{
+    // Keys the focused control did not take (the talk input keeps its own
+    // arrows and Home/End).
+    if (!stepKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool WatchingView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && stepKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 void WatchingView::closeEvent(QCloseEvent *event)

@@ -36,10 +36,13 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void render();
     void playerMenu(bool black);
+    bool stepKey(QKeyEvent *event);
 
     std::unique_ptr<Watching> m_controller;
     BoardWidget *m_board = nullptr;
@@ -66,6 +69,8 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_forward = nullptr;
     QPushButton *m_numbers = nullptr;
+    QPushButton *m_verdict = nullptr;
+    QLabel *m_verdictText = nullptr;
     QRadioButton *m_blackSide = nullptr;
     QRadioButton *m_whiteSide = nullptr;
     QFrame *m_talkPanel = nullptr;

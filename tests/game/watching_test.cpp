@@ -5,6 +5,7 @@
 #include "ports_on_fakes.h"
 #include "files/file_names.h"
 #include "files/local_files.h"
+#include "game/position_engine.h"
 #include "game/watching.h"
 #include "link/link.h"
 #include "members/talk_history.h"
@@ -12,6 +13,7 @@
 #include "wire/cp932.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -25,6 +27,26 @@ const QString kBlack = u"山田 三段:"_qs; // how the club relays the players'
 const QString kWhite = u"佐藤 ２級:"_qs;
 const QString kOther = u"見物 初段:"_qs; // and another watcher's
 const QString kPanels = u"黒：山田 三段白：佐藤 ２級"_qs;
+
+// Takes every stone for alive and every empty point for black's, except
+// that white's first stone is dead; counts its calls.
+class AllBlackEngine final : public PositionEngine {
+public:
+    EngineJudgement judge(int size, const QVector<int> &colours) override
+    {
+        ++calls;
+        EngineJudgement j;
+        j.result = 0;
+        bool deadGiven = false;
+        for (int c : colours) {
+            const bool dead = c == 2 && !deadGiven;
+            deadGiven = deadGiven || dead;
+            j.status << (c == 0 ? 1 : dead ? 3 : 9);
+        }
+        return CheckedJudgement(j, size, colours);
+    }
+    int calls = 0;
+};
 
 class WatchingFixture : public ::testing::Test, protected PortsOnFakes {
 protected:
@@ -51,7 +73,7 @@ protected:
 
     Watching &open(WatchSetup s)
     {
-        window = std::make_unique<Watching>(Watching::Ports{link, timers, dialogs, files, clock, &sound}, std::move(s));
+        window = std::make_unique<Watching>(Watching::Ports{link, timers, dialogs, files, clock, &sound, &engine}, std::move(s));
         QObject::connect(window.get(), &Watching::toLobby, [this](const QString &pending) {
             ++lobbies;
             pendingLine = pending;
@@ -80,6 +102,7 @@ protected:
         return n;
     }
 
+    AllBlackEngine engine;
     std::unique_ptr<Watching> window;
     int lobbies = 0;
     QString pendingLine;
@@ -245,6 +268,104 @@ TEST_F(WatchingFixture, SteppingBackKeepsTheShownPositionUntilReturning)
     EXPECT_EQ(w.moveNumberText(), u"<4>"_qs);
     EXPECT_EQ(stones(), 4);
     EXPECT_TRUE(w.information().endsWith(u"手順が追いつきました。"_qs));
+}
+
+// Twelve moves on the right-hand edge, as the lobby writes them.
+QString twelveMoves()
+{
+    QStringList entries;
+    for (int i = 1; i <= 6; ++i) {
+        entries << u"$K01"_qs + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')) + u'!';
+        entries << u"\\S19"_qs + QStringLiteral("%1").arg(i, 2, 10, QChar(u'0')) + u'!';
+    }
+    return entries.join(u':');
+}
+
+// The keys step through the moves from wherever the window stands:
+// arrows one move, Page Up/Down ten, Home/End to the start and the game.
+TEST_F(WatchingFixture, KeysStepThroughTheGame)
+{
+    Watching &w = openGame(twelveMoves());
+    ASSERT_EQ(w.moves().size(), 12);
+    const struct {
+        int key;
+        int shown;
+    } steps[] = {
+        {Qt::Key_Left, 11}, {Qt::Key_Up, 10},        {Qt::Key_PageUp, 0},   {Qt::Key_Left, 0},
+        {Qt::Key_PageDown, 10}, {Qt::Key_Right, 11}, {Qt::Key_Home, 0},     {Qt::Key_Down, 1},
+        {Qt::Key_End, 12},  {Qt::Key_Right, 12},     {Qt::Key_PageUp, 2},   {Qt::Key_PageDown, 12},
+    };
+    for (const auto &step : steps) {
+        EXPECT_TRUE(w.pressKey(step.key)) << step.key;
+        EXPECT_EQ(w.moveNumberText(), u'<' + QString::number(step.shown) + u'>') << step.key;
+        EXPECT_EQ(w.steppedBack(), step.shown < 12) << step.key;
+        EXPECT_EQ(w.board().moveNumber(), step.shown) << step.key;
+    }
+    EXPECT_TRUE(w.information().endsWith(u"手順が追いつきました。"_qs));
+    EXPECT_FALSE(w.pressKey(Qt::Key_A));
+}
+
+TEST_F(WatchingFixture, EscapeClosesThePanelInFront)
+{
+    Watching &w = openGame(u"$K1616!"_qs);
+    EXPECT_FALSE(w.pressKey(Qt::Key_Escape));
+    w.openTalk();
+    w.toggleVerdict();
+    EXPECT_TRUE(w.pressKey(Qt::Key_Escape));
+    EXPECT_FALSE(w.talkPanelShown());
+    EXPECT_TRUE(w.verdict().has_value());
+    EXPECT_TRUE(w.pressKey(Qt::Key_Escape));
+    EXPECT_FALSE(w.verdict().has_value());
+    EXPECT_FALSE(w.pressKey(Qt::Key_Escape));
+}
+
+// What a screen reader says follows the shown position, in the shown
+// orientation.
+TEST_F(WatchingFixture, PositionSpeechFollowsTheShownMove)
+{
+    Watching &w = openGame(u"$K1616!:\\S0316!:$K1604!"_qs);
+    EXPECT_EQ(w.positionSpeech(), u"3手目 黒 D4"_qs);
+    w.stepBack();
+    EXPECT_EQ(w.positionSpeech(), u"2手目 白 C4"_qs);
+    w.setSide(Side::White);
+    EXPECT_EQ(w.positionSpeech(), u"2手目 白 R16"_qs);
+    w.showStart();
+    EXPECT_EQ(w.positionSpeech(), u"0手目"_qs);
+}
+
+// "形勢判断" shows the engine's view of the position shown without
+// changing it; a second press, a step, a move or the other side clears it.
+TEST_F(WatchingFixture, VerdictShowsOnTheShownPositionUntilItChanges)
+{
+    Watching &w = openGame(u"$K1616!:\\S0316!:$K1604!"_qs);
+    EXPECT_EQ(w.verdictOverlay(), nullptr);
+    w.toggleVerdict();
+    ASSERT_TRUE(w.verdict().has_value());
+    EXPECT_TRUE(w.verdict()->decided());
+    ASSERT_NE(w.verdictOverlay(), nullptr);
+    EXPECT_TRUE(w.verdictOverlay()->dead({3, 16}));
+    EXPECT_EQ(w.verdictOverlay()->territory({10, 10}), BoardOverlay::Territory::Black);
+    // 358 empty points + the dead stone's point and its prisoner, komi 6.5 for white.
+    EXPECT_EQ(w.verdictText(), u"黒353目半勝ち"_qs);
+    EXPECT_EQ(at(3, 16), StoneColour::White);
+    EXPECT_EQ(w.moveNumberText(), u"<3>"_qs);
+    w.toggleVerdict();
+    EXPECT_FALSE(w.verdict().has_value());
+    EXPECT_EQ(engine.calls, 1);
+
+    const std::function<void()> clearers[] = {
+        [&] { w.stepBack(); },
+        [&] { w.returnToLive(); },
+        [&] { w.setSide(Side::White); },
+        [&] { receive({kWhite + u"/DATA:\\S1010!"_qs}); },
+    };
+    for (const auto &clear : clearers) {
+        w.toggleVerdict();
+        ASSERT_TRUE(w.verdict().has_value());
+        clear();
+        EXPECT_FALSE(w.verdict().has_value());
+        EXPECT_EQ(w.verdictOverlay(), nullptr);
+    }
 }
 
 // The table's messages: what the information box says and how the game
