@@ -1,0 +1,187 @@
+#include "review/review_record.h"
+
+#include <algorithm>
+
+namespace kobanza {
+
+namespace {
+
+constexpr int kMoveEntryLength = 5;
+
+std::optional<BoardPoint> markPoint(QStringView code, int boardSize)
+{
+    const auto m = DecodePointCode(code, StoneColour::Black, boardSize);
+    if (!m || m->isPass() || !m->point.isOn(boardSize))
+        return std::nullopt;
+    return m->point;
+}
+
+bool fail(QString *damage, const QString &why)
+{
+    if (damage)
+        *damage = why;
+    return false;
+}
+
+} // namespace
+
+bool ReviewAnnotation::isEmpty() const
+{
+    return marks.isEmpty() && comment.isEmpty() && !hasVariations();
+}
+
+bool ReviewAnnotation::hasVariations() const
+{
+    return std::any_of(variations.begin(), variations.end(), [](const QList<Move> &v) { return !v.isEmpty(); });
+}
+
+bool ParseAnnotation(QStringView text, int boardSize, ReviewAnnotation *out, QString *damage)
+{
+    ReviewAnnotation a;
+    // Where each variation tag stands; the comment and every part end at
+    // the next tag present.
+    std::array<qsizetype, 3> tags{};
+    for (int i = 0; i < 3; ++i)
+        tags[i] = text.indexOf(QStringLiteral("H%1").arg(i + 1));
+    const auto nextTag = [&](qsizetype from) {
+        qsizetype end = text.size();
+        for (qsizetype t : tags)
+            if (t >= from && t < end)
+                end = t;
+        return end;
+    };
+    qsizetype at = 0;
+    while (at < text.size() && text[at] == u'M') {
+        if (at + 6 > text.size())
+            return fail(damage, QStringLiteral("記号が途中で切れています"));
+        const auto p = markPoint(text.sliced(at + 2, 4), boardSize);
+        if (!p)
+            return fail(damage, QStringLiteral("記号の位置が読めません"));
+        a.marks.append({text[at + 1], *p});
+        at += 6;
+    }
+    if (at < text.size() && text[at] == u'C') {
+        const qsizetype end = nextTag(at + 1);
+        a.comment = text.sliced(at + 1, end - at - 1).toString();
+        at = end;
+    }
+    int lastVariation = -1;
+    while (at < text.size()) {
+        const int v = int(std::find(tags.begin(), tags.end(), at) - tags.begin());
+        if (v >= 3 || v <= lastVariation)
+            return fail(damage, QStringLiteral("変化図の前に読めない文字があります"));
+        lastVariation = v;
+        const qsizetype end = nextTag(at + 2);
+        QStringView body = text.sliced(at + 2, end - at - 2);
+        if (body.size() % kMoveEntryLength != 0)
+            return fail(damage, QStringLiteral("変化図が途中で切れています"));
+        for (qsizetype i = 0; i < body.size(); i += kMoveEntryLength) {
+            const auto m = ParseMoveEntry(body.sliced(i, kMoveEntryLength), boardSize);
+            if (!m || m->isPass() || !m->point.isOn(boardSize))
+                return fail(damage, QStringLiteral("変化図の手が読めません"));
+            a.variations[v].append(*m);
+        }
+        at = end;
+    }
+    if (out)
+        *out = std::move(a);
+    return true;
+}
+
+QString FormatAnnotation(const ReviewAnnotation &a, int boardSize)
+{
+    QString text;
+    for (const ReviewMark &m : a.marks)
+        text += u'M' + QString(m.text) + RecordPointCode(m.point, boardSize);
+    if (!a.comment.isEmpty()) {
+        QString comment = a.comment;
+        for (const char16_t *tag : {u"H1", u"H2", u"H3"})
+            comment.replace(QString::fromUtf16(tag), u'Ｈ' + QString::fromUtf16(tag + 1));
+        // One entry is one line of the file.
+        comment.replace(u'\r', u' ').replace(u'\n', u' ');
+        text += u'C' + comment;
+    }
+    for (int v = 0; v < 3; ++v) {
+        if (a.variations[v].isEmpty())
+            continue;
+        text += QStringLiteral("H%1").arg(v + 1);
+        for (const Move &m : a.variations[v])
+            text += RecordMoveEntry(m, boardSize);
+    }
+    return text;
+}
+
+bool ReviewRecord::hasAnnotations() const
+{
+    return !start.isEmpty()
+        || std::any_of(moves.begin(), moves.end(), [](const ReviewMove &m) { return !m.annotation.isEmpty(); });
+}
+
+ReviewRecord ReadReviewRecord(const OwnRecord &record, int boardSize)
+{
+    ReviewRecord r;
+    r.file = record;
+    r.boardSize = IsBoardSize(boardSize) ? boardSize : 19;
+    QString why;
+    if (record.komiCode.size() > 3 && !ParseAnnotation(QStringView(record.komiCode).sliced(3), r.boardSize, &r.start, &why)) {
+        r.damage = QStringLiteral("開始局面の注釈が読めません（%1）。着手は表示しません。").arg(why);
+        return r;
+    }
+    for (int i = 0; i < record.entries.size(); ++i) {
+        const QString &line = record.entries[i];
+        if (line.size() < kMoveEntryLength || (line[0] != u'K' && line[0] != u'S'))
+            continue;
+        const auto m = ParseMoveEntry(QStringView(line).first(kMoveEntryLength), r.boardSize);
+        if (!m || m->isPass())
+            continue;
+        ReviewMove move{*m, i, {}};
+        if (!ParseAnnotation(QStringView(line).sliced(kMoveEntryLength), r.boardSize, &move.annotation, &why)) {
+            r.damage = QStringLiteral("%1手目の注釈が読めません（%2）。%3手目までを表示します。")
+                           .arg(r.moves.size() + 1).arg(why).arg(r.moves.size());
+            return r;
+        }
+        r.moves.append(std::move(move));
+    }
+    return r;
+}
+
+OwnRecord WriteReviewRecord(const ReviewRecord &record)
+{
+    OwnRecord out = record.file;
+    out.komiCode = out.komiCode.left(3) + FormatAnnotation(record.start, record.boardSize);
+    for (const ReviewMove &m : record.moves)
+        out.entries[m.entryIndex] = out.entries[m.entryIndex].left(kMoveEntryLength)
+            + FormatAnnotation(m.annotation, record.boardSize);
+    return out;
+}
+
+QString ReviewDateText(const QString &firstLine)
+{
+    qsizetype cut = firstLine.size();
+    for (QChar c : {u'<', u'>'}) {
+        const qsizetype at = firstLine.indexOf(c);
+        if (at >= 0)
+            cut = std::min(cut, at);
+    }
+    return firstLine.left(cut);
+}
+
+QString ReviewHandicapText(const QString &handicapText)
+{
+    const bool three = handicapText == QStringLiteral("３子局(K)") || handicapText == QStringLiteral("３子局(S)");
+    return QStringLiteral("手合い：") + (three ? QStringLiteral("３子局") : handicapText);
+}
+
+QString ReviewKomiText(const QString &komiCode)
+{
+    static const char16_t *const kWide[] = {u"半目", u"１目半", u"２目半", u"３目半", u"４目半", u"５目半", u"６目半"};
+    const QString code = komiCode.left(3);
+    if (code == QStringLiteral("K00"))
+        return QStringLiteral("コ　ミ：なし（ジゴ白勝ち）");
+    if (code.size() == 3 && (code[0] == u'K' || code[0] == u'S') && code[2] == u'5' && code[1] >= u'0' && code[1] <= u'6')
+        return QStringLiteral("コ　ミ：") + (code[0] == u'K' ? u'黒' : u'白')
+            + QString::fromUtf16(kWide[code[1].unicode() - u'0']) + QStringLiteral("コミ出し");
+    return QStringLiteral("コ　ミ：") + code;
+}
+
+} // namespace kobanza
