@@ -152,9 +152,10 @@ void RecordReview::rebuild()
         for (const Move &m : std::as_const(moves))
             m_board.play(Move::stone(m.colour, turned(m.point)));
     }
+    // The move's marks stay while one of its variations is shown: they
+    // often point at the variation's moves.
     m_overlay.clear();
-    if (m_variation == 0 || editing >= 0)
-        for (const ReviewMark &m : shown.marks)
+    for (const ReviewMark &m : shown.marks)
             m_overlay.setMark(turned(m.point), QString(m.text));
     emit changed();
 }
