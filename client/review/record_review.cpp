@@ -65,12 +65,15 @@ bool AnnotationEditor::click(BoardPoint p, bool occupied)
 }
 
 RecordReview::RecordReview(Ports ports, ReviewSetup setup, QObject *parent)
-    : QObject(parent), m_ports(ports), m_path(std::move(setup.path)),
+    : QObject(parent), m_ports(ports), m_path(std::move(setup.path)), m_sgf(setup.sgf != nullptr),
+      m_setupBlack(std::move(setup.setupBlack)), m_setupWhite(std::move(setup.setupWhite)),
       m_record(ReadReviewRecord(setup.record, setup.boardSize)),
       m_handicap(HandicapFromText(m_record.file.handicapText).value_or(Handicap{})),
       m_board(m_record.boardSize), m_repeat(m_ports.timers.create(kRepeatMs))
 {
     m_repeat->onTick = [this] { m_repeatForward ? forward() : back(); };
+    if (setup.sgf)
+        AnnotateFromSgf(&m_record, *setup.sgf);
     if (!m_record.damage.isEmpty())
         m_info = m_record.damage;
     rebuild();
@@ -139,19 +142,21 @@ void RecordReview::rebuild()
         moves += shown.variations[m_variation - 1].mid(0, m_variationStep);
     const int n = boardSize();
     const auto turned = [&](BoardPoint p) { return m_flipped ? TurnedPoint(p, n) : p; };
-    if (!m_flipped) {
-        m_board.replay(moves, m_handicap);
-    } else {
-        GoBoard handicapOnly(n);
-        handicapOnly.placeHandicap(m_handicap);
-        m_board.reset(n);
-        for (int y = 1; y <= n; ++y)
-            for (int x = 1; x <= n; ++x)
-                if (const auto c = handicapOnly.stoneAt({x, y}))
-                    m_board.setStone(turned({x, y}), c);
-        for (const Move &m : std::as_const(moves))
-            m_board.play(Move::stone(m.colour, turned(m.point)));
-    }
+    // The start position (handicap or set-up stones), then the moves.
+    GoBoard start(n);
+    if (m_setupBlack.isEmpty() && m_setupWhite.isEmpty())
+        start.placeHandicap(m_handicap);
+    for (const BoardPoint &p : std::as_const(m_setupBlack))
+        start.setStone(p, StoneColour::Black);
+    for (const BoardPoint &p : std::as_const(m_setupWhite))
+        start.setStone(p, StoneColour::White);
+    m_board.reset(n);
+    for (int y = 1; y <= n; ++y)
+        for (int x = 1; x <= n; ++x)
+            if (const auto c = start.stoneAt({x, y}))
+                m_board.setStone(turned({x, y}), c);
+    for (const Move &m : std::as_const(moves))
+        m_board.play(Move::stone(m.colour, turned(m.point)));
     // The move's marks stay while one of its variations is shown: they
     // often point at the variation's moves.
     m_overlay.clear();

@@ -20,6 +20,12 @@ struct ReviewSetup {
     OwnRecord record;
     int boardSize = 19;
     QString path;
+    // Stones a record from another program sets up before its first move
+    // (in place of the handicap stones).
+    QList<BoardPoint> setupBlack, setupWhite;
+    // An SGF file's game: its comments, marks and branches are shown.
+    // Such a record is not annotated here (its file is SGF).
+    std::shared_ptr<const SgfGame> sgf;
 };
 
 // The annotation editor ("棋譜添削"): a draft of one move's annotation,
@@ -94,7 +100,8 @@ public:
     bool flipped() const { return m_flipped; }
     int shownVariation() const { return m_variation; } // 0 none, 1..3
     int variationStep() const { return m_variationStep; }
-    bool canAnnotate() const { return !m_path.isEmpty() && m_record.damage.isEmpty(); }
+    bool canAnnotate() const { return !m_path.isEmpty() && !m_sgf && m_record.damage.isEmpty(); }
+    bool isSgf() const { return m_sgf; }
     bool isDirty() const { return m_dirty; }
     const AnnotationEditor &editor() const { return m_editor; }
 
@@ -149,6 +156,8 @@ private:
 
     Ports m_ports;
     QString m_path;
+    bool m_sgf = false;
+    QList<BoardPoint> m_setupBlack, m_setupWhite;
     ReviewRecord m_record;
     Handicap m_handicap;
     GoBoard m_board;

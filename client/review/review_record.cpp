@@ -155,6 +155,53 @@ OwnRecord WriteReviewRecord(const ReviewRecord &record)
     return out;
 }
 
+namespace {
+
+ReviewAnnotation annotationOfNode(const SgfGame &game, int index)
+{
+    ReviewAnnotation a;
+    const SgfNode &node = game.nodes[index];
+    a.comment = node.comment;
+    for (const SgfLabel &l : node.labels)
+        if (!l.text.isEmpty() && l.point.isOn(game.boardSize))
+            a.marks.append({l.text[0], l.point});
+    for (const SgfMark &m : node.marks) {
+        static const char16_t kShapes[] = {u'×', u'△', u'□', u'○'};
+        if (m.point.isOn(game.boardSize))
+            a.marks.append({QChar(kShapes[int(m.shape)]), m.point});
+    }
+    int v = 0;
+    for (int i = 1; i < node.children.size() && v < 3; ++i) {
+        QList<Move> line;
+        for (int at = node.children[i]; at >= 0;) {
+            const SgfNode &n = game.nodes[at];
+            if (n.move && !n.move->isPass() && n.move->point.isOn(game.boardSize))
+                line.append(*n.move);
+            at = n.children.isEmpty() ? -1 : n.children.first();
+        }
+        if (!line.isEmpty())
+            a.variations[v++] = line;
+    }
+    return a;
+}
+
+} // namespace
+
+void AnnotateFromSgf(ReviewRecord *record, const SgfGame &game)
+{
+    if (game.nodes.isEmpty())
+        return;
+    const SgfMainLine line = MainLineOf(game);
+    const int first = line.moveNodes.isEmpty() ? 0 : std::max(0, game.nodes[line.moveNodes.first()].parent);
+    record->start = annotationOfNode(game, first);
+    int placed = 0;
+    for (int i = 0; i < line.moves.size() && placed < record->moves.size(); ++i) {
+        if (line.moves[i].isPass())
+            continue;
+        record->moves[placed++].annotation = annotationOfNode(game, line.moveNodes[i]);
+    }
+}
+
 QString ReviewDateText(const QString &firstLine)
 {
     qsizetype cut = firstLine.size();

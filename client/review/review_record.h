@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/record_file.h"
+#include "records/sgf_reader.h"
 #include "wire/point_code.h"
 
 #include <QList>
@@ -62,6 +63,13 @@ ReviewRecord ReadReviewRecord(const OwnRecord &record, int boardSize);
 // The record with its annotations written into its entries, every other
 // line as it was read (passes, the result, a damaged rest).
 OwnRecord WriteReviewRecord(const ReviewRecord &record);
+
+// An SGF game's own annotations laid on the record read from its main
+// line: each main-line node's comment, labels and marks (a shape as
+// "△", "□", "○", "×"), and up to three of its other branches as the
+// variation diagrams of that move (each branch followed by its first
+// children).
+void AnnotateFromSgf(ReviewRecord *record, const SgfGame &game);
 
 // The texts the window shows for the header lines.
 QString ReviewDateText(const QString &firstLine);      // "<" or ">" and what follows dropped

@@ -48,7 +48,7 @@ struct ReviewGuiTest : ::testing::Test, testing::PortsOnFakes {
         const QString path = files.path(QStringLiteral("kif1.kbf"));
         ASSERT_TRUE(files.writeAll(path, FormatOwnRecord(annotatedRecord())));
         review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers},
-                                                ReviewSetup{annotatedRecord(), 19, path});
+                                                ReviewSetup{annotatedRecord(), 19, path, {}, {}, {}});
         view = std::make_unique<RecordReviewView>(*review, BoardAppearance{});
         view->resize(900, 640);
         view->show();

@@ -8,6 +8,7 @@
 #include "records/record_file.h"
 #include "review/record_review.h"
 #include "review/review_record.h"
+#include "records/sgf_reader.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -53,7 +54,7 @@ struct ReviewTest : ::testing::Test, testing::PortsOnFakes {
     void open(const OwnRecord &record, QString path = {}, int boardSize = 19)
     {
         review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers},
-                                                ReviewSetup{record, boardSize, std::move(path)});
+                                                ReviewSetup{record, boardSize, std::move(path), {}, {}, {}});
     }
     QString writeRecord(const OwnRecord &record)
     {
@@ -379,6 +380,40 @@ TEST_F(ReviewTest, AFailedWriteIsReported)
     EXPECT_FALSE(review->leave());
     ASSERT_EQ(informed.count(), 1);
     EXPECT_TRUE(review->isDirty());
+}
+
+// An SGF file's own annotations: each main-line node's comment, labels
+// and marks, and its other branches as variation diagrams; set-up stones
+// stand from the start. Its file is SGF: nothing is written to it.
+TEST_F(ReviewTest, AnSgfGameShowsItsCommentsMarksAndBranches)
+{
+    const QByteArray sgf = "(;GM[1]FF[4]CA[UTF-8]SZ[19]AB[dd]C[開始]"
+                           ";W[pd]LB[qq:X]TR[cc]"
+                           ";B[pp]C[本手](;W[dp];B[cq])(;W[qq];B[pq];W[qp])(;W[cp]))";
+    QString error;
+    const auto game = ReadSgf(sgf, &error);
+    ASSERT_TRUE(game) << error.toStdString();
+    const SgfMainLine line = MainLineOf(*game);
+    OwnRecord record = recordOf({});
+    for (const Move &m : line.moves)
+        record.entries << MoveEntry(m);
+    ReviewSetup setup{record, 19, QStringLiteral("/x/game.sgf"), line.black, line.white,
+                      std::make_shared<const SgfGame>(*game)};
+    review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers}, setup);
+    EXPECT_EQ(cell(4, 4), cell::Black);
+    EXPECT_EQ(review->info(), QStringLiteral("\n開始"));
+    review->forward();
+    EXPECT_EQ(review->overlay().mark({17, 17}), QStringLiteral("X"));
+    EXPECT_EQ(review->overlay().mark({3, 3}), QStringLiteral("△"));
+    review->forward();
+    EXPECT_EQ(review->info(), QStringLiteral("\n本手\n") + RecordReview::kHasVariations);
+    const ReviewAnnotation &a = review->record().moves[1].annotation;
+    EXPECT_EQ(a.variations[0].size(), 3);
+    EXPECT_EQ(a.variations[1].size(), 1);
+    EXPECT_TRUE(a.variations[2].isEmpty());
+    review->showVariation(1);
+    EXPECT_EQ(cell(17, 17), cell::White);
+    EXPECT_FALSE(review->canAnnotate());
 }
 
 // A record from the club has no file: nothing to annotate or write.
