@@ -2,6 +2,9 @@
 
 #include "files/local_files.h"
 #include "ports/timers.h"
+#include "review/sgf_tree_writer.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -65,15 +68,17 @@ bool AnnotationEditor::click(BoardPoint p, bool occupied)
 }
 
 RecordReview::RecordReview(Ports ports, ReviewSetup setup, QObject *parent)
-    : QObject(parent), m_ports(ports), m_path(std::move(setup.path)), m_sgf(setup.sgf != nullptr),
+    : QObject(parent), m_ports(ports), m_path(std::move(setup.path)),
       m_setupBlack(std::move(setup.setupBlack)), m_setupWhite(std::move(setup.setupWhite)),
       m_record(ReadReviewRecord(setup.record, setup.boardSize)),
       m_handicap(HandicapFromText(m_record.file.handicapText).value_or(Handicap{})),
       m_board(m_record.boardSize), m_repeat(m_ports.timers.create(kRepeatMs))
 {
     m_repeat->onTick = [this] { m_repeatForward ? forward() : back(); };
-    if (setup.sgf)
-        AnnotateFromSgf(&m_record, *setup.sgf);
+    if (setup.sgf) {
+        m_game = *setup.sgf;
+        m_places = AnnotateFromSgf(&m_record, *m_game);
+    }
     if (!m_record.damage.isEmpty())
         m_info = m_record.damage;
     rebuild();
@@ -354,6 +359,9 @@ void RecordReview::confirm()
         return;
     ReviewAnnotation &a = annotationAt(m_position);
     if (!(a == m_editor.draft())) {
+        if (m_game && m_position < m_places.nodes.size())
+            PutAnnotationInSgf(&*m_game, m_places.nodes[m_position], &m_places.branches[m_position], a,
+                               m_editor.draft());
         a = m_editor.draft();
         m_dirty = true;
     }
@@ -373,7 +381,14 @@ bool RecordReview::leave()
     m_repeat->stop();
     bool ok = true;
     if (m_dirty && !m_path.isEmpty()) {
-        ok = m_ports.files.writeAll(m_path, FormatOwnRecord(WriteReviewRecord(m_record)));
+        if (m_game) {
+            const QString backup = m_path + QStringLiteral(".bak");
+            if (!m_ports.files.exists(backup))
+                QFile::copy(m_path, backup);
+            ok = m_ports.files.writeBytes(m_path, WriteSgfTree(*m_game));
+        } else {
+            ok = m_ports.files.writeAll(m_path, FormatOwnRecord(WriteReviewRecord(m_record)));
+        }
         if (ok)
             m_dirty = false;
         else

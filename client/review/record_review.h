@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace kobanza {
 
@@ -23,8 +24,8 @@ struct ReviewSetup {
     // Stones a record from another program sets up before its first move
     // (in place of the handicap stones).
     QList<BoardPoint> setupBlack, setupWhite;
-    // An SGF file's game: its comments, marks and branches are shown.
-    // Such a record is not annotated here (its file is SGF).
+    // An SGF file's game: its comments, marks and branches are shown, and
+    // annotations made on it are written back into its tree as SGF.
     std::shared_ptr<const SgfGame> sgf;
 };
 
@@ -100,8 +101,10 @@ public:
     bool flipped() const { return m_flipped; }
     int shownVariation() const { return m_variation; } // 0 none, 1..3
     int variationStep() const { return m_variationStep; }
-    bool canAnnotate() const { return !m_path.isEmpty() && !m_sgf && m_record.damage.isEmpty(); }
-    bool isSgf() const { return m_sgf; }
+    bool canAnnotate() const { return !m_path.isEmpty() && m_record.damage.isEmpty(); }
+    bool isSgf() const { return m_game.has_value(); }
+    // The SGF game as annotated so far (nothing for an own-format record).
+    const std::optional<SgfGame> &sgfGame() const { return m_game; }
     bool isDirty() const { return m_dirty; }
     const AnnotationEditor &editor() const { return m_editor; }
 
@@ -137,8 +140,10 @@ public:
     void cancelAnnotating();
 
     // Leaving the window: the annotated record is written back (whole,
-    // replacing the file only once it is complete). False when that
-    // failed; the message then says so.
+    // replacing the file only once it is complete). An SGF file is written
+    // as SGF, after its first form is kept once beside it as ".bak" (what
+    // the review does not read, such as times, is kept there). False when
+    // that failed; the message then says so.
     bool leave();
 
 signals:
@@ -156,7 +161,8 @@ private:
 
     Ports m_ports;
     QString m_path;
-    bool m_sgf = false;
+    std::optional<SgfGame> m_game;
+    SgfPlaces m_places;
     QList<BoardPoint> m_setupBlack, m_setupWhite;
     ReviewRecord m_record;
     Handicap m_handicap;

@@ -147,9 +147,7 @@ RecordReviewView::RecordReviewView(RecordReview &review, const BoardAppearance &
     m_annotate = button(QStringLiteral("cmdtensaku"), QStringLiteral("棋譜添削"));
     connect(m_annotate, &QPushButton::clicked, &review, &RecordReview::startAnnotating);
     side->addWidget(m_annotate);
-    if (review.isSgf())
-        m_annotate->setToolTip(QStringLiteral("SGFファイルへの注釈の保存は準備中です。"));
-    else if (!review.canAnnotate())
+    if (!review.canAnnotate())
         m_annotate->setToolTip(QStringLiteral("この棋譜には注釈を付けられません。"));
 
     // The annotation panel.

@@ -157,8 +157,11 @@ OwnRecord WriteReviewRecord(const ReviewRecord &record)
 
 namespace {
 
-ReviewAnnotation annotationOfNode(const SgfGame &game, int index)
+constexpr char16_t kShapes[] = {u'×', u'△', u'□', u'○'};
+
+ReviewAnnotation annotationOfNode(const SgfGame &game, int index, std::array<int, 3> *branches)
 {
+    branches->fill(-1);
     ReviewAnnotation a;
     const SgfNode &node = game.nodes[index];
     a.comment = node.comment;
@@ -166,7 +169,6 @@ ReviewAnnotation annotationOfNode(const SgfGame &game, int index)
         if (!l.text.isEmpty() && l.point.isOn(game.boardSize))
             a.marks.append({l.text[0], l.point});
     for (const SgfMark &m : node.marks) {
-        static const char16_t kShapes[] = {u'×', u'△', u'□', u'○'};
         if (m.point.isOn(game.boardSize))
             a.marks.append({QChar(kShapes[int(m.shape)]), m.point});
     }
@@ -179,26 +181,93 @@ ReviewAnnotation annotationOfNode(const SgfGame &game, int index)
                 line.append(*n.move);
             at = n.children.isEmpty() ? -1 : n.children.first();
         }
-        if (!line.isEmpty())
+        if (!line.isEmpty()) {
+            (*branches)[v] = node.children[i];
             a.variations[v++] = line;
+        }
     }
     return a;
 }
 
 } // namespace
 
-void AnnotateFromSgf(ReviewRecord *record, const SgfGame &game)
+SgfPlaces AnnotateFromSgf(ReviewRecord *record, const SgfGame &game)
 {
+    SgfPlaces places;
     if (game.nodes.isEmpty())
-        return;
+        return places;
     const SgfMainLine line = MainLineOf(game);
     const int first = line.moveNodes.isEmpty() ? 0 : std::max(0, game.nodes[line.moveNodes.first()].parent);
-    record->start = annotationOfNode(game, first);
-    int placed = 0;
-    for (int i = 0; i < line.moves.size() && placed < record->moves.size(); ++i) {
+    places.nodes << first;
+    places.branches.append(std::array<int, 3>{-1, -1, -1});
+    record->start = annotationOfNode(game, first, &places.branches.last());
+    for (int i = 0; i < line.moves.size() && places.nodes.size() <= record->moves.size(); ++i) {
         if (line.moves[i].isPass())
             continue;
-        record->moves[placed++].annotation = annotationOfNode(game, line.moveNodes[i]);
+        places.nodes << line.moveNodes[i];
+        places.branches.append(std::array<int, 3>{-1, -1, -1});
+        record->moves[places.nodes.size() - 2].annotation = annotationOfNode(game, line.moveNodes[i], &places.branches.last());
+    }
+    return places;
+}
+
+void PutAnnotationInSgf(SgfGame *game, int index, std::array<int, 3> *branches, const ReviewAnnotation &before,
+                        const ReviewAnnotation &after)
+{
+    if (index < 0 || index >= game->nodes.size())
+        return;
+    {
+        SgfNode &node = game->nodes[index];
+        node.comment = after.comment;
+        node.labels.clear();
+        node.marks.clear();
+        for (const ReviewMark &m : after.marks) {
+            const char16_t *shape = std::find(std::begin(kShapes), std::end(kShapes), m.text.unicode());
+            if (shape != std::end(kShapes))
+                node.marks.append({SgfMark::Shape(shape - std::begin(kShapes)), m.point});
+            else
+                node.labels.append({m.point, QString(m.text)});
+        }
+    }
+    const auto chain = [game](int parent, const QList<Move> &moves) {
+        int first = -1;
+        for (const Move &m : moves) {
+            SgfNode n;
+            n.move = m;
+            n.parent = parent;
+            const int at = int(game->nodes.size());
+            game->nodes << n;
+            if (first < 0)
+                first = at;
+            else
+                game->nodes[parent].children << at;
+            parent = at;
+        }
+        return first;
+    };
+    for (int v = 0; v < 3; ++v) {
+        if (after.variations[v] == before.variations[v])
+            continue;
+        const int old = (*branches)[v];
+        const int fresh = after.variations[v].isEmpty() ? -1 : chain(index, after.variations[v]);
+        QList<int> &kids = game->nodes[index].children; // taken after the nodes grew
+        const qsizetype at = old >= 0 ? kids.indexOf(old) : -1;
+        if (at >= 0 && fresh >= 0)
+            kids[at] = fresh;
+        else if (at >= 0)
+            kids.removeAt(at);
+        else if (fresh >= 0) {
+            // A branch is never the first child: that one goes on with the
+            // game. The last move of the game gets an empty one first.
+            if (kids.isEmpty()) {
+                SgfNode empty;
+                empty.parent = index;
+                game->nodes << empty;
+                game->nodes[index].children << int(game->nodes.size() - 1);
+            }
+            game->nodes[index].children << fresh;
+        }
+        (*branches)[v] = fresh;
     }
 }
 

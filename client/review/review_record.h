@@ -69,7 +69,19 @@ OwnRecord WriteReviewRecord(const ReviewRecord &record);
 // "△", "□", "○", "×"), and up to three of its other branches as the
 // variation diagrams of that move (each branch followed by its first
 // children).
-void AnnotateFromSgf(ReviewRecord *record, const SgfGame &game);
+// Where each position's annotation lives in the game: the node (by
+// position, 0 the start) and the branch node of each variation (-1 none).
+struct SgfPlaces {
+    QList<int> nodes;
+    QList<std::array<int, 3>> branches;
+};
+SgfPlaces AnnotateFromSgf(ReviewRecord *record, const SgfGame &game);
+// An annotation changed from `before` to `after` put back into the game:
+// the node's comment, labels and marks replaced; a changed variation
+// replaces its branch (an unchanged one keeps its branch with whatever
+// it holds), a new one is added as a branch after the others.
+void PutAnnotationInSgf(SgfGame *game, int node, std::array<int, 3> *branches, const ReviewAnnotation &before,
+                        const ReviewAnnotation &after);
 
 // The texts the window shows for the header lines.
 QString ReviewDateText(const QString &firstLine);      // "<" or ">" and what follows dropped

@@ -9,6 +9,7 @@
 #include "review/record_review.h"
 #include "review/review_record.h"
 #include "records/sgf_reader.h"
+#include "review/sgf_tree_writer.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -413,7 +414,104 @@ TEST_F(ReviewTest, AnSgfGameShowsItsCommentsMarksAndBranches)
     EXPECT_TRUE(a.variations[2].isEmpty());
     review->showVariation(1);
     EXPECT_EQ(cell(17, 17), cell::White);
-    EXPECT_FALSE(review->canAnnotate());
+}
+
+// Written out and read again, a tree is the same: moves, set-up stones,
+// comments, labels, marks and every branch in its place.
+TEST(SgfTreeWriterTest, ATreeReadsBackTheSame)
+{
+    const QByteArray files[] = {
+        "(;GM[1]FF[4]SZ[19]PB[黒]PW[白]KM[6.5]RE[B+R]AB[dd][pd]C[a \\\\ \\] b]"
+        ";W[pp]LB[qq:X][cc:ab]MA[dd]TR[pd]SQ[aa]CR[ss](;B[dp];W[];B[cq](;W[cc])(;W[dc]))(;B[qq]AE[dd])(;AW[ee]))",
+        "(;GM[1]FF[4]SZ[9];B[ee];W[gc])",
+    };
+    for (const QByteArray &bytes : files) {
+        const auto game = ReadSgf(bytes);
+        ASSERT_TRUE(game) << bytes.toStdString();
+        const QByteArray written = WriteSgfTree(*game);
+        const auto again = ReadSgf(written);
+        ASSERT_TRUE(again) << written.toStdString();
+        EXPECT_FALSE(again->isDamaged()) << written.toStdString();
+        EXPECT_EQ(again->boardSize, game->boardSize);
+        EXPECT_EQ(again->blackName, game->blackName);
+        EXPECT_EQ(again->komi, game->komi);
+        EXPECT_EQ(again->nodes[0].comment, game->nodes[0].comment);
+        EXPECT_EQ(again->result, game->result);
+        ASSERT_EQ(again->nodes.size(), game->nodes.size()) << written.toStdString();
+        for (int i = 0; i < game->nodes.size(); ++i) {
+            const SgfNode &a = game->nodes[i], &b = again->nodes[i];
+            EXPECT_EQ(a.move, b.move) << i;
+            EXPECT_EQ(a.addBlack, b.addBlack) << i;
+            EXPECT_EQ(a.addWhite, b.addWhite) << i;
+            EXPECT_EQ(a.addEmpty, b.addEmpty) << i;
+            EXPECT_EQ(a.comment, b.comment) << i;
+            EXPECT_EQ(a.labels, b.labels) << i;
+            EXPECT_EQ(a.marks, b.marks) << i;
+            EXPECT_EQ(a.children, b.children) << i;
+        }
+    }
+}
+
+// Annotations made on an SGF game go back into its tree and its file as
+// SGF; the file as it was is kept once beside it.
+TEST_F(ReviewTest, AnnotationsOnAnSgfGameAreWrittenAsSgf)
+{
+    const QByteArray sgf = "(;GM[1]FF[4]SZ[19]BL[300];B[pd];W[dp]C[old](;B[pp];W[dd])(;B[qq]C[kept];W[pq]))";
+    const QString path = files.path(QStringLiteral("game.sgf"));
+    ASSERT_TRUE(files.writeBytes(path, sgf));
+    const auto game = ReadSgf(sgf);
+    ASSERT_TRUE(game);
+    const SgfMainLine line = MainLineOf(*game);
+    OwnRecord record = recordOf({});
+    for (const Move &m : line.moves)
+        record.entries << MoveEntry(m);
+    review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers},
+                                            ReviewSetup{record, 19, path, {}, {}, std::make_shared<const SgfGame>(*game)});
+    ASSERT_TRUE(review->canAnnotate());
+    review->goTo(2);
+    review->startAnnotating();
+    review->chooseTool(AnnotationEditor::Tool::Comment);
+    review->setComment(QStringLiteral("新しい]注釈"));
+    review->chooseTool(AnnotationEditor::Tool::Mark);
+    review->setMarkText(u'△');
+    review->clickPoint({10, 10});
+    review->setMarkText(u'A');
+    review->clickPoint({3, 3});
+    review->chooseTool(AnnotationEditor::Tool::VariationB);
+    review->clickPoint({17, 3});
+    review->confirm();
+    // The last move: a variation there is not taken for the game going on.
+    review->toEnd();
+    review->startAnnotating();
+    review->chooseTool(AnnotationEditor::Tool::VariationA);
+    review->clickPoint({10, 10});
+    review->confirm();
+    ASSERT_TRUE(review->leave());
+
+    const auto back = ReadSgfFile(path);
+    ASSERT_TRUE(back);
+    const SgfMainLine after = MainLineOf(*back);
+    EXPECT_EQ(after.moves, line.moves);
+    const SgfNode &second = back->nodes[after.moveNodes[1]];
+    EXPECT_EQ(second.comment, QStringLiteral("新しい]注釈"));
+    EXPECT_EQ(second.marks, (QList<SgfMark>{{SgfMark::Shape::Triangle, {10, 10}}}));
+    EXPECT_EQ(second.labels, (QList<SgfLabel>{{{3, 3}, QStringLiteral("A")}}));
+    ASSERT_EQ(second.children.size(), 3);
+    EXPECT_EQ(back->nodes[second.children[1]].comment, QStringLiteral("kept")); // variation A as it was
+    EXPECT_EQ(back->nodes[second.children[2]].move, Move::stone(StoneColour::Black, {17, 3}));
+    const SgfNode &last = back->nodes[after.moveNodes.last()];
+    ASSERT_EQ(last.children.size(), 2);
+    EXPECT_FALSE(back->nodes[last.children[1]].move->isPass());
+    // Read again by the review, the annotations are all there.
+    OwnRecord again = recordOf({});
+    for (const Move &m : after.moves)
+        again.entries << MoveEntry(m);
+    RecordReview reread({files, timers}, {again, 19, path, {}, {}, std::make_shared<const SgfGame>(*back)});
+    EXPECT_EQ(reread.record().moves[1].annotation.variations[1].size(), 1);
+    EXPECT_EQ(reread.record().moves.last().annotation.variations[0].size(), 1);
+    QFile bak(path + QStringLiteral(".bak"));
+    ASSERT_TRUE(bak.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bak.readAll(), sgf);
 }
 
 // A record from the club has no file: nothing to annotate or write.
