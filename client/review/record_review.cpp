@@ -392,9 +392,8 @@ bool RecordReview::leave()
         if (ok)
             m_dirty = false;
         else
-            emit informed(QStringLiteral("棋譜ファイルに注釈を書き込めませんでした。"));
+            emit informed(kWriteFailed);
     }
-    emit closed();
     return ok;
 }
 

@@ -68,6 +68,8 @@ public:
     static inline const QString kTitle = QStringLiteral("棋譜再現");
     static inline const QString kEndOfAnnotations = QStringLiteral("表示終了です。");
     static inline const QString kHasVariations = QStringLiteral("＜変化図あり＞");
+    static inline const QString kWriteFailed =
+        QStringLiteral("棋譜ファイルに注釈を書き込めませんでした。もう一度「終了」を押すと注釈を保存せずに閉じます。");
     static constexpr int kRepeatMs = 1000;
     static constexpr int kBigStep = 10;
 
@@ -150,7 +152,6 @@ signals:
     void changed();
     void beep();
     void informed(const QString &message);
-    void closed();
 
 private:
     ReviewAnnotation &annotationAt(int position);

@@ -255,9 +255,14 @@ void RecordReviewView::keyPressEvent(QKeyEvent *event)
 
 void RecordReviewView::closeEvent(QCloseEvent *event)
 {
+    // A record that could not be written keeps the window open once, with
+    // the message, so that the annotations are not lost unseen.
     if (!m_left) {
         m_left = true;
-        m_review.leave();
+        if (!m_review.leave()) {
+            event->ignore();
+            return;
+        }
     }
     QDialog::closeEvent(event);
 }

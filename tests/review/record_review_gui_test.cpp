@@ -12,6 +12,8 @@
 #include "review/record_review_view.h"
 #include "widgets.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -123,6 +125,23 @@ TEST_F(ReviewGuiTest, TheAnnotationPanelConfirmsAndTheFileIsWrittenOnLeaving)
     const auto text = files.readAll(files.path(QStringLiteral("kif1.kbf")));
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->contains(QStringLiteral("K1604Cok")));
+}
+
+// A file that cannot be written keeps the window open once with the
+// message; "終了" again closes it.
+TEST_F(ReviewGuiTest, AFailedWriteKeepsTheWindowOpenOnce)
+{
+    click("cmdtensaku");
+    click("cmdcomment");
+    QTest::keyClicks(control<QPlainTextEdit>(*view, QStringLiteral("txtcomment")), QStringLiteral("x"));
+    click("cmdkakutei");
+    ASSERT_TRUE(QFile::remove(files.path(QStringLiteral("kif1.kbf"))));
+    ASSERT_TRUE(QDir(files.directory()).mkdir(QStringLiteral("kif1.kbf"))); // a folder in its place
+    click("cmdend");
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(control<QPlainTextEdit>(*view, QStringLiteral("txtjouhou"))->toPlainText(), RecordReview::kWriteFailed);
+    click("cmdend");
+    EXPECT_FALSE(view->isVisible());
 }
 
 } // namespace
