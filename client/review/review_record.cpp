@@ -38,18 +38,6 @@ bool ReviewAnnotation::hasVariations() const
 bool ParseAnnotation(QStringView text, int boardSize, ReviewAnnotation *out, QString *damage)
 {
     ReviewAnnotation a;
-    // Where each variation tag stands; the comment and every part end at
-    // the next tag present.
-    std::array<qsizetype, 3> tags{};
-    for (int i = 0; i < 3; ++i)
-        tags[i] = text.indexOf(QStringLiteral("H%1").arg(i + 1));
-    const auto nextTag = [&](qsizetype from) {
-        qsizetype end = text.size();
-        for (qsizetype t : tags)
-            if (t >= from && t < end)
-                end = t;
-        return end;
-    };
     qsizetype at = 0;
     while (at < text.size() && text[at] == u'M') {
         if (at + 6 > text.size())
@@ -60,6 +48,19 @@ bool ParseAnnotation(QStringView text, int boardSize, ReviewAnnotation *out, QSt
         a.marks.append({text[at + 1], *p});
         at += 6;
     }
+    // Where each variation tag stands; the comment and every part end at
+    // the next tag present. The tags are looked for after the marks: a
+    // mark "H" on a point code starting with 1 would read as one.
+    std::array<qsizetype, 3> tags{};
+    for (int i = 0; i < 3; ++i)
+        tags[i] = text.indexOf(QStringLiteral("H%1").arg(i + 1), at);
+    const auto nextTag = [&](qsizetype from) {
+        qsizetype end = text.size();
+        for (qsizetype t : tags)
+            if (t >= from && t < end)
+                end = t;
+        return end;
+    };
     if (at < text.size() && text[at] == u'C') {
         const qsizetype end = nextTag(at + 1);
         a.comment = text.sliced(at + 1, end - at - 1).toString();

@@ -84,6 +84,8 @@ TEST(ReviewRecordTest, AnnotationsReadPartByPart)
         {u"C本手H1K1616S1717H3K2303", {}, QStringLiteral("本手"),
          {QList<Move>{move('K', 16, 16), move('S', 17, 17)}, QList<Move>{}, QList<Move>{move('K', 3, 3)}}},
         {u"H2S0404", {}, {}, {QList<Move>{}, QList<Move>{move('S', 4, 4)}, QList<Move>{}}},
+        // A mark "H" on 1010 is a mark, not a variation tag.
+        {u"MH1010H1K2303", {{u'H', {10, 10}}}, {}, {QList<Move>{move('K', 3, 3)}, QList<Move>{}, QList<Move>{}}},
     };
     for (const auto &c : cases) {
         const QString text = QString::fromUtf16(c.text);
