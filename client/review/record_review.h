@@ -103,7 +103,12 @@ public:
     bool flipped() const { return m_flipped; }
     int shownVariation() const { return m_variation; } // 0 none, 1..3
     int variationStep() const { return m_variationStep; }
-    bool canAnnotate() const { return !m_path.isEmpty() && m_record.damage.isEmpty(); }
+    // Not for a record without a file, nor for one read only in part
+    // (writing it back would cut off what could not be read).
+    bool canAnnotate() const
+    {
+        return !m_path.isEmpty() && m_record.damage.isEmpty() && !(m_game && m_game->isDamaged());
+    }
     bool isSgf() const { return m_game.has_value(); }
     // The SGF game as annotated so far (nothing for an own-format record).
     const std::optional<SgfGame> &sgfGame() const { return m_game; }

@@ -516,6 +516,24 @@ TEST_F(ReviewTest, AnnotationsOnAnSgfGameAreWrittenAsSgf)
     EXPECT_EQ(bak.readAll(), sgf);
 }
 
+// An SGF file read only in part is shown but not annotated: writing it
+// back would cut off the rest.
+TEST_F(ReviewTest, ADamagedSgfFileIsNotAnnotated)
+{
+    const auto game = ReadSgf("(;GM[1]FF[4]SZ[19];B[pd]C[ok];W[dp];B[p");
+    ASSERT_TRUE(game);
+    ASSERT_TRUE(game->isDamaged());
+    OwnRecord record = recordOf({});
+    for (const Move &m : MainLineOf(*game).moves)
+        record.entries << MoveEntry(m);
+    review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers},
+                                            ReviewSetup{record, 19, files.path(QStringLiteral("cut.sgf")), {}, {},
+                                                        std::make_shared<const SgfGame>(*game)});
+    EXPECT_EQ(review->moveCount(), 2);
+    EXPECT_EQ(review->record().moves[0].annotation.comment, QStringLiteral("ok"));
+    EXPECT_FALSE(review->canAnnotate());
+}
+
 // A record from the club has no file: nothing to annotate or write.
 TEST_F(ReviewTest, ARecordWithoutAFileIsNotAnnotated)
 {
