@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -85,6 +86,12 @@ TEST_F(ReviewGuiTest, NamedControlsDriveTheReview)
     EXPECT_EQ(review->position(), 4);
     EXPECT_TRUE(control<QPlainTextEdit>(*view, QStringLiteral("txtjouhou"))->toPlainText().contains(
         QStringLiteral("三々はまだ早い")));
+    control<QRadioButton>(*view, QStringLiteral("opttejunon"))->click();
+    EXPECT_TRUE(view->boardWidget()->showsNumbers());
+    click("cmdhanten");
+    EXPECT_TRUE(review->flipped());
+    EXPECT_EQ(review->board().cell({4, 4}), cell::Black);  // move 3 (16, 16) turned
+    EXPECT_EQ(review->board().cell({16, 16}), cell::White); // move 4 (4, 4) turned
     QTest::keyClick(view.get(), Qt::Key_Home);
     EXPECT_EQ(review->position(), 0);
     QTest::keyClick(view.get(), Qt::Key_End);
