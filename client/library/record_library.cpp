@@ -136,7 +136,7 @@ void RecordLibrary::showChosen()
         return;
     }
     afterAction();
-    emit replayRequested({*read.record, line.boardSize, path});
+    emit replayRequested({*read.record, line.boardSize, path, {}, {}, {}});
 }
 
 void RecordLibrary::deleteChosen()
@@ -220,7 +220,7 @@ void RecordLibrary::tournamentRecordArrived()
     r.komiCode = t.komi;
     for (const Move &m : t.moves)
         r.entries.append(MoveEntry(m));
-    emit replayRequested({r, 19, QString(), {}, {}});
+    emit replayRequested({r, 19, QString(), {}, {}, {}});
     emit changed();
 }
 
@@ -253,7 +253,7 @@ bool RecordLibrary::openSgfFile(const QString &path)
     r.result = game->result;
     for (const Move &m : line.moves)
         r.entries.append(MoveEntry(m));
-    emit replayRequested({r, game->boardSize, path, line.black, line.white});
+    emit replayRequested({r, game->boardSize, path, line.black, line.white, std::make_shared<const SgfGame>(*game)});
     return true;
 }
 

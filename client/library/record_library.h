@@ -5,10 +5,13 @@
 #include "library/record_list.h"
 #include "library/tournament_records.h"
 #include "records/record_file.h"
+#include "records/sgf_reader.h"
+#include "review/record_review.h"
 #include "wire/point_code.h"
 
 #include <QObject>
 #include <QString>
+#include <memory>
 
 namespace kobanza {
 
@@ -19,7 +22,7 @@ class Link;
 class LocalFiles;
 class Timers;
 
-// What "表示" hands the replay: the record and the board size its list
+// What "表示" hands the review: the record and the board size its list
 // line names.
 struct RecordReplaySetup {
     OwnRecord record;
@@ -27,6 +30,8 @@ struct RecordReplaySetup {
     QString path;
     // Stones a record from another program sets up before its first move.
     QList<BoardPoint> setupBlack, setupWhite;
+    // An SGF file's whole game (its comments, marks and branches).
+    std::shared_ptr<const SgfGame> sgf;
 };
 
 // The record library (`Form7` as "棋譜検討"): the selection panel of
@@ -75,6 +80,9 @@ public:
     QList<int> selectedRows() const { return m_selected; }
     // The member's board colour and stones, for the replay.
     const BoardAppearance &appearance() const { return m_appearance; }
+    // What the review of a shown record writes its annotations and repeats
+    // its held steps through.
+    RecordReview::Ports reviewPorts() { return {m_ports.files, m_ports.timers}; }
 
     // The source buttons of the selection panel.
     void sourceClicked(RecordSource source);

@@ -1,8 +1,8 @@
 #include "library/record_library_view.h"
 
 #include "library/record_library.h"
-#include "library/record_replay.h"
-#include "library/record_replay_view.h"
+#include "review/record_review.h"
+#include "review/record_review_view.h"
 
 #include <QComboBox>
 #include <QCursor>
@@ -256,11 +256,12 @@ void RecordLibraryView::dropEvent(QDropEvent *event)
 
 void RecordLibraryView::openReplay(const RecordReplaySetup &setup)
 {
-    auto *replay = new RecordReplay(setup.record, setup.boardSize, setup.setupBlack, setup.setupWhite);
-    auto *view = new RecordReplayView(*replay, m_controller.appearance(), this);
-    replay->setParent(view);
+    auto *review = new RecordReview(m_controller.reviewPorts(),
+        ReviewSetup{setup.record, setup.boardSize, setup.path, setup.setupBlack, setup.setupWhite, setup.sgf});
+    auto *view = new RecordReviewView(*review, m_controller.appearance(), this);
+    review->setParent(view);
     view->setAttribute(Qt::WA_DeleteOnClose);
-    view->resize(620, 720);
+    view->resize(900, 640);
     view->show();
 }
 

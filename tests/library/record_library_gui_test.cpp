@@ -10,7 +10,7 @@
 #include "gui_application.h"
 #include "library/record_library.h"
 #include "library/record_library_view.h"
-#include "library/record_replay_view.h"
+#include "review/record_review_view.h"
 #include "library/tournament_records.h"
 #include "link/link.h"
 #include "link/web_fetch.h"
@@ -208,15 +208,15 @@ TEST_F(LibraryGuiTest, ShowReplaysOnTheLinesSize)
     EXPECT_FALSE(view->findChild<QAction *>(QStringLiteral("mnusakujo"))->isVisible());
     view->findChild<QAction *>(QStringLiteral("mnuhyouji"))->trigger();
     QApplication::processEvents();
-    auto *replay = view->findChild<RecordReplayView *>();
+    auto *replay = view->findChild<RecordReviewView *>();
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->boardWidget()->boardGeometry().lines, 13);
     auto *position = replay->findChild<QLabel *>(QStringLiteral("lbltesuu"));
-    EXPECT_EQ(position->text(), QStringLiteral("0手目 / 3手"));
-    QTest::mouseClick(replay->findChild<QPushButton *>(QStringLiteral("cmdsaigo")), Qt::LeftButton);
-    EXPECT_EQ(position->text(), QStringLiteral("3手目 / 3手"));
-    QTest::mouseClick(replay->findChild<QPushButton *>(QStringLiteral("cmdmodosu")), Qt::LeftButton);
-    EXPECT_EQ(position->text(), QStringLiteral("2手目 / 3手"));
+    EXPECT_EQ(position->text(), QStringLiteral("<0>"));
+    QTest::keyClick(replay, Qt::Key_End);
+    EXPECT_EQ(position->text(), QStringLiteral("<3>"));
+    QTest::mouseClick(replay->findChild<QPushButton *>(QStringLiteral("cmdback")), Qt::LeftButton);
+    EXPECT_EQ(position->text(), QStringLiteral("<2>"));
     testing::screenshot(*replay, QStringLiteral("library_replay"));
 }
 
@@ -226,13 +226,14 @@ TEST_F(LibraryGuiTest, AnSgfFileFromElsewhereIsReplayed)
 {
     ASSERT_TRUE(library->openSgfFile(QStringLiteral(KOBANZA_SOURCE_DIR "/tests/records/sgf_files/handicap.sgf")));
     QApplication::processEvents();
-    auto *replay = view->findChild<RecordReplayView *>();
+    auto *replay = view->findChild<RecordReviewView *>();
     ASSERT_TRUE(replay);
     EXPECT_EQ(replay->boardWidget()->boardGeometry().lines, 19);
     auto *position = replay->findChild<QLabel *>(QStringLiteral("lbltesuu"));
-    EXPECT_EQ(position->text(), QStringLiteral("0手目 / 9手"));
-    QTest::mouseClick(replay->findChild<QPushButton *>(QStringLiteral("cmdsaigo")), Qt::LeftButton);
-    EXPECT_EQ(position->text(), QStringLiteral("9手目 / 9手"));
+    EXPECT_EQ(position->text(), QStringLiteral("<0>"));
+    QTest::keyClick(replay, Qt::Key_End);
+    // Passes are not counted.
+    EXPECT_EQ(position->text(), QStringLiteral("<7>"));
     testing::screenshot(*replay, QStringLiteral("library_sgf_from_elsewhere"));
 }
 
@@ -247,7 +248,7 @@ TEST_F(LibraryGuiTest, AnSgfFileDroppedOnTheWindowIsReplayed)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(view.get(), &drop);
     QApplication::processEvents();
-    EXPECT_TRUE(view->findChild<RecordReplayView *>());
+    EXPECT_TRUE(view->findChild<RecordReviewView *>());
     EXPECT_TRUE(dialogs.shown.isEmpty()) << dialogs.shown.join(u'|').toStdString();
 }
 

@@ -6,7 +6,7 @@
 #include "library/record_actions.h"
 #include "library/record_library.h"
 #include "library/record_list.h"
-#include "library/record_replay.h"
+#include "review/record_review.h"
 #include "library/tournament_records.h"
 #include "ports_on_fakes.h"
 #include "records/game_records.h"
@@ -611,9 +611,11 @@ TEST_F(LibraryTest, AnSgfFileOfAnotherProgramOpensForReplay)
         EXPECT_EQ(setup.record.entries.size(), c.moves) << c.name;
         EXPECT_EQ(setup.setupBlack.size(), c.setupBlack) << c.name;
         EXPECT_EQ(setup.setupWhite.size(), c.setupWhite) << c.name;
-        // The replay shows the set-up, then the moves as they came.
-        RecordReplay replay(setup.record, setup.boardSize, setup.setupBlack, setup.setupWhite);
-        replay.last();
+        // The review shows the set-up, then the moves as they came.
+        ASSERT_TRUE(setup.sgf) << c.name;
+        RecordReview replay({files, timers}, {setup.record, setup.boardSize, setup.path, setup.setupBlack,
+                                              setup.setupWhite, setup.sgf});
+        replay.toEnd();
         for (const BoardPoint &p : setup.setupBlack)
             EXPECT_EQ(replay.board().stoneAt(p), StoneColour::Black) << c.name;
     }

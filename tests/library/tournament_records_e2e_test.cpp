@@ -2,7 +2,7 @@
 // loopback TCP: a tournament game and a league game stored by the club,
 // the list fetched without entering a room, and one record with its moves.
 #include "library/record_library.h"
-#include "library/record_replay.h"
+#include "review/record_review.h"
 #include "library/tournament_records.h"
 
 #include "app/qt_transport.h"
@@ -182,9 +182,9 @@ TEST(TournamentRecordsEndToEnd, APlayedLeagueGameIsReplayedFromBlacksSide)
     // The club names each player by his handle and the grade of his points.
     EXPECT_EQ(setup.record.secondLine, u"黒：山田 "_qs + GradeOfPoints(kYamada.points));
     EXPECT_EQ(setup.record.thirdLine, u"白：佐藤 "_qs + GradeOfPoints(kSato.points));
-    // The replay shows the stones where black saw them.
-    RecordReplay replay(setup.record, setup.boardSize);
-    replay.last();
+    // The review shows the stones where black saw them.
+    RecordReview replay({window.localFiles, window.fakeTimers}, {setup.record, setup.boardSize, {}, {}, {}, {}});
+    replay.toEnd();
     EXPECT_EQ(replay.moveCount(), played.size());
     for (const Move &m : played)
         EXPECT_EQ(replay.board().stoneAt(m.point), m.colour);
