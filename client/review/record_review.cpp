@@ -165,8 +165,35 @@ void RecordReview::rebuild()
     // The move's marks stay while one of its variations is shown: they
     // often point at the variation's moves.
     m_overlay.clear();
+    m_verdict.reset(); // a verdict belongs to the position it was asked for
     for (const ReviewMark &m : shown.marks)
             m_overlay.setMark(turned(m.point), QString(m.text));
+    emit changed();
+}
+
+PositionEngine *RecordReview::engine()
+{
+    if (m_ports.engine)
+        return m_ports.engine;
+    if (!m_ownEngine)
+        m_ownEngine = std::make_unique<QuorbanLibrary>();
+    return m_ownEngine->loaded() ? m_ownEngine.get() : nullptr;
+}
+
+void RecordReview::toggleVerdict()
+{
+    if (m_verdict || m_editor.isOpen()) {
+        showAnnotation(false);
+        rebuild(); // the marks of the move come back
+        return;
+    }
+    // The board as shown may be turned: the engine is asked about it as it
+    // stands, and the score does not depend on the side it is seen from.
+    PositionVerdict v = JudgePosition(engine(), m_board, m_record.file.komiCode);
+    m_overlay.clear();
+    v.fillOverlay(m_overlay);
+    m_info = v.text;
+    m_verdict = std::move(v);
     emit changed();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/position_engine.h"
+#include "game/position_verdict.h"
 #include "board/board_appearance.h"
 #include "board/go_board.h"
 #include "review/review_record.h"
@@ -76,6 +78,8 @@ public:
     struct Ports {
         LocalFiles &files;
         Timers &timers;
+        // The engine behind "形勢判断"; without one Quorban is loaded at the first press.
+        PositionEngine *engine = nullptr;
     };
     RecordReview(Ports ports, ReviewSetup setup, QObject *parent = nullptr);
     ~RecordReview() override;
@@ -95,6 +99,11 @@ public:
     QString moveNumberText() const { return QStringLiteral("<%1>").arg(m_position); }
     QString capturedText(StoneColour byPlayer) const;
     QString info() const { return m_info; }
+    // "形勢判断": the engine's verdict on the shown position (dead stones
+    // crossed, territory, the score with komi) over the board, the record
+    // unchanged; a second press, a step or another diagram clears it.
+    void toggleVerdict();
+    const std::optional<PositionVerdict> &verdict() const { return m_verdict; }
     // For a screen reader: "12手目 黒 Q16".
     QString spokenPosition() const;
     // The annotation-step buttons stand in place of "10＞" and "＜10".
@@ -163,6 +172,7 @@ private:
     const ReviewAnnotation &annotationAt(int position) const;
     StoneColour nextColourAt(int position) const;
     void rebuild();
+    PositionEngine *engine();
     void showAnnotation(bool announce);
 
     Ports m_ports;
@@ -184,6 +194,8 @@ private:
     bool m_flipped = false;
     bool m_dirty = false;
     QString m_info;
+    std::optional<PositionVerdict> m_verdict;
+    std::unique_ptr<QuorbanLibrary> m_ownEngine;
 };
 
 } // namespace kobanza

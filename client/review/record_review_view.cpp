@@ -135,7 +135,9 @@ RecordReviewView::RecordReviewView(RecordReview &review, const BoardAppearance &
     auto *count = button(QStringLiteral("cmdkeisan"), QStringLiteral("計算"));
     auto *handCount = button(QStringLiteral("cmdtekeisan"), QStringLiteral("手計算"));
     auto *verdict = button(QStringLiteral("cmdkeisei"), QStringLiteral("形勢判断"));
-    for (QPushButton *b : {count, handCount, verdict}) {
+    connect(verdict, &QPushButton::clicked, &review, &RecordReview::toggleVerdict);
+    tools->addWidget(verdict);
+    for (QPushButton *b : {count, handCount}) {
         b->setEnabled(false);
         b->setToolTip(kNotReady);
         tools->addWidget(b);

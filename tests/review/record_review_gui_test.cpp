@@ -75,8 +75,10 @@ TEST_F(ReviewGuiTest, NamedControlsDriveTheReview)
     EXPECT_FALSE(control(*view, QStringLiteral("cmdfwd10"))->isVisible());
     auto *verdict = control<QPushButton>(*view, QStringLiteral("cmdkeisei"));
     ASSERT_TRUE(verdict);
-    EXPECT_FALSE(verdict->isEnabled());
-    EXPECT_EQ(verdict->toolTip(), QStringLiteral("準備中です。"));
+    EXPECT_TRUE(verdict->isEnabled());
+    // Not yet built: the count of the shown position.
+    EXPECT_FALSE(control<QPushButton>(*view, QStringLiteral("cmdkeisan"))->isEnabled());
+    EXPECT_EQ(control<QPushButton>(*view, QStringLiteral("cmdkeisan"))->toolTip(), QStringLiteral("準備中です。"));
 
     click("cmdplay");
     click("cmdplay");

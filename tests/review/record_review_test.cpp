@@ -49,6 +49,21 @@ QStringList quietMoves(int n)
     return entries;
 }
 
+// Every stone alive and every empty point black's; counts its calls.
+class AllBlackEngine final : public PositionEngine {
+public:
+    EngineJudgement judge(int size, const QVector<int> &colours) override
+    {
+        ++calls;
+        EngineJudgement j;
+        j.result = 0;
+        for (int c : colours)
+            j.status << (c == 0 ? 1 : 9);
+        return CheckedJudgement(j, size, colours);
+    }
+    int calls = 0;
+};
+
 struct ReviewTest : ::testing::Test, testing::PortsOnFakes {
     std::unique_ptr<RecordReview> review;
 
@@ -541,6 +556,35 @@ TEST_F(ReviewTest, ARecordWithoutAFileIsNotAnnotated)
     EXPECT_FALSE(review->canAnnotate());
     review->startAnnotating();
     EXPECT_FALSE(review->editor().isOpen());
+}
+
+
+// "形勢判断": the engine's verdict on the shown position is drawn over the
+// board and said in the information box; the record does not change, and
+// a second press or a step takes it away.
+TEST_F(ReviewTest, TheEnginesVerdictOnTheShownPosition)
+{
+    OwnRecord r;
+    r.komiCode = QStringLiteral("K65");
+    r.entries = quietMoves(6);
+    AllBlackEngine engine;
+    review = std::make_unique<RecordReview>(RecordReview::Ports{files, timers, &engine},
+                                            ReviewSetup{r, 19, QString(), {}, {}, {}});
+    review->forwardTen(); // to the end: 6 moves
+    const int moves = review->moveCount();
+    review->toggleVerdict();
+    ASSERT_TRUE(review->verdict());
+    EXPECT_EQ(engine.calls, 1);
+    EXPECT_TRUE(review->info().contains(QStringLiteral("黒"))) << review->info().toStdString();
+    EXPECT_EQ(review->verdict()->text, review->info());
+    EXPECT_EQ(review->moveCount(), moves);
+    EXPECT_EQ(review->position(), moves);
+    review->toggleVerdict();
+    EXPECT_FALSE(review->verdict());
+    review->toggleVerdict();
+    review->back();
+    EXPECT_FALSE(review->verdict());
+    EXPECT_EQ(engine.calls, 2);
 }
 
 } // namespace
