@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameplay.h"
+#include "postreview.h"
 
 #include <QList>
 #include <QString>
@@ -29,6 +30,7 @@ struct Table {
     int moves = 0;
     Agreement agreement;        // how far the two agreed their game
     GameLog game;               // the club's copy of the game being played
+    ReviewState review;         // the players' review once their game has ended
     std::array<qint64, 2> leftAtMs{}; // when a player left the running game (0: at his seat)
 
     int people() const;
