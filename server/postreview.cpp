@@ -52,8 +52,12 @@ bool PostReview::talk(Session &s, const QString &text, const wire::TableText &sa
         t.review = ReviewState(); // another game began at the table
     const int seat = seatOf(t, s);
     const auto *game = std::get_if<wire::GameLine>(&said);
-    if (game && seat >= 0 && t.finished())
+    if (game && seat >= 0 && t.finished()) {
+        const bool wasOn = t.review.on;
         note(t, seat, *game);
+        if (t.review.on && !wasOn)
+            m_club.announceTable(room, t); // the room sees the review
+    }
     const bool reviewLine = std::holds_alternative<wire::review::ReviewLine>(said);
     if (!reviewLine && !(game && isReviewGameLine(*game)))
         return false;

@@ -61,6 +61,10 @@ struct ReviewTable : ::testing::Test {
         ASSERT_TRUE(b.waitFor(u":/HANSEI"_qs));
         b.send(answer);
         ASSERT_TRUE(a.waitFor(u":/HANSEIOK"_qs));
+        // The room sees the table in review, open to others or not.
+        const auto status = c.waitFor(u"005"_qs + (answer.endsWith(u'*') ? u"nkentou*"_qs : u"kentou*"_qs));
+        ASSERT_TRUE(status);
+        EXPECT_TRUE(status->startsWith(u"005"_qs)) << status->toStdString();
     }
 };
 
