@@ -62,7 +62,12 @@ bool PostReview::talk(Session &s, const QString &text, const wire::TableText &sa
     if (!reviewLine && !(game && isReviewGameLine(*game)))
         return false;
     if (inReview(s, t)) {
-        m_club.sendToEach(reviewers(t), wire::RelayedLine(s.display, text), &s);
+        // A third party's arrival is news for the players' lists only.
+        const auto *own = std::get_if<wire::review::ReviewLine>(&said);
+        QList<Session *> to = reviewers(t);
+        if (own && own->command == wire::review::Command::Joined)
+            to.removeIf([&t](const Session *p) { return seatOf(t, *p) < 0; });
+        m_club.sendToEach(to, wire::RelayedLine(s.display, text), &s);
         return true;
     }
     if (reviewLine) {

@@ -16,6 +16,7 @@ namespace {
 const TestMember kYamada{u"abc12345"_qs, u"山田太郎"_qs, u"山田"_qs, 2430, u"secret1"_qs};
 const TestMember kSato{u"abc12346"_qs, u"佐藤花子"_qs, u"佐藤"_qs, 2150, u"pw22"_qs};
 const TestMember kSuzuki{u"abc12347"_qs, u"鈴木一郎"_qs, u"鈴木"_qs, 1000, u"pw33"_qs};
+const TestMember kTanaka{u"abc12348"_qs, u"田中次郎"_qs, u"田中"_qs, 1000, u"pw44"_qs};
 
 bool enterRanking(ClubProcess &club, LineClient &c, const TestMember &m, const QString &loginLine)
 {
@@ -31,14 +32,15 @@ QString whiteCode(int i) { return u"%1"_qs.arg(i * 100 + 16, 4, 10, QChar(u'0'))
 // Suzuki is in the room, at no table.
 struct ReviewTable : ::testing::Test {
     ClubProcess club;
-    LineClient a, b, c;
+    LineClient a, b, c, d;
 
     void reviewAgreed(const QString &answer)
     {
-        ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki}));
+        ASSERT_TRUE(club.start({kYamada, kSato, kSuzuki, kTanaka}));
         ASSERT_TRUE(enterRanking(club, a, kYamada, u"ra;abc1234524300001;山田初段!secr;0:0:0:0;"_qs));
         ASSERT_TRUE(enterRanking(club, b, kSato, u"ra;abc1234621500002;佐藤２級!pw22;0:0:0:0;"_qs));
         ASSERT_TRUE(enterRanking(club, c, kSuzuki, u"ra;abc1234710000003;鈴木10級!pw33;0:0:0:0;"_qs));
+        ASSERT_TRUE(enterRanking(club, d, kTanaka, u"ra;abc1234810000004;田中10級!pw44;0:0:0:0;"_qs));
         a.send(u"/5;山田初段"_qs);
         ASSERT_TRUE(a.waitFor(u"/CHANNELIN:001"_qs));
         b.send(u"/5;佐藤２級"_qs);
@@ -84,6 +86,10 @@ TEST_F(ReviewTable, AJoiningMemberGetsTheMovesAndThePlayersHearOfHim)
     a.send(wire::AckLine());
     ASSERT_TRUE(b.waitFor(u":/DOK"_qs));
 
+    // Tanaka joins first; he will not hear of Suzuki's arrival, which is
+    // news for the players' lists only.
+    d.send(u"/5;田中10級"_qs);
+    ASSERT_TRUE(d.waitFor(u"KEN:"_qs));
     c.send(u"/5;鈴木10級"_qs);
     ASSERT_TRUE(c.waitFor(u"/CHANNELIN:004"_qs));
     const auto record = c.waitFor(u"KEN:"_qs);
@@ -103,9 +109,13 @@ TEST_F(ReviewTable, AJoiningMemberGetsTheMovesAndThePlayersHearOfHim)
         for (const QString &line : skipped)
             EXPECT_FALSE(line.contains(u"/BACK"_qs)) << line.toStdString();
     }
-    // The joined member now hears the review.
+    // Both joined members now hear the review.
     b.send(wire::review::VariationMoveLine(1, StoneColour::White, u"0303"_qs));
     EXPECT_TRUE(c.waitFor(u"/H1S0303"_qs));
+    QStringList before;
+    EXPECT_TRUE(d.waitFor(u"/H1S0303"_qs, &before));
+    for (const QString &line : before)
+        EXPECT_FALSE(line.contains(u"/KENTOUSANKA"_qs)) << line.toStdString();
     EXPECT_TRUE(a.waitFor(u"/H1S0303"_qs));
 }
 
