@@ -29,6 +29,7 @@ GameServer::GameServer(const ClubConfig &config, MemberStore &members, MemberChe
     , m_seatReturn(*this, m_lobby, m_watching, m_referee)
     , m_seating(*this, m_lobby, m_watching, m_seatReturn, m_referee)
     , m_pairGo(*this, m_watching, m_seating)
+    , m_postReview(*this, m_watching)
     , m_signOn(*this, checks, m_connections)
     , m_archive(*this)
     , m_sweepTimer(new QTimer(this))
@@ -228,9 +229,13 @@ void GameServer::tableEntry(Session &s, const QString &line)
         return;
     // A finished game's table is free: anybody but its players who asks
     // for it takes it up, and the finished game's people are off it.
+    // A table in review is not free: a member who asks for it joins the
+    // review, or is refused.
     Room &room = roomOf(s);
     if (room.acceptsChannel(entry->channel) && s.seatChannel != entry->channel) {
         const auto table = room.tables.find(entry->channel);
+        if (table != room.tables.end() && m_postReview.enter(s, table->second))
+            return;
         if (table != room.tables.end() && table->second.finished())
             table->second.release();
     }
@@ -249,7 +254,7 @@ void GameServer::tableTalk(Session &s, const QString &line)
     // What the others are sent is what the club reads.
     const QString text = CleanMemberText(line, m_config.maxLineBytes);
     const wire::TableText said = wire::RecogniseTableText(text);
-    if (m_pairGo.talk(s, text, said))
+    if (m_pairGo.talk(s, text, said) || m_postReview.talk(s, text, said))
         return;
     // What the players say may end their game: its table is free at once.
     Table *seat = s.seatChannel != 0 ? &roomOf(s).table(s.seatChannel) : nullptr;

@@ -6,6 +6,7 @@
 #include "connections.h"
 #include "memberdesk.h"
 #include "pairgo.h"
+#include "postreview.h"
 #include "referee.h"
 #include "room.h"
 #include "roomlobby.h"
@@ -38,7 +39,8 @@ class MemberCheckLog;
 // A thin facade: it recognises each line once and routes it to the part
 // that owns what it is about (the connections, sign-on, the rooms and their
 // lobbies, the member desk, the seats of the tables, watching, the table
-// referee, seat return after a drop, the pair-go tables). The parts reach
+// referee, seat return after a drop, the pair-go tables, the post-game
+// review). The parts reach
 // the server through ClubContext, which it implements.
 class GameServer : public QObject, private ClubContext, private Connections::Listener {
     Q_OBJECT
@@ -96,6 +98,7 @@ private:
     SeatReturn m_seatReturn;
     Seating m_seating;
     PairGo m_pairGo;
+    PostReview m_postReview;
     SignOn m_signOn;
     TournamentArchive m_archive;
     QTimer *m_sweepTimer = nullptr;

@@ -51,7 +51,7 @@ QString Table::statusLine() const
     wire::TableStatus status;
     status.channel = channel;
     status.people = state == State::Playing ? 2 + int(spectators.size()) : people();
-    if (finished())
+    if (finished() && !review.on)
         return wire::TableStatusLine(status); // vacant
     switch (state) {
     case State::Vacant:
@@ -65,7 +65,9 @@ QString Table::statusLine() const
         status.state = wire::TableStatus::State::Negotiating;
         break;
     case State::Playing:
-        status.state = wire::TableStatus::State::Playing;
+        status.state = !finished()          ? wire::TableStatus::State::Playing
+                       : review.othersMayJoin ? wire::TableStatus::State::Reviewing
+                                              : wire::TableStatus::State::ReviewingAlone;
         break;
     }
     status.firstId = firstId;

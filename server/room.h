@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gameplay.h"
+#include "postreview.h"
 
 #include <QList>
 #include <QString>
@@ -29,15 +30,16 @@ struct Table {
     int moves = 0;
     Agreement agreement;        // how far the two agreed their game
     GameLog game;               // the club's copy of the game being played
+    ReviewState review;         // the players' review once their game has ended
     std::array<qint64, 2> leftAtMs{}; // when a player left the running game (0: at his seat)
 
     int people() const;
     // A game is played here and has not ended: its players may come back to it.
     bool gameGoesOn() const { return state == State::Playing && !game.over; }
-    // The game played here has ended. The table is free: the room sees it
-    // vacant, and whoever takes it up (release()) ends the finished game's
-    // hold on it. Until then its players may still talk and agree another
-    // game at it.
+    // The game played here has ended. Unless its players review it
+    // (postreview.h), the table is free: the room sees it vacant, and
+    // whoever takes it up (release()) ends the finished game's hold on it.
+    // Until then its players may still talk and agree another game at it.
     bool finished() const { return state == State::Playing && game.over; }
     // 9, 13 or 21 as the waiting member offered, else 19.
     int boardSize() const;
@@ -50,7 +52,8 @@ struct Table {
     // The table-status line the room is sent for this table: a finished
     // game's table is vacant; a game's people are its two seats (a player
     // whose line broke included, as the lobby counts the spectators beyond
-    // two) and the spectators.
+    // two) and the spectators. A table in review shows the review, open to
+    // others or not.
     QString statusLine() const;
 };
 

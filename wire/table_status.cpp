@@ -61,6 +61,10 @@ QString TableStatusLine(const TableStatus &t)
     case State::Playing:
         return ch + QStringLiteral("fight*") + t.firstId + t.secondId + u'@' + detail::fixedDigits(t.moves, 3)
                + QStringLiteral("::") + t.firstDisplay + u'対' + t.secondDisplay + u':' + people;
+    case State::Reviewing:
+    case State::ReviewingAlone:
+        return ch + (t.state == State::Reviewing ? QStringLiteral("kentou*") : QStringLiteral("nkentou*")) + t.firstId
+               + t.secondId + QStringLiteral("::") + t.firstDisplay + u'対' + t.secondDisplay + u':' + people;
     }
     return {};
 }

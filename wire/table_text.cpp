@@ -67,6 +67,8 @@ TableText RecogniseTableText(QStringView text)
         return WatchExit{};
     if (auto said = recognisePairText(text))
         return std::move(*said);
+    if (auto line = review::ParseReviewText(text))
+        return std::move(*line);
     return OtherText{text.toString()};
 }
 

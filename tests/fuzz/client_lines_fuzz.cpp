@@ -2,6 +2,7 @@
 #include "wire/client_lines.h"
 #include "wire/game_lines.h"
 #include "wire/negotiation.h"
+#include "wire/review_lines.h"
 #include "wire/table_text.h"
 #include "wire/tournament_records.h"
 #include "wire/cp932.h"
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     (void)ParseTournamentList(line);
     for (const int size : {9, 19, 21})
         (void)ParseTournamentRecord(line, size);
+    // The post-game review's lines and the record a joining member is sent.
+    (void)review::ParseReviewText(line);
+    (void)review::ParseRecordLine(line);
     // Every table text is recognised once, as the club and the windows do.
     (void)RecogniseTableText(line);
     if (const auto relayed = SplitRelayed(line)) {

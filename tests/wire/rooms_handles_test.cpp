@@ -181,5 +181,32 @@ TEST(TableStatus, FixedWidthFieldsNeverPushTheNextOnes)
     EXPECT_EQ(waiting->afterId.left(4), QStringLiteral("9999"));
 }
 
+// A table in review reads as one the lobby offers to join ("kentou"), or,
+// when its players review alone, as one it refuses ("nkentou").
+TEST(TableStatus, ReviewTablesReadAsReviews)
+{
+    TableStatus t;
+    t.channel = 5;
+    t.firstId = QStringLiteral("abc00001");
+    t.secondId = QStringLiteral("abc00002");
+    t.firstDisplay = QStringLiteral("山田 三段");
+    t.secondDisplay = QStringLiteral("佐藤 ２級");
+    t.people = 3;
+    for (const bool alone : {false, true}) {
+        t.state = alone ? TableStatus::State::ReviewingAlone : TableStatus::State::Reviewing;
+        const QString line = TableStatusLine(t);
+        EXPECT_EQ(line, (alone ? QStringLiteral("005nkentou*") : QStringLiteral("005kentou*"))
+                            + QStringLiteral("abc00001abc00002::山田 三段対佐藤 ２級:3"));
+        const auto read = ParseTableStatus(line);
+        ASSERT_TRUE(read) << line.toStdString();
+        EXPECT_TRUE(read->kentou);
+        EXPECT_EQ(read->nkentou, alone);
+        EXPECT_FALSE(read->fight);
+        EXPECT_EQ(read->firstId, QStringLiteral("abc00001"));
+        EXPECT_EQ(read->afterId, QStringLiteral("abc00002"));
+        EXPECT_EQ(read->field2, QStringLiteral("山田 三段対佐藤 ２級"));
+    }
+}
+
 } // namespace
 } // namespace kobanza::wire

@@ -132,6 +132,7 @@ QString describe(const TableText &said)
                 return joined({u"pair consent"_qs, a.given ? u"given"_qs : u"refused"_qs, text(a.seat)});
             },
             [](const PairWithdrawal &) { return u"pair withdrawal"_qs; },
+            [](const review::ReviewLine &r) { return u"review "_qs + QString::number(int(r.command)); },
         },
         said);
 }

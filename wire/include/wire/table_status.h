@@ -14,8 +14,10 @@ namespace kobanza::wire {
 //   adjourned "001utikake*" ID points(4) "::" ["#"] display "(対" opponent "):" people
 //   negotiating "001nego*" ID ID "::" display "対" display ":" people
 //   playing  "001fight*" ID ID "@" moves(3) "::" display "対" display ":" people
+//   review   "001kentou*" ID ID "::" display "対" display ":" people
+//            ("nkentou*" when the players review alone)
 struct TableStatus {
-    enum class State { Vacant, Waiting, Adjourned, Negotiating, Playing };
+    enum class State { Vacant, Waiting, Adjourned, Negotiating, Playing, Reviewing, ReviewingAlone };
     int channel = 0;
     State state = State::Vacant;
     QString firstId, firstDisplay;   // waiting member or first player

@@ -5,6 +5,7 @@
 #include "wire/game_lines.h"
 #include "wire/negotiation.h"
 #include "wire/pair_lines.h"
+#include "wire/review_lines.h"
 
 #include <QString>
 #include <QStringView>
@@ -73,7 +74,8 @@ using TableText = std::variant<OtherText,
                                PairSeatLeft,
                                PairConsentAsked,
                                pair::ConsentAnswer,
-                               PairWithdrawal>;
+                               PairWithdrawal,
+                               review::ReviewLine>; // review_lines.h: a post-game review's replay and variations
 
 // Recognises a table text (the whole text, from its first character: a
 // keyword further in is talk, not a line). Never fails: what no parser
