@@ -321,7 +321,8 @@ void playToTwoPasses(ClubProcess &club, LineClient &a, LineClient &b, int size, 
             if (beforePasses && black)
                 beforePasses();
             mover.send(wire::PassLine(tag));
-            ASSERT_TRUE(other.waitFor(u"/PASS"_qs));
+            // The mover's pass itself, not the echo of the other's own pass.
+            ASSERT_TRUE(other.waitFor(wire::PassLine(tag)));
             continue;
         }
         mover.send(u"/DATA:"_qs + tag + move + u'!');
