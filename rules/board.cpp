@@ -69,18 +69,10 @@ int Board::removeChain(int start)
 {
     const Colour c = m_cells[start];
     Marks chain{};
-    std::array<int, kCells> list;
-    int count = 0;
-    list[count++] = start;
-    chain[start] = true;
-    for (int i = 0; i < count; ++i)
-        for (const int n : neighbours(list[i]))
-            if (m_cells[n] == c && !chain[n]) {
-                chain[n] = true;
-                list[count++] = n;
-            }
-    for (int i = 0; i < count; ++i)
-        m_cells[list[i]] = Colour::Empty;
+    const int count = markChain(start, chain);
+    for (int at = 0; at < kCells; ++at)
+        if (chain[at])
+            m_cells[at] = Colour::Empty;
     m_captured[side(c)] += count;
     m_onBoard[side(c)] -= count;
     return count;
