@@ -135,9 +135,10 @@ void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &
     if (log.over)
         return; // relayed (players may go on after an adjournment), not kept
     const QChar letter = letterOf(line);
-    // A pass may ride in a move line: a replayed game sends its passes as
-    // "2000" (its stones with 2000 added to the first nine columns).
-    const QString code = line.code == u"2000" ? QStringLiteral("0000") : line.code;
+    // A pass may ride in a move line: a replayed game sends its saved moves
+    // as they were saved (a pass as "2000").
+    const auto move = ReadSavedCode(line.code, line.colour.value_or(StoneColour::Black), log.boardSize);
+    const QString code = move && move->isPass() ? QStringLiteral("0000") : line.code;
     // A move sent again because its acknowledgement was lost (as "/RDATA",
     // or as "/DATA" after a reconnection) is the same move: it repeats the
     // last entry, and nobody moves twice in a row.
@@ -145,7 +146,6 @@ void observeMove(GameLog &log, int seat, const wire::GameLine &line, GameEvent &
         return;
     if (e.refused = turnRefusal(log, seat); !e.refused.isEmpty())
         return;
-    const auto move = DecodePointCode(code, line.colour.value_or(StoneColour::Black), log.boardSize);
     if (!line.colour || !move) {
         e.refused = QStringLiteral("a move off the board: ") + line.code;
         return;

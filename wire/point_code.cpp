@@ -59,6 +59,13 @@ std::optional<Move> DecodePointCode(QStringView code, StoneColour colour, int bo
     return Move::stone(colour, p);
 }
 
+std::optional<Move> ReadSavedCode(QStringView code, StoneColour colour, int boardSize)
+{
+    if (code == u"2000")
+        return Move::pass(colour);
+    return DecodePointCode(code, colour, boardSize);
+}
+
 QString MoveEntry(const Move &m)
 {
     return ColourLetter(m.colour) + (m.isPass() ? QStringLiteral("0000") : PointCode(m.point));

@@ -196,13 +196,6 @@ QString ReplayCode(const Move &m, int boardSize, Orientation orientation)
     return RecordPointCode(p, boardSize);
 }
 
-std::optional<Move> ReadSavedCode(QStringView code, StoneColour colour, int boardSize)
-{
-    if (code == u"2000")
-        return Move::pass(colour);
-    return DecodePointCode(code, colour, boardSize);
-}
-
 std::optional<Move> ReadSavedEntry(QStringView entry, int boardSize)
 {
     // A move-list entry, or one holding the saved pass "2000".

@@ -67,10 +67,7 @@ QString InterruptedGameRecord(const QString &ownCode, const QString &komi, const
 // orientation, 2000 added below 1000 on boards of up to 19 lines so that
 // it always has four digits; a pass travels as "2000".
 QString ReplayCode(const Move &m, int boardSize, Orientation orientation);
-// A saved or replayed code read back: "0000" and "2000" are passes, a code
-// above 2000 is reduced by 2000 (up to 19 lines). Nothing for anything
-// else that is not a point on the board: the record is damaged.
-std::optional<Move> ReadSavedCode(QStringView code, StoneColour colour, int boardSize);
+// (ReadSavedCode in wire/point_code.h reads such a code back.)
 // A move entry ("K0404", "S2000") read the same way.
 std::optional<Move> ReadSavedEntry(QStringView entry, int boardSize);
 

@@ -56,6 +56,11 @@ QString RecordPointCode(BoardPoint p, int boardSize);
 // A decoded code: a pass or a point on the board. Nothing when the text is
 // not four digits or the point lies outside 1..boardSize.
 std::optional<Move> DecodePointCode(QStringView code, StoneColour colour, int boardSize);
+// A saved or replayed code read back (a resumed game sends its saved moves
+// so, and the club takes them so): "0000" and "2000" are passes, a code
+// above 2000 is reduced by 2000 (up to 19 lines). Nothing for anything
+// else that is not a point on the board: the record is damaged.
+std::optional<Move> ReadSavedCode(QStringView code, StoneColour colour, int boardSize);
 
 // Move-list entries: the colour letter and the point code ("K1604", "S0000").
 QString MoveEntry(const Move &m);
