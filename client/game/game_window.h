@@ -2,6 +2,7 @@
 
 #include "board/go_board.h"
 #include "game/match_conditions.h"
+#include "game/position_engine.h"
 #include "game/table_sender.h"
 #include "records/interrupted_games.h"
 #include "wire/game_lines.h"
@@ -36,7 +37,6 @@ class MoveExchange;
 class PairGame;
 class PairSeats;
 class PhraseWindow;
-class PositionEngine;
 class Sound;
 class TableTalk;
 class TalkHistory;
@@ -340,7 +340,7 @@ private:
     std::unique_ptr<Timer> m_timer;
     std::unique_ptr<Sound> m_silence;
     std::unique_ptr<GameClock> m_clock;
-    std::unique_ptr<PositionEngine> m_ownEngine;
+    EngineOnDemand m_engine{m_ports.engine};
     std::unique_ptr<Counting> m_counting;
     std::unique_ptr<GameResult> m_result;
     std::unique_ptr<GameWindowMenus> m_menus;

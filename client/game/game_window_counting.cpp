@@ -20,11 +20,7 @@ const QString kFarewell = QStringLiteral("どうも有難うございました�
 
 PositionEngine &GameWindow::engine()
 {
-    if (m_ports.engine)
-        return *m_ports.engine;
-    if (!m_ownEngine)
-        m_ownEngine = std::make_unique<QuorbanLibrary>();
-    return *m_ownEngine;
+    return m_engine.get();
 }
 
 bool GameWindow::judgeAfterOwnPass()

@@ -97,4 +97,26 @@ EngineJudgement QuorbanLibrary::judge(int size, const QVector<int> &colours)
     return CheckedJudgement(std::move(j), size, colours);
 }
 
+EngineOnDemand::EngineOnDemand(PositionEngine *given)
+    : m_given(given)
+{
+}
+
+EngineOnDemand::~EngineOnDemand() = default;
+
+PositionEngine &EngineOnDemand::get()
+{
+    if (m_given)
+        return *m_given;
+    if (!m_library)
+        m_library = std::make_unique<QuorbanLibrary>();
+    return *m_library;
+}
+
+PositionEngine *EngineOnDemand::found()
+{
+    PositionEngine &engine = get();
+    return m_given || m_library->loaded() ? &engine : nullptr;
+}
+
 } // namespace kobanza

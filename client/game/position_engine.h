@@ -40,4 +40,21 @@ private:
     QString m_error;
 };
 
+// The engine of a window: the one it was handed (tests hand in their
+// own), else Quorban, loaded the first time it is needed.
+class EngineOnDemand {
+public:
+    explicit EngineOnDemand(PositionEngine *given = nullptr);
+    ~EngineOnDemand();
+    // Never null: a library that could not be loaded judges every position
+    // as failed.
+    PositionEngine &get();
+    // Nothing when no engine was handed and Quorban cannot be loaded.
+    PositionEngine *found();
+
+private:
+    PositionEngine *m_given = nullptr;
+    std::unique_ptr<QuorbanLibrary> m_library;
+};
+
 } // namespace kobanza

@@ -2,6 +2,7 @@
 
 #include "board/board_appearance.h"
 #include "board/go_board.h"
+#include "game/position_engine.h"
 #include "game/position_verdict.h"
 #include "members/profile.h"
 #include "members/results_panel.h"
@@ -23,8 +24,6 @@ class Clock;
 class Dialogs;
 class Link;
 class LocalFiles;
-class PositionEngine;
-class QuorbanLibrary;
 class Sound;
 class Timer;
 class Timers;
@@ -281,7 +280,7 @@ private:
     int m_blackPair = -1; // pair go: 0 when seats a and c play black, 1 for b and d
     QString m_resultsAsked; // the player whose results were asked for
 
-    std::unique_ptr<QuorbanLibrary> m_ownEngine;
+    EngineOnDemand m_engine{m_ports.engine};
     std::optional<PositionVerdict> m_verdict;
     BoardOverlay m_verdictOverlay;
 };

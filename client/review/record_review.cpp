@@ -173,11 +173,7 @@ void RecordReview::rebuild()
 
 PositionEngine *RecordReview::engine()
 {
-    if (m_ports.engine)
-        return m_ports.engine;
-    if (!m_ownEngine)
-        m_ownEngine = std::make_unique<QuorbanLibrary>();
-    return m_ownEngine->loaded() ? m_ownEngine.get() : nullptr;
+    return m_engine.found();
 }
 
 void RecordReview::toggleVerdict()

@@ -195,7 +195,7 @@ private:
     bool m_dirty = false;
     QString m_info;
     std::optional<PositionVerdict> m_verdict;
-    std::unique_ptr<QuorbanLibrary> m_ownEngine;
+    EngineOnDemand m_engine{m_ports.engine};
 };
 
 } // namespace kobanza
