@@ -22,17 +22,9 @@ class Link;
 class LocalFiles;
 class Timers;
 
-// What "表示" hands the review: the record and the board size its list
-// line names.
-struct RecordReplaySetup {
-    OwnRecord record;
-    int boardSize = 19;
-    QString path;
-    // Stones a record from another program sets up before its first move.
-    QList<BoardPoint> setupBlack, setupWhite;
-    // An SGF file's whole game (its comments, marks and branches).
-    std::shared_ptr<const SgfGame> sgf;
-};
+// What "表示" hands the review: the record, the board size its list line
+// names, the file, and an SGF file's set-up stones and whole game.
+using RecordReplaySetup = ReviewSetup;
 
 // The record library (`Form7` as "棋譜検討"): the selection panel of
 // sources, the list of the chosen source and the menu "棋譜選択" on the

@@ -256,8 +256,7 @@ void RecordLibraryView::dropEvent(QDropEvent *event)
 
 void RecordLibraryView::openReplay(const RecordReplaySetup &setup)
 {
-    auto *review = new RecordReview(m_controller.reviewPorts(),
-        ReviewSetup{setup.record, setup.boardSize, setup.path, setup.setupBlack, setup.setupWhite, setup.sgf});
+    auto *review = new RecordReview(m_controller.reviewPorts(), setup);
     auto *view = new RecordReviewView(*review, m_controller.appearance(), this);
     review->setParent(view);
     view->setAttribute(Qt::WA_DeleteOnClose);

@@ -12,7 +12,8 @@ class QAction;
 namespace kobanza {
 
 class RecordLibrary;
-struct RecordReplaySetup;
+struct ReviewSetup;
+using RecordReplaySetup = ReviewSetup;
 
 // The record library's widgets (`Form7`, "棋譜検討"): the source panel
 // `pickifsel`, the list `lstkif` with its buttons and search boxes, and
